@@ -1,0 +1,19 @@
+#include "content/Content.h"
+
+#include <cstdlib>
+
+#include "engine/core/Engine.h"
+
+namespace content {
+
+void RegisterAll(vk::Engine& engine) {
+    // A scene with nothing in it: the start-up scene of headless runs that name no other.
+    engine.RegisterScene("Empty", [] {});
+}
+
+std::string DataDir() {
+    if (const char* dir = std::getenv("VARKOTH_CONTENT_DIR"); dir && *dir) return dir;
+    return VARKOTH_CONTENT_DIR;
+}
+
+}  // namespace content

@@ -1,0 +1,19 @@
+#pragma once
+// Everything authored for the game: scenes, object templates and data files. The app and the
+// tests call RegisterAll once on a new engine.
+#include <string>
+
+namespace vk {
+class Engine;
+}
+
+namespace content {
+
+// Registers every scene and template builder with the engine.
+void RegisterAll(vk::Engine& engine);
+
+// Folder of the data files (tables, texts, recipes): $VARKOTH_CONTENT_DIR when set, else the
+// folder the build was configured with.
+std::string DataDir();
+
+}  // namespace content

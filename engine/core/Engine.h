@@ -1,0 +1,278 @@
+#pragma once
+// The engine: scene objects, the frame loop, time, routines, timers, scenes and templates.
+// One engine is current at a time (the one made last); the static helpers (Time, GameObject::Find,
+// Destroy, Instantiate) act on it.
+//
+// Frame order (Frame(dt)):
+//   1. main-thread queue drained, systems' BeginFrame (input)
+//   2. physics steps, each: pending first-frame callbacks, FixedUpdate, systems' PhysicsStep
+//      (simulation and contacts), WaitForFixedUpdate routines
+//   3. pending first-frame callbacks, Update
+//   4. routine waits (next frame, seconds, real seconds, until, other routine)
+//   5. timers (Invoke, InvokeRepeating)
+//   6. systems' AfterUpdate (tweens)
+//   7. pending first-frame callbacks, LateUpdate
+//   8. delayed destroys that are due
+//   9. systems' Render
+//  10. WaitForEndOfFrame routines
+//  11. systems' EndFrame (saved settings are written here)
+//  12. destroy flush (OnDisable, OnDestroy, memory)
+//  13. pending scene load
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Time.h"
+
+namespace vk {
+
+// A platform layer hooked into the frame (input, physics, tweens, rendering, audio, settings).
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual void BeginFrame() {}
+    virtual void PhysicsStep(float /*dt*/) {}
+    virtual void AfterUpdate() {}
+    virtual void Render() {}
+    virtual void EndFrame() {}
+    virtual void BeforeSceneUnload() {}
+    virtual void AfterSceneLoad() {}
+    virtual void OnQuit() {}
+};
+
+class AsyncLoad {
+public:
+    float Progress() const { return progress_; }
+    bool IsDone() const { return done_; }
+    const std::string& SceneName() const { return scene_; }
+
+private:
+    std::string scene_;
+    float progress_ = 0.0f;
+    bool done_ = false;
+    friend class Engine;
+};
+
+using SceneBuilder = std::function<void()>;
+using TemplateBuilder = std::function<void(GameObject& root)>;
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static Engine* CurrentOrNull();
+
+    // One frame with dt seconds of real time.
+    void Frame(float dt);
+    void RequestQuit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+    // OnApplicationQuit for every live component and OnQuit for every system, once.
+    void Shutdown();
+
+    TimeState& TimeData() { return time_; }
+
+    // Systems, kept in the order added and owned by the engine.
+    template <class T, class... Args>
+    T& AddSystem(Args&&... args) {
+        auto s = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *s;
+        systems_.push_back(std::move(s));
+        return ref;
+    }
+    template <class T>
+    T* GetSystem() const {
+        for (auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+
+    // Scenes.
+    void RegisterScene(const std::string& name, SceneBuilder builder);
+    bool HasScene(const std::string& name) const { return scenes_.count(name) > 0; }
+    // Done at the end of the frame. False (and logged) for an unknown scene.
+    bool LoadScene(const std::string& name);
+    // Progress reaches 1 over several frames; the load itself happens at the end of a frame.
+    std::shared_ptr<AsyncLoad> LoadSceneAsync(const std::string& name);
+    // Loads a scene right now (start-up and tests; not from inside a frame).
+    bool LoadSceneNow(const std::string& name);
+    const std::string& ActiveSceneName() const { return activeScene_; }
+    // Called after the old scene's objects are gone and before the new scene's are made.
+    int AddResetHook(std::function<void()> hook);
+    void RemoveResetHook(int id);
+
+    // Templates.
+    void RegisterTemplate(const std::string& name, TemplateBuilder builder);
+    bool HasTemplate(const std::string& name) const { return templates_.count(name) > 0; }
+    // nullptr (logged) for an unknown template.
+    GameObject* Instantiate(const std::string& name, Transform* parent = nullptr, bool worldPositionStays = false);
+    GameObject* Instantiate(const std::string& name, const glm::vec3& position, const glm::quat& rotation,
+                            Transform* parent = nullptr);
+    // Builds a template into a fresh object without waking it (for pools that keep copies).
+    GameObject* Build(const std::string& name, const glm::vec3& position, const glm::quat& rotation,
+                      Transform* parent, const std::function<void(GameObject&)>& beforeWake);
+
+    // Destroy takes effect at the end of the frame; the target reads as gone at once.
+    void Destroy(GameObject* object, float delay = 0.0f);
+    void Destroy(Component* component, float delay = 0.0f);
+    void DestroyImmediate(GameObject* object);
+
+    // Queries over live objects, in creation order.
+    GameObject* Find(std::string_view name) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (auto& o : objects_) {
+            if (!o->IsAlive() || !o->live_ || (!includeInactive && !o->activeInHierarchy_)) continue;
+            for (auto& c : o->components_)
+                if (c->IsAlive())
+                    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        }
+        return out;
+    }
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (auto& o : objects_) {
+            if (!o->IsAlive() || !o->live_ || (!includeInactive && !o->activeInHierarchy_)) continue;
+            for (auto& c : o->components_)
+                if (c->IsAlive())
+                    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        }
+        return nullptr;
+    }
+    std::vector<GameObject*> RootObjects() const;
+    size_t ObjectCount() const { return objects_.size(); }
+
+    // Thread-safe: the call runs on the main thread at the start of the next frame.
+    void Post(std::function<void()> call);
+
+    // Runs a callback of a component; an exception is logged with the component's name.
+    template <class F>
+    void Guard(Component* c, const char* what, F&& f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            ReportException(c, what, e.what());
+        } catch (...) {
+            ReportException(c, what, "unknown exception");
+        }
+    }
+    void ReportException(Component* c, const char* what, const char* message);
+
+    // Routines and timers (used through Component).
+    RoutineHandle StartRoutine(Component* owner, Routine routine);
+    void StopRoutine(const RoutineHandle& handle);
+    void StopRoutines(Component* owner);
+    void AddTimer(Component* owner, const std::string& key, std::function<void()> call, float delay, float period,
+                  bool repeat);
+    void CancelTimers(Component* owner, const std::string* key);
+    bool HasTimer(const Component* owner, const std::string* key) const;
+    size_t RunningRoutineCount() const;
+
+    // Internal: object life cycle (used through GameObject).
+    GameObject& CreateObject(const std::string& name, Transform* parent);
+    Component& AttachComponent(GameObject& owner, std::unique_ptr<Component> c);
+    void SetActive(GameObject& o, bool active);
+    void SetComponentEnabled(Component& c, bool enabled);
+    void OnParentChanged(GameObject& o);
+
+private:
+    struct Timer {
+        Component* owner;
+        std::shared_ptr<Life> ownerLife;
+        std::string key;
+        std::function<void()> call;
+        double next;
+        float period;
+        bool repeat;
+        bool cancelled = false;
+    };
+    struct DelayedDestroy {
+        Ref<GameObject> object;
+        Ref<Component> component;
+        double at;
+    };
+
+    void RunPendingStarts();
+    void DispatchFixedUpdate();
+    void DispatchUpdate();
+    void DispatchLateUpdate();
+    void ResumeRoutines(RoutineWait kind);
+    void Resume(const std::shared_ptr<RoutineState>& s);
+    void RunTimers();
+    void FlushDestroyed();
+    void ProcessSceneLoad();
+    void DoLoadScene(const std::string& name);
+    void GoLive(GameObject& root);
+    void MakeLive(const std::vector<GameObject*>& made);
+    void Activate(GameObject& o);     // o is now active in hierarchy: wake and enable, then children
+    void Deactivate(GameObject& o);   // o is no longer active in hierarchy
+    void WakeComponent(Component& c);
+    void EnableComponent(Component& c);
+    void DisableComponent(Component& c);
+    void MarkDestroyed(GameObject& o);
+    void FinalizeDestroy(GameObject& o);
+    void FinalizeDestroy(Component& c);
+    void RefreshActive(GameObject& o);
+    void CompactRoutines();
+
+    TimeState time_;
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;    // woken components in wake order
+    std::vector<Component*> startQueue_;    // woken, not yet started
+    std::vector<GameObject*> destroyedObjects_;
+    std::vector<Component*> destroyedComponents_;
+    std::vector<DelayedDestroy> delayedDestroys_;
+    std::vector<std::shared_ptr<RoutineState>> routines_;
+    std::vector<Timer> timers_;
+    std::map<std::string, SceneBuilder> scenes_;
+    std::map<std::string, TemplateBuilder> templates_;
+    std::map<int, std::function<void()>> resetHooks_;
+    int nextHookId_ = 1;
+    std::string activeScene_;
+    std::string pendingScene_;
+    std::shared_ptr<AsyncLoad> pendingAsync_;
+    int buildDepth_ = 0;
+    std::vector<GameObject*> built_;   // objects made by the running builders
+    bool quitRequested_ = false;
+    bool shutDown_ = false;
+    bool flushing_ = false;
+    std::mutex postMutex_;
+    std::vector<std::function<void()>> posted_;
+    Engine* previous_ = nullptr;
+};
+
+// Shorthands on the current engine.
+inline void Destroy(GameObject* o, float delay = 0.0f) { Engine::Current().Destroy(o, delay); }
+inline void Destroy(Component* c, float delay = 0.0f) { Engine::Current().Destroy(c, delay); }
+inline GameObject* Instantiate(const std::string& name, Transform* parent = nullptr) {
+    return Engine::Current().Instantiate(name, parent);
+}
+inline GameObject* Instantiate(const std::string& name, const glm::vec3& p, const glm::quat& r,
+                               Transform* parent = nullptr) {
+    return Engine::Current().Instantiate(name, p, r, parent);
+}
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    return Engine::Current().FindObjectsOfType<T>(includeInactive);
+}
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+    return Engine::Current().FindObjectOfType<T>(includeInactive);
+}
+
+}  // namespace vk

@@ -1,0 +1,288 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+
+namespace vk {
+
+namespace {
+constexpr float kDeg = 3.14159265358979323846f / 180.0f;
+float Wrap360(float a) {
+    a = std::fmod(a, 360.0f);
+    if (a < 0) a += 360.0f;
+    if (a >= 360.0f - 1e-4f) a = 0.0f;
+    return a;
+}
+}  // namespace
+
+glm::quat AngleAxis(float degrees, const glm::vec3& axis) {
+    float len = glm::length(axis);
+    if (len < 1e-9f) return glm::quat(1, 0, 0, 0);
+    return glm::angleAxis(degrees * kDeg, axis / len);
+}
+
+glm::quat EulerToQuat(const glm::vec3& d) {
+    return AngleAxis(d.y, {0, 1, 0}) * AngleAxis(d.x, {1, 0, 0}) * AngleAxis(d.z, {0, 0, 1});
+}
+
+glm::vec3 QuatToEuler(const glm::quat& qIn) {
+    glm::mat3 m = glm::mat3_cast(glm::normalize(qIn));
+    // R = Ry * Rx * Rz; m[col][row].
+    float r12 = m[2][1];   // row 1, column 2
+    float sx = std::clamp(-r12, -1.0f, 1.0f);
+    float x = std::asin(sx);
+    float y, z;
+    if (std::abs(sx) < 0.99999f) {
+        y = std::atan2(m[2][0], m[2][2]);   // r02, r22
+        z = std::atan2(m[0][1], m[1][1]);   // r10, r11
+    } else {
+        z = 0.0f;
+        y = std::atan2(-m[0][2], m[0][0]);  // -r20, r00
+    }
+    return {Wrap360(x / kDeg), Wrap360(y / kDeg), Wrap360(z / kDeg)};
+}
+
+glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
+    float len = glm::length(forward);
+    if (len < 1e-9f) return glm::quat(1, 0, 0, 0);
+    glm::vec3 f = forward / len;
+    glm::vec3 r = glm::cross(up, f);
+    if (glm::length(r) < 1e-6f) {
+        // Looking straight along up: pick any right vector.
+        r = glm::cross(glm::vec3(0, 0, 1), f);
+        if (glm::length(r) < 1e-6f) r = glm::cross(glm::vec3(1, 0, 0), f);
+    }
+    r = glm::normalize(r);
+    glm::vec3 u = glm::cross(f, r);
+    glm::mat3 m(r, u, f);   // columns: x = right, y = up, z = forward
+    return glm::normalize(glm::quat_cast(m));
+}
+
+glm::quat FromToRotation(const glm::vec3& from, const glm::vec3& to) {
+    if (glm::length(from) < 1e-9f || glm::length(to) < 1e-9f) return glm::quat(1, 0, 0, 0);
+    return glm::rotation(glm::normalize(from), glm::normalize(to));
+}
+
+float AngleBetween(const glm::quat& a, const glm::quat& b) {
+    float d = std::min(std::abs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.0f);
+    return d > 1.0f - 1e-6f ? 0.0f : 2.0f * std::acos(d) / kDeg;
+}
+
+float AngleBetween(const glm::vec3& a, const glm::vec3& b) {
+    float la = glm::length(a), lb = glm::length(b);
+    if (la < 1e-9f || lb < 1e-9f) return 0.0f;
+    return std::acos(std::clamp(glm::dot(a, b) / (la * lb), -1.0f, 1.0f)) / kDeg;
+}
+
+float SignedAngle(const glm::vec3& from, const glm::vec3& to, const glm::vec3& axis) {
+    float a = AngleBetween(from, to);
+    return glm::dot(axis, glm::cross(from, to)) < 0 ? -a : a;
+}
+
+glm::quat RotateTowards(const glm::quat& from, const glm::quat& to, float maxDegrees) {
+    float angle = AngleBetween(from, to);
+    if (angle <= 1e-6f) return to;
+    float t = std::min(1.0f, maxDegrees / angle);
+    return glm::normalize(glm::slerp(from, to, t));
+}
+
+// --- local pose -----------------------------------------------------------------------------
+
+void Transform::SetLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    Touched();
+}
+void Transform::SetLocalRotation(const glm::quat& q) {
+    localRotation_ = glm::normalize(q);
+    Touched();
+}
+glm::vec3 Transform::LocalEulerAngles() const { return QuatToEuler(localRotation_); }
+void Transform::SetLocalEulerAngles(const glm::vec3& d) { SetLocalRotation(EulerToQuat(d)); }
+void Transform::SetLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    Touched();
+}
+
+// --- world pose -----------------------------------------------------------------------------
+
+glm::mat4 Transform::LocalToWorldMatrix() const {
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                      glm::scale(glm::mat4(1.0f), localScale_);
+    return parent_ ? parent_->LocalToWorldMatrix() * local : local;
+}
+glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+
+glm::vec3 Transform::Position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+void Transform::SetPosition(const glm::vec3& p) {
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
+}
+glm::quat Transform::Rotation() const {
+    return parent_ ? glm::normalize(parent_->Rotation() * localRotation_) : localRotation_;
+}
+void Transform::SetRotation(const glm::quat& q) {
+    SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
+}
+glm::vec3 Transform::EulerAngles() const { return QuatToEuler(Rotation()); }
+void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(EulerToQuat(d)); }
+glm::vec3 Transform::LossyScale() const {
+    return parent_ ? parent_->LossyScale() * localScale_ : localScale_;
+}
+void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
+    SetPosition(p);
+    SetRotation(q);
+}
+
+glm::vec3 Transform::Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
+glm::vec3 Transform::Right() const { return Rotation() * glm::vec3(1, 0, 0); }
+glm::vec3 Transform::Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+void Transform::SetForward(const glm::vec3& f) { SetRotation(LookRotation(f)); }
+
+void Transform::LookAt(const glm::vec3& p, const glm::vec3& up) {
+    glm::vec3 d = p - Position();
+    if (glm::length(d) < 1e-9f) return;
+    SetRotation(LookRotation(d, up));
+}
+void Transform::LookAt(const Transform& t, const glm::vec3& up) { LookAt(t.Position(), up); }
+
+void Transform::Rotate(const glm::vec3& euler, Space space) {
+    glm::quat q = EulerToQuat(euler);
+    if (space == Space::Self) SetLocalRotation(localRotation_ * q);
+    else SetRotation(q * Rotation());
+}
+void Transform::Rotate(const glm::vec3& axis, float degrees, Space space) {
+    glm::quat q = AngleAxis(degrees, axis);
+    if (space == Space::Self) SetLocalRotation(localRotation_ * q);
+    else SetRotation(q * Rotation());
+}
+void Transform::RotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees) {
+    glm::quat q = AngleAxis(degrees, axis);
+    SetPosition(point + q * (Position() - point));
+    SetRotation(q * Rotation());
+}
+void Transform::Translate(const glm::vec3& d, Space space) {
+    SetPosition(Position() + (space == Space::Self ? TransformDirection(d) : d));
+}
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
+    glm::vec3 local = localPosition_ + localRotation_ * (localScale_ * p);
+    return parent_ ? parent_->TransformPoint(local) : local;
+}
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
+    glm::vec3 inParent = parent_ ? parent_->InverseTransformPoint(p) : p;
+    glm::vec3 s = localScale_;
+    glm::vec3 v = glm::inverse(localRotation_) * (inParent - localPosition_);
+    return {s.x != 0 ? v.x / s.x : 0.0f, s.y != 0 ? v.y / s.y : 0.0f, s.z != 0 ? v.z / s.z : 0.0f};
+}
+glm::vec3 Transform::TransformDirection(const glm::vec3& d) const { return Rotation() * d; }
+glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const { return glm::inverse(Rotation()) * d; }
+glm::vec3 Transform::TransformVector(const glm::vec3& v) const {
+    return glm::vec3(LocalToWorldMatrix() * glm::vec4(v, 0.0f));
+}
+glm::vec3 Transform::InverseTransformVector(const glm::vec3& v) const {
+    return glm::vec3(WorldToLocalMatrix() * glm::vec4(v, 0.0f));
+}
+
+// --- hierarchy ------------------------------------------------------------------------------
+
+Transform& Transform::Root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return *t;
+}
+
+void Transform::DetachFromParent() {
+    if (!parent_) return;
+    auto& v = parent_->children_;
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    parent_ = nullptr;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == parent_) return;
+    for (Transform* p = parent; p; p = p->parent_)
+        if (p == this) {
+            log::Error("SetParent: '" + owner_.Name() + "' cannot become a child of its own child");
+            return;
+        }
+    glm::vec3 pos = Position();
+    glm::quat rot = Rotation();
+    glm::vec3 scale = LossyScale();
+    DetachFromParent();
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    if (worldPositionStays) {
+        localPosition_ = parent_ ? parent_->InverseTransformPoint(pos) : pos;
+        localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * rot) : rot;
+        glm::vec3 ps = parent_ ? parent_->LossyScale() : glm::vec3(1.0f);
+        localScale_ = {ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
+                       ps.z != 0 ? scale.z / ps.z : scale.z};
+    }
+    Touched();
+    if (owner_.engine_) owner_.engine_->OnParentChanged(owner_);
+}
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= int(children_.size())) return nullptr;
+    return children_[size_t(index)];
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    size_t slash = path.find('/');
+    if (slash != std::string_view::npos) {
+        Transform* first = nullptr;
+        std::string_view head = path.substr(0, slash);
+        for (Transform* c : children_)
+            if (c->owner_.IsAlive() && c->owner_.Name() == head) {
+                first = c;
+                break;
+            }
+        return first ? first->Find(path.substr(slash + 1)) : nullptr;
+    }
+    for (Transform* c : children_)
+        if (c->owner_.IsAlive() && c->owner_.Name() == path) return c;
+    for (Transform* c : children_)
+        if (Transform* deep = c->Find(path)) return deep;
+    return nullptr;
+}
+
+bool Transform::IsChildOf(const Transform& other) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == &other) return true;
+    return false;
+}
+
+int Transform::SiblingIndex() const {
+    if (!parent_) return 0;
+    auto& v = parent_->children_;
+    return int(std::find(v.begin(), v.end(), this) - v.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (!parent_) return;
+    auto& v = parent_->children_;
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    index = std::clamp(index, 0, int(v.size()));
+    v.insert(v.begin() + index, this);
+}
+
+unsigned long long Transform::NextStamp() {
+    static unsigned long long counter = 0;
+    return ++counter;
+}
+
+unsigned long long Transform::WorldVersion() const {
+    // Stamps come from one growing counter, so the largest along the chain changes whenever
+    // this transform or any ancestor is written or re-parented.
+    unsigned long long v = version_;
+    for (const Transform* p = parent_; p; p = p->parent_) v = std::max(v, p->version_);
+    return v;
+}
+
+}  // namespace vk

@@ -1,0 +1,112 @@
+#pragma once
+// Position, rotation and scale of a scene object within its parent. y is up, z forward, x right;
+// angles are in degrees. Euler angles (x, y, z) turn about z, then x, then y about fixed axes and
+// read back in [0, 360).
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <string_view>
+#include <vector>
+
+namespace vk {
+
+class GameObject;
+
+enum class Space { Self, World };
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& gameObject() const { return owner_; }
+
+    // Local pose.
+    glm::vec3 LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(const glm::vec3& p);
+    glm::quat LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(const glm::quat& q);
+    glm::vec3 LocalEulerAngles() const;
+    void SetLocalEulerAngles(const glm::vec3& degrees);
+    glm::vec3 LocalScale() const { return localScale_; }
+    void SetLocalScale(const glm::vec3& s);
+
+    // World pose.
+    glm::vec3 Position() const;
+    void SetPosition(const glm::vec3& p);
+    glm::quat Rotation() const;
+    void SetRotation(const glm::quat& q);
+    glm::vec3 EulerAngles() const;
+    void SetEulerAngles(const glm::vec3& degrees);
+    glm::vec3 LossyScale() const;
+    void SetPositionAndRotation(const glm::vec3& p, const glm::quat& q);
+
+    glm::vec3 Forward() const;
+    glm::vec3 Right() const;
+    glm::vec3 Up() const;
+    void SetForward(const glm::vec3& forward);
+
+    void LookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp = {0, 1, 0});
+    void LookAt(const Transform& target, const glm::vec3& worldUp = {0, 1, 0});
+    void Rotate(const glm::vec3& eulerDegrees, Space space = Space::Self);
+    void Rotate(const glm::vec3& axis, float degrees, Space space = Space::Self);
+    void RotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees);
+    void Translate(const glm::vec3& delta, Space space = Space::Self);
+
+    glm::mat4 LocalToWorldMatrix() const;
+    glm::mat4 WorldToLocalMatrix() const;
+    glm::vec3 TransformPoint(const glm::vec3& p) const;
+    glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
+    glm::vec3 TransformDirection(const glm::vec3& d) const;
+    glm::vec3 InverseTransformDirection(const glm::vec3& d) const;
+    glm::vec3 TransformVector(const glm::vec3& v) const;
+    glm::vec3 InverseTransformVector(const glm::vec3& v) const;
+
+    // Hierarchy.
+    Transform* Parent() const { return parent_; }
+    Transform& Root();
+    // worldPositionStays keeps the world pose; otherwise the local pose is kept.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int ChildCount() const { return int(children_.size()); }
+    Transform* GetChild(int index) const;
+    const std::vector<Transform*>& Children() const { return children_; }
+    // Child by name, or by a "a/b" path. A plain name looks at direct children first, then deeper.
+    Transform* Find(std::string_view nameOrPath) const;
+    bool IsChildOf(const Transform& other) const;
+    int SiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+
+    // Grows whenever the world pose of this transform may have changed (own writes, any
+    // ancestor's writes, re-parenting). Systems that mirror transforms compare it.
+    unsigned long long WorldVersion() const;
+
+private:
+    static unsigned long long NextStamp();
+    void Touched() { version_ = NextStamp(); }
+    void DetachFromParent();
+
+    GameObject& owner_;
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale_{1.0f};
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    unsigned long long version_ = NextStamp();
+    friend class Engine;
+    friend class GameObject;
+};
+
+// Degrees helpers shared by the engine and the game.
+glm::quat EulerToQuat(const glm::vec3& degrees);
+glm::vec3 QuatToEuler(const glm::quat& q);   // each angle in [0, 360)
+glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up = {0, 1, 0});
+glm::quat AngleAxis(float degrees, const glm::vec3& axis);
+glm::quat FromToRotation(const glm::vec3& from, const glm::vec3& to);
+glm::quat RotateTowards(const glm::quat& from, const glm::quat& to, float maxDegrees);
+float AngleBetween(const glm::quat& a, const glm::quat& b);             // degrees
+float AngleBetween(const glm::vec3& a, const glm::vec3& b);             // degrees
+float SignedAngle(const glm::vec3& from, const glm::vec3& to, const glm::vec3& axis);
+
+}  // namespace vk
