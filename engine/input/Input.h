@@ -1,0 +1,63 @@
+#pragma once
+// Keyboard, pointers (mouse and touch) and gamepad, read once per frame by the input system.
+// Without a window every query reads as nothing pressed; tests feed events through the Inject
+// calls, which behave exactly like the window's events.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace vk {
+
+enum class Key {
+    Unknown, A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+    Up, Down, Left, Right, Space, Enter, Escape, Tab, Backspace, LeftShift, RightShift, LeftCtrl, RightCtrl,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Count
+};
+
+enum class PointerPhase { Began, Moved, Stationary, Ended };
+
+struct Pointer {
+    int id = 0;               // 0 for the mouse, touch fingers from 1
+    glm::vec2 position{0};    // window pixels, origin top left, y down
+    glm::vec2 delta{0};       // movement since the previous frame
+    PointerPhase phase = PointerPhase::Stationary;
+    bool down = false;        // held this frame
+};
+
+class Input {
+public:
+    static bool GetKey(Key key);        // held
+    static bool GetKeyDown(Key key);    // went down this frame
+    static bool GetKeyUp(Key key);      // went up this frame
+
+    // "Horizontal" and "Vertical": keyboard (WASD and arrows), the gamepad's left stick and the
+    // on-screen joystick, summed and clamped to -1..1. Unknown names read 0.
+    static float GetAxis(std::string_view name);
+    // The on-screen joystick's contribution, set by the interface every frame it is held.
+    static void SetJoystickAxes(float horizontal, float vertical);
+
+    // Pointers seen this frame (pressed, moving or just released), mouse first.
+    static const std::vector<Pointer>& Pointers();
+    static glm::vec2 MousePosition();
+    static bool GetMouseButton(int button);       // 0 left, 1 right, 2 middle
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButtonUp(int button);
+
+    static bool GamepadConnected();
+
+    // Window size in pixels (the screen of the game); headless runs report the configured size.
+    static glm::ivec2 ScreenSize();
+    static void SetScreenSize(glm::ivec2 size);
+
+    // Test and window feed: state changes land at the next BeginFrame of the input system.
+    static void InjectKey(Key key, bool down);
+    static void InjectPointer(int id, glm::vec2 position, bool down);
+    static void InjectMouseButton(int button, bool down, glm::vec2 position);
+    static void InjectStick(float x, float y);
+};
+
+}  // namespace vk
