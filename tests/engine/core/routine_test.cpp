@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <thread>
 
 #include "engine/core/Engine.h"
@@ -80,7 +81,12 @@ INSTANTIATE_TEST_SUITE_P(
                       WaitCase{"real 1 s at scale 0, 10 frames", 0.0f, true, 1.0f, 10, true},
                       WaitCase{"real 1 s at scale 0, 9 frames", 0.0f, true, 1.0f, 9, false},
                       WaitCase{"zero seconds lasts to the next frame", 1.0f, false, 0.0f, 1, true},
-                      WaitCase{"zero seconds, no frame yet", 1.0f, false, 0.0f, 0, false}));
+                      WaitCase{"zero seconds, no frame yet", 1.0f, false, 0.0f, 0, false}),
+    [](const ::testing::TestParamInfo<WaitCase>& info) {
+        std::string n;
+        for (const char* p = info.param.name; *p; ++p) n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        return n;
+    });
 
 TEST_F(RoutineTest, FrameAndEndOfFrameWaitsGoOnAtTimeScaleZero) {
     Time::SetTimeScale(0.0f);

@@ -171,6 +171,7 @@ TEST_P(FixedStepTest, PhysicsStepsFollowScaledTime) {
 INSTANTIATE_TEST_SUITE_P(Table, FixedStepTest,
                          ::testing::Values(StepCase{0.02f, 1.0f, 10, 10}, StepCase{0.05f, 1.0f, 4, 10},
                                            StepCase{0.01f, 1.0f, 10, 5}, StepCase{0.02f, 0.0f, 10, 0},
-                                           StepCase{0.02f, 0.5f, 10, 5}, StepCase{1.0f, 1.0f, 1, 8}));
+                                           StepCase{0.02f, 0.5f, 10, 5}, StepCase{1.0f, 1.0f, 1, 8}),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
 
 }  // namespace

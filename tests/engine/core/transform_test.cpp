@@ -28,7 +28,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EulerCase{{0, 0, 0}, {0, 0, 0}}, EulerCase{{10, 20, 30}, {10, 20, 30}},
                       EulerCase{{0, -90, 0}, {0, 270, 0}}, EulerCase{{-30, 0, 0}, {330, 0, 0}},
                       EulerCase{{45, 400, 0}, {45, 40, 0}}, EulerCase{{0, 0, -15}, {0, 0, 345}},
-                      EulerCase{{80, 120, 250}, {80, 120, 250}}));
+                      EulerCase{{80, 120, 250}, {80, 120, 250}}),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(EulerOrderTest, TurnsAboutZThenXThenY) {
     // (90, 90, 0): x first takes forward to down, y then leaves it down.
@@ -55,7 +56,8 @@ TEST_P(LookTest, LookRotationPointsForwardAndKeepsUp) {
 INSTANTIATE_TEST_SUITE_P(Table, LookTest,
                          ::testing::Values(LookCase{{0, 0, 1}, {0, 0, 0}}, LookCase{{1, 0, 0}, {0, 90, 0}},
                                            LookCase{{-1, 0, 0}, {0, 270, 0}}, LookCase{{0, 0, -1}, {0, 180, 0}},
-                                           LookCase{{0, -1, 5}, {11.31f, 0, 0}}));
+                                           LookCase{{0, -1, 5}, {11.31f, 0, 0}}),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(TransformTest, WorldAndLocalPoseThroughParents) {
     Engine engine;
