@@ -1,0 +1,92 @@
+#pragma once
+// Base of every enemy (soldier and tank kinds): the shared combat values, the three-state machine
+// (Idle, Attack, Move) whose step runs once after the end of every frame, the choice between the
+// mecha and the allies as target, the cooldown and the volley, the hit test of a straight enemy
+// bullet, the blast of an exploding one, and the experience drop at death.
+//
+// The mecha's weapons, its foot and the allies hurt enemies through the damage operations of the
+// kinds (EnemyManagerBaseHuman::GetDamage and SetEnemyDead for soldiers).
+#include <functional>
+#include <memory>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+#include "game/enemies/EnemyState.h"
+
+namespace vk {
+
+enum class EnemyFSMState { Idle = 0, Attack = 1, Move = 2 };
+
+class EnemyManager : public Component {
+public:
+    // Combat values (authored on a soldier's template; a tank copies them from its record).
+    bool alreadySpawned = false;
+    float MoveSpeed = 0.0f;
+    int Damage = 0;
+    float AttackRadius = 0.0f;
+    float AttackInterval = 0.0f;
+    float AttackNumPerFire = 0.0f;
+    float IntervalPerFire = 0.0f;
+    float DamageRadius = 0.0f;   // 0: no blast
+    int Exp = 0;
+
+    Ref<GameObject> target;      // the mecha's aim point or an ally's
+    std::shared_ptr<EnemyState> state;
+    EnemyFSMState currFSMState = EnemyFSMState::Idle;
+    bool ReSpawn = false;
+    std::function<void()> OnAliveBehaviourUpdate;   // the current state's step
+    bool _canFire = true;
+
+    // Ground distance from the enemy to its target is within AttackRadius.
+    virtual bool targetReachAttackRadius() const;
+
+    virtual void StateSwitchToMove();
+    virtual void StateSwitchToAttack();
+    virtual void StateSwitchToIdle();
+    virtual void LookAtTarget();
+    virtual void RT_MoveToTarget();
+    virtual void IT_IdleAroundTarget();
+    virtual void AT_AttackTarget();
+    virtual void DeadAndDropExp();
+
+    // The per-step target check and the search between allies and the mecha.
+    void SeachTargetFixed();
+    void SearchNewTarget();
+    void LockedPlayer();
+    void LockedSupportingForce();
+
+    // True when a straight bullet at start flying along dir hits something that stops it (the
+    // ground height, the mecha, an ally, the ground, a building fragment); hurts what it hits.
+    bool HitObject(const glm::vec3& start, const glm::vec3& dir, float length);
+    // Blast of an exploding enemy bullet.
+    void DamageInRadius(const glm::vec3& bulletPos);
+    // A point of a lob from start to end peaking height above the middle at t = 0.5.
+    static glm::vec3 Parabola(const glm::vec3& start, const glm::vec3& end, float height, float t);
+
+protected:
+    // The step routine: once at once, then after the end of every frame.
+    virtual Routine AliveBehavior();
+    virtual Routine FireOneBullet();
+    virtual Routine Explosion(Ref<GameObject> bullet);
+    // The volley: AttackNumPerFire shots, IntervalPerFire apart; no shot once the enemy is dead.
+    virtual Routine Fire();
+    virtual void InitStateAtFirstSpawn() = 0;
+    virtual void InitStateAtNextSpawn() = 0;
+    virtual void InitState() = 0;
+
+    Routine CoolDown();
+    Routine CoolDown(float cd);
+    // Ground distance from this enemy's own transform to the mecha's centre.
+    float distanceToPlayer() const;
+    // Freezes the body and stops every routine of the enemy (end of a run).
+    virtual void StopActions();
+
+    bool LockPlayer = true;
+    RoutineHandle coFire;
+    RoutineHandle coCoolDown;
+};
+
+}  // namespace vk

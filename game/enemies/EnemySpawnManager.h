@@ -1,0 +1,79 @@
+#pragma once
+// The battle scene's spawner of enemy waves and the keeper of the enemy registry.
+//
+// From the run's start it places a wave every 5 seconds (the first after 3), sized by the table
+// "MechaData/EnemySpawnData" (per row: wave number, enemy count, tank cadence). Every enemy enters
+// one EnemyState record when it first comes to life; five times a second the registry is sorted by
+// ground distance to the mecha and OnEnemyListUpdate fires, which is when weapons and allies choose
+// their targets. At the end of a run every registered enemy object is destroyed; a revive empties
+// the registry and spawning goes on where it stopped.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "game/enemies/EnemyListSignal.h"
+#include "game/enemies/EnemyState.h"
+
+namespace vk {
+
+class BoxCollider;
+
+class EnemySpawnManager : public Component {
+public:
+    static constexpr float SpawnInterval = 5.0f;
+    static constexpr float FirstWaveDelay = 3.0f;
+    static constexpr float SortInterval = 0.2f;
+
+    // The spawner of the loaded battle scene, or nullptr.
+    static EnemySpawnManager* Instance();
+
+    // Authored: soldier and tank templates (names), and the spawn areas, each with a box collider.
+    std::vector<std::string> EnemyPFList;
+    std::vector<std::string> EnemyTankPFList;
+    std::vector<Ref<GameObject>> SpawnPoints;
+    float ConstantDistance = 0.0f;
+
+    // The registry, sorted as of the last RefreshAndSortEnemyList. Weapons and allies read it.
+    std::vector<std::shared_ptr<EnemyState>> enemies;
+    // Fired after every sort; weapons and allies add and remove their own handlers.
+    EnemyListSignal OnEnemyListUpdate;
+
+    // Gives the record the next registry number and enters it with its enemy's object.
+    void InitEnemyStateToList(const std::shared_ptr<EnemyState>& state, GameObject& go);
+    void RefreshAndSortEnemyList();
+    std::vector<std::shared_ptr<EnemyState>>& GetEnemyList() { return enemies; }
+    BoxCollider* CurrentCollider() const;
+    void GoNextNode();
+    void GoPreviousNode();
+
+    // Read-outs for tests.
+    int SpawnCounter() const { return spawnCounter_; }
+    int WaveCount() const { return int(spawnEnemyNum_.size()); }
+    const std::vector<Ref<GameObject>>& EnemyObjects() const { return enemyGOs_; }
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void InitSpawnData();
+    void StartSpawn();
+    void StopActions();
+    void OnPlayerRevive();
+    void SpawnEnemyWhithCount();
+    void RegisterEvent();
+    void UnRegisterEvent();
+
+    bool isInstance_ = false;
+    std::vector<Ref<GameObject>> enemyGOs_;
+    int spawnPointsIndex_ = 0;
+    std::vector<int> spawnEnemyNum_;
+    std::vector<int> spawnEnemyRatio_;
+    int idCount_ = 0;
+    int spawnTankCounter_ = 0;
+    BoxCollider* spawnCollider_ = nullptr;
+    int spawnCounter_ = 0;
+};
+
+}  // namespace vk
