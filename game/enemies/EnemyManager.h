@@ -14,13 +14,14 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
+#include "game/core/TransformRef.h"
 #include "game/enemies/EnemyState.h"
 
-namespace vk {
+namespace game {
 
 enum class EnemyFSMState { Idle = 0, Attack = 1, Move = 2 };
 
-class EnemyManager : public Component {
+class EnemyManager : public vk::Component {
 public:
     // Combat values (authored on a soldier's template; a tank copies them from its record).
     bool alreadySpawned = false;
@@ -33,7 +34,7 @@ public:
     float DamageRadius = 0.0f;   // 0: no blast
     int Exp = 0;
 
-    Ref<GameObject> target;      // the mecha's aim point or an ally's
+    TransformRef target;         // the mecha's aim point or an ally's
     std::shared_ptr<EnemyState> state;
     EnemyFSMState currFSMState = EnemyFSMState::Idle;
     bool ReSpawn = false;
@@ -68,25 +69,25 @@ public:
 
 protected:
     // The step routine: once at once, then after the end of every frame.
-    virtual Routine AliveBehavior();
-    virtual Routine FireOneBullet();
-    virtual Routine Explosion(Ref<GameObject> bullet);
+    virtual vk::Routine AliveBehavior();
+    virtual vk::Routine FireOneBullet();
+    virtual vk::Routine Explosion(vk::Ref<vk::GameObject> bullet);
     // The volley: AttackNumPerFire shots, IntervalPerFire apart; no shot once the enemy is dead.
-    virtual Routine Fire();
+    virtual vk::Routine Fire();
     virtual void InitStateAtFirstSpawn() = 0;
     virtual void InitStateAtNextSpawn() = 0;
     virtual void InitState() = 0;
 
-    Routine CoolDown();
-    Routine CoolDown(float cd);
+    vk::Routine CoolDown();
+    vk::Routine CoolDown(float cd);
     // Ground distance from this enemy's own transform to the mecha's centre.
     float distanceToPlayer() const;
     // Freezes the body and stops every routine of the enemy (end of a run).
     virtual void StopActions();
 
     bool LockPlayer = true;
-    RoutineHandle coFire;
-    RoutineHandle coCoolDown;
+    vk::RoutineHandle coFire;
+    vk::RoutineHandle coCoolDown;
 };
 
-}  // namespace vk
+}  // namespace game

@@ -10,7 +10,7 @@
 
 #include "game/enemies/EnemyManager.h"
 
-namespace vk {
+namespace game {
 
 class EnemyManagerBaseHuman : public EnemyManager {
 public:
@@ -18,7 +18,7 @@ public:
     int HitPoint = 10;                         // health at the start of each life
     float BulletSpeed = 30.0f;
     std::string PFBullet;                      // bullet template, taken from the pool
-    Ref<GameObject> Muzzle;                    // where bullets start
+    TransformRef Muzzle;                    // where bullets start
     glm::vec2 RandomMoveSpeed{3.0f, 9.0f};     // move speed drawn at the first life
 
     // Damage from the mecha's weapons, its foot and the allies. Nothing happens once dead.
@@ -34,4 +34,4 @@ public:
     void OnDestroy() override;
 };
 
-}  // namespace vk
+}  // namespace game

@@ -13,14 +13,17 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "game/enemies/EnemyListSignal.h"
+#include "game/core/Callback.h"
+#include "game/core/TransformRef.h"
 #include "game/enemies/EnemyState.h"
 
 namespace vk {
-
 class BoxCollider;
+}
 
-class EnemySpawnManager : public Component {
+namespace game {
+
+class EnemySpawnManager : public vk::Component {
 public:
     static constexpr float SpawnInterval = 5.0f;
     static constexpr float FirstWaveDelay = 3.0f;
@@ -32,26 +35,26 @@ public:
     // Authored: soldier and tank templates (names), and the spawn areas, each with a box collider.
     std::vector<std::string> EnemyPFList;
     std::vector<std::string> EnemyTankPFList;
-    std::vector<Ref<GameObject>> SpawnPoints;
+    std::vector<TransformRef> SpawnPoints;
     float ConstantDistance = 0.0f;
 
     // The registry, sorted as of the last RefreshAndSortEnemyList. Weapons and allies read it.
     std::vector<std::shared_ptr<EnemyState>> enemies;
     // Fired after every sort; weapons and allies add and remove their own handlers.
-    EnemyListSignal OnEnemyListUpdate;
+    Multicast<> OnEnemyListUpdate;
 
     // Gives the record the next registry number and enters it with its enemy's object.
-    void InitEnemyStateToList(const std::shared_ptr<EnemyState>& state, GameObject& go);
+    void InitEnemyStateToList(const std::shared_ptr<EnemyState>& state, vk::GameObject& go);
     void RefreshAndSortEnemyList();
     std::vector<std::shared_ptr<EnemyState>>& GetEnemyList() { return enemies; }
-    BoxCollider* CurrentCollider() const;
+    vk::BoxCollider* CurrentCollider() const;
     void GoNextNode();
     void GoPreviousNode();
 
     // Read-outs for tests.
     int SpawnCounter() const { return spawnCounter_; }
     int WaveCount() const { return int(spawnEnemyNum_.size()); }
-    const std::vector<Ref<GameObject>>& EnemyObjects() const { return enemyGOs_; }
+    const std::vector<vk::Ref<vk::GameObject>>& EnemyObjects() const { return enemyGOs_; }
 
     void Awake() override;
     void OnDestroy() override;
@@ -66,14 +69,14 @@ private:
     void UnRegisterEvent();
 
     bool isInstance_ = false;
-    std::vector<Ref<GameObject>> enemyGOs_;
+    std::vector<vk::Ref<vk::GameObject>> enemyGOs_;
     int spawnPointsIndex_ = 0;
     std::vector<int> spawnEnemyNum_;
     std::vector<int> spawnEnemyRatio_;
     int idCount_ = 0;
     int spawnTankCounter_ = 0;
-    BoxCollider* spawnCollider_ = nullptr;
+    vk::BoxCollider* spawnCollider_ = nullptr;
     int spawnCounter_ = 0;
 };
 
-}  // namespace vk
+}  // namespace game

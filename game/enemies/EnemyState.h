@@ -7,15 +7,16 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "game/core/TransformRef.h"
 
-namespace vk {
+namespace game {
 
 class EnemyManager;
 
 class EnemyState {
 public:
-    Ref<GameObject> enemyTrans;          // the enemy's moving part (a soldier: its own object)
-    Ref<EnemyManager> EManager;          // the enemy that writes this record
+    TransformRef enemyTrans;             // the enemy's moving part (a soldier: itself)
+    vk::Ref<EnemyManager> EManager;          // the enemy that writes this record
     glm::vec3 enemyPivotPos{0.0f};       // the enemy's position
     glm::vec3 enemyCenterPosInWorld{0.0f};   // centre of its collider: where weapons aim
     float distanceToPlayer = 0.0f;       // ground distance to the mecha; 10000 for a dead soldier
@@ -45,4 +46,4 @@ private:
     bool isLockByWeapon_ = false;
 };
 
-}  // namespace vk
+}  // namespace game
