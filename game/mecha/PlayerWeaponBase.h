@@ -1,0 +1,163 @@
+#pragma once
+// Base of every weapon mounted on the mecha (cannon, grenade launcher, machine gun, rifle, rocket
+// pod). It holds the tuning values the upgrade cards change, sets them up from the weapon's stat
+// record and the saved permanent bonuses, claims the nearest unclaimed enemy in range whenever the
+// enemy registry has been sorted, turns the turret and pitches the barrels towards the target
+// every frame, and 25 times a second checks whether the turret points closely enough at the
+// target to fire a volley. The kinds fly their own projectiles (BulletFlightPath) and blasts.
+//
+// Tuning fields are read again at every use, so a card's change takes effect at the next volley,
+// shot or frame.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "game/core/Enums.h"
+#include "game/core/StatRecords.h"
+#include "game/core/TransformRef.h"
+
+namespace vk {
+class Animator;
+class ParticleSystem;
+}  // namespace vk
+
+namespace game {
+
+class EnemyState;
+
+class PlayerWeaponBase : public vk::Component {
+public:
+    // Authored on the weapon's template.
+    PlayerWeaponType WeaponType = PlayerWeaponType::Cannon;
+    bool IsUltimateWeapon = false;
+    TransformRef UltimateWeapon;         // replacement weapon an ultimate upgrade may switch to
+    TransformRef ThisWeaponParent;       // the mount point the weapon follows (set by the mounting)
+    bool IsFollowingParentPos = false;
+
+    // Tuning, set up from the record and the saved bonuses; the cards change them.
+    float AttackRadius = 0.0f;           // ground distance from the mecha within which targets are taken
+    float FireInterval = 0.0f;           // cooldown between volleys, seconds
+    int NumberPerFire = 0;               // shots per volley
+    float IntervalPerFire = 0.0f;        // seconds between the shots of a volley
+    float SimultaneousFireNum = 0.0f;    // projectiles per shot (1.5 gives two)
+    float BulletSpeed = 0.0f;
+    float BulletFlightTime = 0.0f;       // flight time of curved projectiles
+    int Damage = 0;
+    float DamageRadius = 0.0f;           // blast radius; 0: no blast
+    int Penetration = 0;
+    float Accuracy = 0.0f;               // 1: no spread
+    bool IsStrafing = false;             // an interrupted volley finishes as a recoil-only sweep
+    float WeaponSupportRotateSpeed = 30.0f;          // turret, degrees per second
+    glm::vec2 WeaponGunAngleMinMax{-25.0f, 25.0f};   // barrel pitch limits, degrees
+    game::ChooseTargetType ChooseTargetType = game::ChooseTargetType::ChooseNearestOneInRadius;
+    game::BulletFlightPathType BulletFlightPathType = game::BulletFlightPathType::Lock;
+    game::BulletDamageRadiusType BulletDamageRadiusType = game::BulletDamageRadiusType::SingleDamage;
+    game::BulletDamageFrequency BulletDamageFrequency = game::BulletDamageFrequency::Disposable;
+
+    // Authored parts.
+    TransformRef WeaponSupport;                     // turns about the vertical
+    std::vector<TransformRef> GunBarrel;            // carry the recoil animators
+    std::vector<TransformRef> Guns;                 // pitch towards the target
+    std::vector<TransformRef> FirePoint;            // muzzles
+    std::vector<vk::Ref<vk::ParticleSystem>> FireVFX;   // muzzle flashes, one per muzzle
+    std::string PFBullet;                           // projectile template
+    WeaponDataBase WeaponData;
+
+    bool IsMultiBarrel = false;
+    bool IsBarrage = false;
+
+    // Set-up: at run start for the weapons already mounted, or by the mounting.
+    virtual void InitAtStart();
+    // Run by the weapon kind's ultimate-upgrade channel.
+    virtual void UpgradeWeaponToUltimate() {}
+
+    // Target choice, on every sort of the enemy registry.
+    void UpdateTarget_ClosestEnemy();
+
+    // Read-outs.
+    const std::shared_ptr<EnemyState>& Target() const { return target; }
+    float AngleToTarget() const { return _angleBetweenWSE; }
+    bool CanFire() const { return _canFire; }
+    int FirePointFlag() const { return _firePointFlag; }
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+protected:
+    void InitWeaponData();
+    void InitState();
+    void InitData_RecoilAnime();
+
+    // The turret points at the target within the firing window (-5, 5) degrees.
+    bool AngleCurrect() const { return _angleBetweenWSE > -5.0f && _angleBetweenWSE < 5.0f; }
+
+    virtual void RotateWeaponSupport();
+    virtual void RotateGunBarrel();
+    virtual void Aim_Head();
+    virtual void Aim_Gun() {}
+    virtual vk::Routine CoolDown();
+    virtual vk::Routine Fire();
+    // One projectile aimed at the given target; the kinds fly it.
+    virtual vk::Routine BulletFlightPath(std::shared_ptr<EnemyState> bulletTarget);
+    // One shot of a strafing sweep (fires nothing in the base).
+    virtual vk::Routine BulletStrafing(TransformRef muzzle);
+    // What a projectile does at the end of its flight.
+    virtual vk::Routine Explosion(vk::Ref<vk::GameObject> bullet);
+    virtual void OnReviveCalled() {}
+    virtual void RecordChildrenRotation() {}
+    virtual void RestoreRotation() {}
+
+    // Ray hit test of a flying projectile: true when it stops (an enemy, which takes Damage, the
+    // ground, a building fragment, or below the ground height).
+    bool HitObject(const glm::vec3& start, const glm::vec3& dir, float length);
+    // Kills every enemy within DamageRadius of the point and loosens building fragments.
+    void DamageInRadius(const glm::vec3& bulletPos);
+    // Places a straight projectile at the current muzzle, aims it at the target's centre and
+    // turns it by the random spread.
+    void AimStraightProjectile(vk::Transform& bullet, const glm::vec3& targetCenter);
+    // Yaw spread of a straight projectile for a draw r in [-45, 44].
+    float SpreadDegrees(int r) const;
+
+    void BarrelFlagMove();
+    void PlayFireVFX();
+    void OpenFireVFX();
+    void StopFireVFX();
+
+    TransformRef BulletArea;             // "Area Bullets", parent of the projectiles
+    bool playRecoidAnime = true;
+    std::vector<vk::Ref<vk::Animator>> recoilAnime;
+    static constexpr const char* animeName_Recoil = "Recoil";
+    int _firePointFlag = 0;
+    int _firePointNum = 1;
+    float _angleBetweenWSE = 100.0f;     // signed turn still needed; 100 without a target
+    bool _canFire = true;
+    std::shared_ptr<EnemyState> target;
+    vk::RoutineHandle coolDown;
+    std::vector<glm::quat> recordWeaponChildRot;
+    std::vector<TransformRef> childrenTrans;
+
+    std::function<void()> FollowParentPos;
+    std::function<void()> RotateUpdate;
+
+private:
+    void StopActions();
+    void OnPlayerRevive();
+    void StartAimCheck();
+    void RegisterUltimate();
+    void UnRegisterEvent();
+    vk::Routine FireRestBullet_Barrage(TransformRef muzzle, int restCount);
+
+    glm::vec3 offsetToParent_{0.0f};
+    bool registeredOnList_ = false;
+};
+
+}  // namespace game
