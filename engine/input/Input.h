@@ -20,6 +20,10 @@ enum class Key {
 
 enum class PointerPhase { Began, Moved, Stationary, Ended };
 
+// Gamepad buttons by position (South is the bottom face button).
+enum class GamepadButton { South, East, West, North, Back, Start, LeftShoulder, RightShoulder,
+                           DpadUp, DpadDown, DpadLeft, DpadRight, Count };
+
 struct Pointer {
     int id = 0;               // 0 for the mouse, touch fingers from 1
     glm::vec2 position{0};    // window pixels, origin top left, y down
@@ -48,6 +52,11 @@ public:
     static bool GetMouseButtonUp(int button);
 
     static bool GamepadConnected();
+    static bool GetGamepadButton(GamepadButton button);       // held
+    static bool GetGamepadButtonDown(GamepadButton button);   // went down this frame
+    static bool GetGamepadButtonUp(GamepadButton button);     // went up this frame
+    // The left stick after its dead zone, y up (-1..1 each).
+    static glm::vec2 LeftStick();
 
     // Window size in pixels (the screen of the game); headless runs report the configured size.
     static glm::ivec2 ScreenSize();
@@ -57,7 +66,10 @@ public:
     static void InjectKey(Key key, bool down);
     static void InjectPointer(int id, glm::vec2 position, bool down);
     static void InjectMouseButton(int button, bool down, glm::vec2 position);
-    static void InjectStick(float x, float y);
+    static void InjectStick(float x, float y);   // left stick, y up
+    static void InjectGamepadButton(GamepadButton button, bool down);
+    // Back to nothing pressed, no queued events, no joystick (tests, and a new engine).
+    static void Reset();
 };
 
 }  // namespace vk

@@ -1,0 +1,200 @@
+#pragma once
+// Animation of composed models: an animator plays named states, one per layer, whose clips move,
+// turn and scale child parts of the model relative to their rest pose. The state and time logic
+// runs headless too, so game code can read what is playing.
+//
+//   auto ctrl = std::make_shared<AnimatorController>();
+//   ctrl->AddState(0, "Idle", clips::Idle("Idle", "Body"));
+//   ctrl->AddState(0, "Walk", clips::WalkCycle("Walk", parts));
+//   animator.SetController(ctrl);
+//   if (!animator.GetCurrentAnimatorStateInfo(0).IsName("Walk")) animator.Play("Walk");
+//
+// Time advances in Update with the scaled frame time (a time scale of 0 freezes it); the pose
+// is written to the parts in LateUpdate.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace vk {
+
+// What a track drives on its part, as an offset from the part's rest pose: a position added to
+// the rest position, Euler angles (degrees, the Transform's order) turned after the rest
+// rotation, or a factor on the rest scale.
+enum class AnimProperty { Position, Rotation, Scale };
+
+struct AnimKey {
+    float time = 0.0f;   // seconds from the clip's start
+    glm::vec3 value{0.0f};
+};
+
+struct AnimTrack {
+    std::string path;    // child of the animator's object, "a/b" allowed; "" is the object itself
+    AnimProperty property = AnimProperty::Position;
+    std::vector<AnimKey> keys;   // sorted by time; linear between keys, held before and after
+    glm::vec3 Evaluate(float seconds) const;
+};
+
+struct AnimationClip {
+    std::string name;
+    float length = 1.0f;   // seconds
+    bool loop = false;
+    std::vector<AnimTrack> tracks;
+};
+
+struct AnimatorCondition {
+    enum class Mode { If, IfNot, Greater, Less, Equals, NotEqual };
+    std::string parameter;
+    Mode mode = Mode::If;
+    float threshold = 0.0f;
+};
+
+// Leaves a state when every condition holds and, with an exit time, once the state's normalised
+// time has reached it. A transition with neither waits for nothing and is never taken.
+struct AnimatorTransition {
+    std::string to;
+    float duration = 0.1f;    // cross-fade seconds
+    float exitTime = -1.0f;   // normalised time; below 0: none
+    std::vector<AnimatorCondition> conditions;
+};
+
+struct AnimatorState {
+    std::string name;
+    std::shared_ptr<const AnimationClip> clip;   // none: holds the rest pose
+    float speed = 1.0f;
+    std::vector<AnimatorTransition> transitions;
+};
+
+struct AnimatorLayer {
+    std::string name;
+    std::vector<AnimatorState> states;
+    std::string defaultState;   // empty: the first state
+    float weight = 1.0f;        // layers above 0 blend over the ones below by their weight
+};
+
+struct AnimatorParameter {
+    enum class Type { Float, Int, Bool, Trigger };
+    std::string name;
+    Type type = Type::Float;
+    float defaultValue = 0.0f;
+};
+
+// The state graph; shared by every animator of the same kind of model.
+class AnimatorController {
+public:
+    std::vector<AnimatorLayer> layers;
+    std::vector<AnimatorParameter> parameters;
+
+    // Adds a state to layer (made when missing) and returns it for transitions.
+    AnimatorState& AddState(int layer, std::string name, std::shared_ptr<const AnimationClip> clip = nullptr,
+                            float speed = 1.0f);
+    AnimatorState& AddState(int layer, std::string name, AnimationClip clip, float speed = 1.0f);
+    void AddParameter(std::string name, AnimatorParameter::Type type, float defaultValue = 0.0f);
+    const AnimatorState* FindState(int layer, std::string_view name) const;
+    int FindLayer(std::string_view name) const;   // -1 when absent
+};
+
+struct AnimatorStateInfo {
+    std::string name;              // empty when the layer plays nothing
+    float normalizedTime = 0.0f;   // whole part: loops done; keeps growing past 1 for a clip that ended
+    float length = 0.0f;           // seconds
+    float speed = 1.0f;
+    bool loop = false;
+    bool IsName(std::string_view n) const { return !name.empty() && name == n; }
+};
+
+class Animator : public Component {
+public:
+    float speed = 1.0f;
+
+    void SetController(std::shared_ptr<const AnimatorController> controller);
+    const std::shared_ptr<const AnimatorController>& Controller() const { return controller_; }
+
+    // Plays a state from normalizedTime (0: its start); the current state reads as the new one at
+    // once and any cross-fade is dropped. An unknown state is logged and changes nothing.
+    void Play(std::string_view state, int layer = 0, float normalizedTime = 0.0f);
+    // Blends over `seconds` into a state. The current state stays the old one until the fade
+    // ends; the new one is the next state meanwhile.
+    void CrossFade(std::string_view state, float seconds, int layer = 0, float normalizedTime = 0.0f);
+
+    AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
+    AnimatorStateInfo GetNextAnimatorStateInfo(int layer) const;
+    bool IsInTransition(int layer) const;
+    bool HasState(int layer, std::string_view state) const;
+    int LayerCount() const;
+    float GetLayerWeight(int layer) const;
+    void SetLayerWeight(int layer, float weight);
+
+    void SetFloat(std::string_view name, float v);
+    float GetFloat(std::string_view name) const;
+    void SetInteger(std::string_view name, int v);
+    int GetInteger(std::string_view name) const;
+    void SetBool(std::string_view name, bool v);
+    bool GetBool(std::string_view name) const;
+    void SetTrigger(std::string_view name);
+    void ResetTrigger(std::string_view name);
+
+    // Moves state time by dt seconds (times speed) and takes due transitions; Update calls it.
+    void Advance(float dt);
+    // Writes the current pose to the parts; LateUpdate calls it.
+    void ApplyPose();
+    // Takes the parts' current local poses as their rest pose again (after rebuilding a model).
+    void Rebind();
+
+    void OnEnable() override;
+    void Update() override;
+    void LateUpdate() override;
+
+private:
+    struct Playing {
+        const AnimatorState* state = nullptr;
+        float time = 0.0f;   // seconds into the clip
+    };
+    struct LayerRun {
+        Playing current;
+        Playing next;
+        float fade = 0.0f;       // seconds done of the cross-fade
+        float fadeLength = 0.0f;
+        bool fading = false;
+        float weight = 1.0f;
+    };
+    struct Target {
+        Ref<GameObject> object;
+        glm::vec3 restPosition{0.0f};
+        glm::quat restRotation{1, 0, 0, 0};
+        glm::vec3 restScale{1.0f};
+    };
+    struct Offset {
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1, 0, 0, 0};
+        glm::vec3 scale{1.0f};
+    };
+
+    void ResetToDefaults();
+    void Bind();
+    bool CheckTransitions(LayerRun& run, int layer);
+    void Start(LayerRun& run, const AnimatorState* s, float normalizedTime);
+    void SampleInto(const Playing& p, float weight, std::vector<Offset>& pose, std::vector<char>* touched) const;
+    AnimatorStateInfo Info(const Playing& p) const;
+    float* Param(std::string_view name, AnimatorParameter::Type* type);
+    const float* Param(std::string_view name) const;
+    const AnimatorState* Resolve(int layer, std::string_view state, const char* what) const;
+
+    std::shared_ptr<const AnimatorController> controller_;
+    std::vector<LayerRun> runs_;
+    std::vector<std::pair<std::string, float>> params_;
+    std::vector<AnimatorParameter::Type> paramTypes_;
+    std::unordered_map<std::string, int> targetIndex_;   // path -> index into targets_
+    std::vector<Target> targets_;
+    bool bound_ = false;
+    bool started_ = false;
+};
+
+}  // namespace vk

@@ -1,0 +1,32 @@
+#pragma once
+// Graphics quality levels, switchable at run time: shadow map size, share of particles emitted
+// and the scale of the 3D scene's render target.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vk {
+
+enum class QualityLevel { Low = 0, Medium = 1, High = 2, Ultra = 3 };
+
+struct QualityProfile {
+    std::string name;
+    int shadowResolution;   // texels per side; 0: no shadows
+    float particleShare;    // 0..1 of every emission count and of each system's particle cap
+    float renderScale;      // 3D scene resolution relative to the screen
+};
+
+class QualitySettings {
+public:
+    static const std::vector<QualityProfile>& Levels();
+    static int GetQualityLevel();
+    // Out-of-range levels are logged and ignored.
+    static void SetQualityLevel(int level);
+    static void SetQualityLevel(QualityLevel level) { SetQualityLevel(int(level)); }
+    static const QualityProfile& Current();
+    // Index of a level by its exact name ("Low", "Medium", "High", "Ultra"); -1 when none.
+    static int FindLevel(std::string_view name);
+    static constexpr int kDefaultLevel = int(QualityLevel::Medium);
+};
+
+}  // namespace vk
