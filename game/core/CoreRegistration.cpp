@@ -1,0 +1,13 @@
+#include "game/core/CoreRegistration.h"
+
+#include "engine/core/Engine.h"
+#include "game/core/ModelGamePlay.h"
+
+namespace game {
+
+void RegisterCore(vk::Engine& engine) {
+    // Runs after the old scene's objects are gone and before the new scene's are made.
+    engine.AddResetHook([] { ModelGamePlay::Reset(); });
+}
+
+}  // namespace game
