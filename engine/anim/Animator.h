@@ -36,7 +36,9 @@ struct AnimKey {
 };
 
 struct AnimTrack {
-    std::string path;    // child of the animator's object, "a/b" allowed; "" is the object itself
+    // Child of the animator's object ("a/b" allowed). "" is the object itself, whose local pose
+    // the animator then owns: animate a child when game code moves the object.
+    std::string path;
     AnimProperty property = AnimProperty::Position;
     std::vector<AnimKey> keys;   // sorted by time; linear between keys, held before and after
     glm::vec3 Evaluate(float seconds) const;
@@ -194,7 +196,7 @@ private:
     std::unordered_map<std::string, int> targetIndex_;   // path -> index into targets_
     std::vector<Target> targets_;
     bool bound_ = false;
-    bool started_ = false;
+    bool enabledOnce_ = false;
 };
 
 }  // namespace vk

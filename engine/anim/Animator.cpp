@@ -1,0 +1,381 @@
+#include "engine/anim/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+
+namespace vk {
+
+glm::vec3 AnimTrack::Evaluate(float t) const {
+    if (keys.empty()) return property == AnimProperty::Scale ? glm::vec3(1.0f) : glm::vec3(0.0f);
+    if (t <= keys.front().time) return keys.front().value;
+    if (t >= keys.back().time) return keys.back().value;
+    auto it = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const AnimKey& k) { return v < k.time; });
+    const AnimKey& b = *it;
+    const AnimKey& a = *(it - 1);
+    float span = b.time - a.time;
+    float f = span > 0.0f ? (t - a.time) / span : 1.0f;
+    return glm::mix(a.value, b.value, f);
+}
+
+AnimatorState& AnimatorController::AddState(int layer, std::string name, std::shared_ptr<const AnimationClip> clip,
+                                            float speed) {
+    if (layer < 0) layer = 0;
+    while (int(layers.size()) <= layer) layers.push_back(AnimatorLayer{"Layer " + std::to_string(layers.size())});
+    AnimatorState s;
+    s.name = std::move(name);
+    s.clip = std::move(clip);
+    s.speed = speed;
+    layers[size_t(layer)].states.push_back(std::move(s));
+    return layers[size_t(layer)].states.back();
+}
+
+AnimatorState& AnimatorController::AddState(int layer, std::string name, AnimationClip clip, float speed) {
+    return AddState(layer, std::move(name), std::make_shared<const AnimationClip>(std::move(clip)), speed);
+}
+
+void AnimatorController::AddParameter(std::string name, AnimatorParameter::Type type, float defaultValue) {
+    parameters.push_back(AnimatorParameter{std::move(name), type, defaultValue});
+}
+
+const AnimatorState* AnimatorController::FindState(int layer, std::string_view name) const {
+    if (layer < 0 || layer >= int(layers.size())) return nullptr;
+    for (const auto& s : layers[size_t(layer)].states)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+int AnimatorController::FindLayer(std::string_view name) const {
+    for (size_t i = 0; i < layers.size(); ++i)
+        if (layers[i].name == name) return int(i);
+    return -1;
+}
+
+// ---- Animator -------------------------------------------------------------------------------
+
+void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
+    controller_ = std::move(controller);
+    bound_ = false;
+    targets_.clear();
+    targetIndex_.clear();
+    ResetToDefaults();
+}
+
+void Animator::ResetToDefaults() {
+    runs_.clear();
+    params_.clear();
+    paramTypes_.clear();
+    if (!controller_) return;
+    for (const auto& p : controller_->parameters) {
+        params_.emplace_back(p.name, p.defaultValue);
+        paramTypes_.push_back(p.type);
+    }
+    runs_.resize(controller_->layers.size());
+    for (size_t i = 0; i < controller_->layers.size(); ++i) {
+        const AnimatorLayer& layer = controller_->layers[i];
+        runs_[i].weight = i == 0 ? 1.0f : layer.weight;
+        const AnimatorState* s = layer.defaultState.empty()
+                                     ? (layer.states.empty() ? nullptr : &layer.states.front())
+                                     : controller_->FindState(int(i), layer.defaultState);
+        Start(runs_[i], s, 0.0f);
+    }
+}
+
+void Animator::OnEnable() {
+    // A model coming back (from a pool, say) starts over in its default states.
+    if (enabledOnce_) ResetToDefaults();
+    enabledOnce_ = true;
+}
+
+void Animator::Start(LayerRun& run, const AnimatorState* s, float normalizedTime) {
+    run.current.state = s;
+    float len = (s && s->clip) ? s->clip->length : 0.0f;
+    run.current.time = normalizedTime * len;
+    run.next = Playing{};
+    run.fading = false;
+    run.fade = run.fadeLength = 0.0f;
+}
+
+const AnimatorState* Animator::Resolve(int layer, std::string_view state, const char* what) const {
+    const AnimatorState* s = controller_ ? controller_->FindState(layer, state) : nullptr;
+    if (!s)
+        log::Warning(std::string("Animator ") + what + ": no state \"" + std::string(state) + "\" on layer " +
+                     std::to_string(layer) + " of " + DebugName());
+    return s;
+}
+
+void Animator::Play(std::string_view state, int layer, float normalizedTime) {
+    const AnimatorState* s = Resolve(layer, state, "Play");
+    if (!s) return;
+    Start(runs_[size_t(layer)], s, normalizedTime);
+}
+
+void Animator::CrossFade(std::string_view state, float seconds, int layer, float normalizedTime) {
+    const AnimatorState* s = Resolve(layer, state, "CrossFade");
+    if (!s) return;
+    LayerRun& run = runs_[size_t(layer)];
+    if (seconds <= 0.0f || !run.current.state) {
+        Start(run, s, normalizedTime);
+        return;
+    }
+    if (run.fading) {   // a fade in progress: its target becomes the base
+        run.current = run.next;
+    }
+    run.next.state = s;
+    run.next.time = normalizedTime * (s->clip ? s->clip->length : 0.0f);
+    run.fading = true;
+    run.fade = 0.0f;
+    run.fadeLength = seconds;
+}
+
+AnimatorStateInfo Animator::Info(const Playing& p) const {
+    AnimatorStateInfo info;
+    if (!p.state) return info;
+    info.name = p.state->name;
+    info.speed = p.state->speed;
+    if (p.state->clip) {
+        info.length = p.state->clip->length;
+        info.loop = p.state->clip->loop;
+        info.normalizedTime = info.length > 0.0f ? p.time / info.length : 1.0f;
+    } else {
+        info.normalizedTime = 1.0f;
+    }
+    return info;
+}
+
+AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
+    if (layer < 0 || layer >= int(runs_.size())) return {};
+    return Info(runs_[size_t(layer)].current);
+}
+
+AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int layer) const {
+    if (layer < 0 || layer >= int(runs_.size()) || !runs_[size_t(layer)].fading) return {};
+    return Info(runs_[size_t(layer)].next);
+}
+
+bool Animator::IsInTransition(int layer) const {
+    return layer >= 0 && layer < int(runs_.size()) && runs_[size_t(layer)].fading;
+}
+
+bool Animator::HasState(int layer, std::string_view state) const {
+    return controller_ && controller_->FindState(layer, state);
+}
+
+int Animator::LayerCount() const { return int(runs_.size()); }
+
+float Animator::GetLayerWeight(int layer) const {
+    if (layer < 0 || layer >= int(runs_.size())) return 0.0f;
+    return runs_[size_t(layer)].weight;
+}
+
+void Animator::SetLayerWeight(int layer, float weight) {
+    if (layer <= 0 || layer >= int(runs_.size())) return;   // the base layer is always full
+    runs_[size_t(layer)].weight = std::clamp(weight, 0.0f, 1.0f);
+}
+
+// ---- parameters -----------------------------------------------------------------------------
+
+float* Animator::Param(std::string_view name, AnimatorParameter::Type* type) {
+    for (size_t i = 0; i < params_.size(); ++i)
+        if (params_[i].first == name) {
+            if (type) *type = paramTypes_[i];
+            return &params_[i].second;
+        }
+    log::Warning("Animator: no parameter \"" + std::string(name) + "\" on " + DebugName());
+    return nullptr;
+}
+
+const float* Animator::Param(std::string_view name) const {
+    for (const auto& [n, v] : params_)
+        if (n == name) return &v;
+    return nullptr;
+}
+
+void Animator::SetFloat(std::string_view name, float v) {
+    if (float* p = Param(name, nullptr)) *p = v;
+}
+float Animator::GetFloat(std::string_view name) const {
+    const float* p = Param(name);
+    return p ? *p : 0.0f;
+}
+void Animator::SetInteger(std::string_view name, int v) { SetFloat(name, float(v)); }
+int Animator::GetInteger(std::string_view name) const { return int(std::lround(GetFloat(name))); }
+void Animator::SetBool(std::string_view name, bool v) { SetFloat(name, v ? 1.0f : 0.0f); }
+bool Animator::GetBool(std::string_view name) const { return GetFloat(name) != 0.0f; }
+void Animator::SetTrigger(std::string_view name) { SetFloat(name, 1.0f); }
+void Animator::ResetTrigger(std::string_view name) { SetFloat(name, 0.0f); }
+
+// ---- time -----------------------------------------------------------------------------------
+
+bool Animator::CheckTransitions(LayerRun& run, int layer) {
+    const AnimatorState* s = run.current.state;
+    if (!s || run.fading) return false;
+    AnimatorStateInfo info = Info(run.current);
+    for (const AnimatorTransition& t : s->transitions) {
+        if (t.exitTime < 0.0f && t.conditions.empty()) continue;
+        if (t.exitTime >= 0.0f && info.normalizedTime < t.exitTime) continue;
+        bool ok = true;
+        for (const AnimatorCondition& c : t.conditions) {
+            const float* v = Param(c.parameter);
+            float x = v ? *v : 0.0f;
+            switch (c.mode) {
+                case AnimatorCondition::Mode::If: ok = x != 0.0f; break;
+                case AnimatorCondition::Mode::IfNot: ok = x == 0.0f; break;
+                case AnimatorCondition::Mode::Greater: ok = x > c.threshold; break;
+                case AnimatorCondition::Mode::Less: ok = x < c.threshold; break;
+                case AnimatorCondition::Mode::Equals: ok = x == c.threshold; break;
+                case AnimatorCondition::Mode::NotEqual: ok = x != c.threshold; break;
+            }
+            if (!ok) break;
+        }
+        if (!ok) continue;
+        // Triggers are used up by the transition that read them.
+        for (const AnimatorCondition& c : t.conditions)
+            for (size_t i = 0; i < params_.size(); ++i)
+                if (params_[i].first == c.parameter && paramTypes_[i] == AnimatorParameter::Type::Trigger)
+                    params_[i].second = 0.0f;
+        const AnimatorState* to = controller_->FindState(layer, t.to);
+        if (!to) {
+            log::Warning("Animator: transition to unknown state \"" + t.to + "\" on " + DebugName());
+            continue;
+        }
+        if (t.duration <= 0.0f) {
+            Start(run, to, 0.0f);
+        } else {
+            run.next = Playing{to, 0.0f};
+            run.fading = true;
+            run.fade = 0.0f;
+            run.fadeLength = t.duration;
+        }
+        return true;
+    }
+    return false;
+}
+
+void Animator::Advance(float dt) {
+    if (!controller_) return;
+    float step = dt * speed;
+    for (size_t i = 0; i < runs_.size(); ++i) {
+        LayerRun& run = runs_[i];
+        if (run.current.state) run.current.time += step * run.current.state->speed;
+        if (run.fading) {
+            if (run.next.state) run.next.time += step * run.next.state->speed;
+            run.fade += std::abs(step);
+            if (run.fade >= run.fadeLength) {
+                run.current = run.next;
+                run.next = Playing{};
+                run.fading = false;
+            }
+        }
+        CheckTransitions(run, int(i));
+    }
+}
+
+void Animator::Update() { Advance(Time::DeltaTime()); }
+void Animator::LateUpdate() { ApplyPose(); }
+
+// ---- pose -----------------------------------------------------------------------------------
+
+void Animator::Bind() {
+    bound_ = true;
+    targets_.clear();
+    targetIndex_.clear();
+    if (!controller_) return;
+    for (const auto& layer : controller_->layers)
+        for (const auto& s : layer.states) {
+            if (!s.clip) continue;
+            for (const auto& track : s.clip->tracks) {
+                if (targetIndex_.count(track.path)) continue;
+                Transform* t = track.path.empty() ? &transform() : transform().Find(track.path);
+                targetIndex_[track.path] = int(targets_.size());
+                Target target;
+                if (t) {
+                    target.object = &t->gameObject();
+                    target.restPosition = t->LocalPosition();
+                    target.restRotation = t->LocalRotation();
+                    target.restScale = t->LocalScale();
+                } else {
+                    log::Warning("Animator: no part \"" + track.path + "\" under " + DebugName());
+                }
+                targets_.push_back(target);
+            }
+        }
+}
+
+void Animator::Rebind() { bound_ = false; }
+
+void Animator::SampleInto(const Playing& p, float weight, std::vector<Offset>& pose, std::vector<char>* touched) const {
+    if (!p.state || !p.state->clip || weight <= 0.0f) return;
+    const AnimationClip& clip = *p.state->clip;
+    float t = p.time;
+    if (clip.length > 0.0f) {
+        if (clip.loop) {
+            t = std::fmod(t, clip.length);
+            if (t < 0.0f) t += clip.length;
+        } else {
+            t = std::clamp(t, 0.0f, clip.length);
+        }
+    }
+    for (const AnimTrack& track : clip.tracks) {
+        auto it = targetIndex_.find(track.path);
+        if (it == targetIndex_.end()) continue;
+        Offset& o = pose[size_t(it->second)];
+        if (touched) (*touched)[size_t(it->second)] = 1;
+        glm::vec3 v = track.Evaluate(t);
+        switch (track.property) {
+            case AnimProperty::Position: o.position = glm::mix(o.position, v, weight); break;
+            case AnimProperty::Rotation: o.rotation = glm::slerp(o.rotation, EulerToQuat(v), weight); break;
+            case AnimProperty::Scale: o.scale = glm::mix(o.scale, v, weight); break;
+        }
+    }
+}
+
+void Animator::ApplyPose() {
+    if (!controller_) return;
+    if (!bound_) Bind();
+    if (targets_.empty()) return;
+    std::vector<Offset> pose(targets_.size());
+    for (size_t i = 0; i < runs_.size(); ++i) {
+        const LayerRun& run = runs_[i];
+        float w = i == 0 ? 1.0f : run.weight;
+        if (w <= 0.0f) continue;
+        // A layer's own pose: its current state, blended toward the next one during a fade.
+        std::vector<Offset> layerPose(i == 0 ? 0 : targets_.size());
+        std::vector<char> touched(targets_.size(), 0);
+        std::vector<Offset>& into = i == 0 ? pose : layerPose;
+        if (i != 0) layerPose = pose;   // parts the layer does not animate keep what is below
+        SampleInto(run.current, 1.0f, into, &touched);
+        if (run.fading) {
+            float f = run.fadeLength > 0.0f ? std::clamp(run.fade / run.fadeLength, 0.0f, 1.0f) : 1.0f;
+            // Parts only the old state moved return to rest as the new one takes over.
+            std::vector<Offset> nextPose = i == 0 ? std::vector<Offset>(targets_.size()) : pose;
+            SampleInto(run.next, 1.0f, nextPose, &touched);
+            for (size_t k = 0; k < targets_.size(); ++k) {
+                into[k].position = glm::mix(into[k].position, nextPose[k].position, f);
+                into[k].rotation = glm::slerp(into[k].rotation, nextPose[k].rotation, f);
+                into[k].scale = glm::mix(into[k].scale, nextPose[k].scale, f);
+            }
+        }
+        if (i != 0)
+            for (size_t k = 0; k < targets_.size(); ++k) {
+                if (!touched[k]) continue;
+                pose[k].position = glm::mix(pose[k].position, layerPose[k].position, w);
+                pose[k].rotation = glm::slerp(pose[k].rotation, layerPose[k].rotation, w);
+                pose[k].scale = glm::mix(pose[k].scale, layerPose[k].scale, w);
+            }
+    }
+    for (size_t k = 0; k < targets_.size(); ++k) {
+        GameObject* o = targets_[k].object.Get();
+        if (!o) continue;
+        Transform& t = o->transform();
+        t.SetLocalPosition(targets_[k].restPosition + pose[k].position);
+        t.SetLocalRotation(targets_[k].restRotation * pose[k].rotation);
+        t.SetLocalScale(targets_[k].restScale * pose[k].scale);
+    }
+}
+
+}  // namespace vk

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/Clips.h"
+#include "engine/anim/Rig.h"
+#include "engine/core/Engine.h"
+
+using namespace vk;
+
+namespace {
+
+// A little figure: root with a body and two legs, driven by a controller with the states the
+// game plays.
+class AnimatorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ctrl = std::make_shared<AnimatorController>();
+        ctrl->AddState(0, "Idle", clips::Idle("Idle", "Body"));
+        ctrl->AddState(0, "Walk", clips::WalkCycle("Walk", {"Body", "LegL", "LegR", "", ""}, 1.0f, 30.0f, 0.1f));
+        ctrl->AddState(0, "Fall_forward", clips::FallForward("Fall_forward", "Body", 0.5f));
+        AnimatorState& recoil = ctrl->AddState(0, "Recoil", clips::Recoil("Recoil", "Body", 0.2f, 0.2f));
+        recoil.transitions.push_back({"Idle", 0.0f, 1.0f, {}});
+        ctrl->AddParameter("Shoot", AnimatorParameter::Type::Trigger);
+        ctrl->AddParameter("Speed", AnimatorParameter::Type::Float);
+        ctrl->layers[0].states[0].transitions.push_back(
+            {"Walk", 0.0f, -1.0f, {{"Speed", AnimatorCondition::Mode::Greater, 0.1f}}});
+        ctrl->layers[0].states[0].transitions.push_back({"Recoil", 0.0f, -1.0f, {{"Shoot"}}});
+
+        root = &GameObject::Create("Figure");
+        body = &GameObject::Create("Body", &root->transform());
+        body->transform().SetLocalPosition({0, 1, 0});
+        legL = &GameObject::Create("LegL", &root->transform());
+        GameObject::Create("LegR", &root->transform());
+        anim = &root->AddComponent<Animator>();
+        anim->SetController(ctrl);
+    }
+
+    std::string Current() const { return anim->GetCurrentAnimatorStateInfo(0).name; }
+
+    Engine engine;
+    std::shared_ptr<AnimatorController> ctrl;
+    GameObject* root = nullptr;
+    GameObject* body = nullptr;
+    GameObject* legL = nullptr;
+    Animator* anim = nullptr;
+};
+
+TEST_F(AnimatorTest, StartsInDefaultStateAndPlayReadsAsNewStateAtOnce) {
+    EXPECT_EQ(Current(), "Idle");
+    anim->Play("Walk");
+    EXPECT_TRUE(anim->GetCurrentAnimatorStateInfo(0).IsName("Walk"));
+    EXPECT_FLOAT_EQ(anim->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.0f);
+    EXPECT_FALSE(anim->IsInTransition(0));
+}
+
+TEST_F(AnimatorTest, UnknownStateIsLoggedAndChangesNothing) {
+    LogCapture log;
+    anim->Play("Dance");
+    anim->CrossFade("Dance", 0.2f);
+    EXPECT_EQ(Current(), "Idle");
+    EXPECT_EQ(log.Count("no state \"Dance\""), 2);
+}
+
+TEST_F(AnimatorTest, NormalizedTimeFollowsFrameTimeSpeedAndTimeScale) {
+    anim->Play("Walk");   // 1 s loop
+    engine.Frame(0.25f);
+    EXPECT_NEAR(anim->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.25f, 1e-4);
+    anim->speed = 2.0f;
+    engine.Frame(0.25f);
+    EXPECT_NEAR(anim->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.75f, 1e-4);
+    Time::SetTimeScale(0.0f);
+    engine.Frame(0.25f);
+    EXPECT_NEAR(anim->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.75f, 1e-4);
+    Time::SetTimeScale(1.0f);
+}
+
+TEST_F(AnimatorTest, CrossFadeKeepsOldStateCurrentUntilTheFadeEnds) {
+    anim->CrossFade("Walk", 0.2f);
+    EXPECT_EQ(Current(), "Idle");
+    EXPECT_TRUE(anim->IsInTransition(0));
+    EXPECT_EQ(anim->GetNextAnimatorStateInfo(0).name, "Walk");
+    anim->Advance(0.1f);
+    EXPECT_EQ(Current(), "Idle");
+    anim->Advance(0.15f);
+    EXPECT_EQ(Current(), "Walk");
+    EXPECT_FALSE(anim->IsInTransition(0));
+    EXPECT_NEAR(anim->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.25f, 1e-4);
+    // Play during a fade drops it.
+    anim->CrossFade("Idle", 0.5f);
+    anim->Play("Fall_forward");
+    EXPECT_EQ(Current(), "Fall_forward");
+    EXPECT_FALSE(anim->IsInTransition(0));
+}
+
+TEST_F(AnimatorTest, PosesPartsFromRestAndReturnsThemWhenAnotherStatePlays) {
+    anim->Play("Walk");
+    anim->Advance(0.25f);   // quarter stride: left leg fully forward
+    anim->ApplyPose();
+    EXPECT_NEAR(legL->transform().LocalEulerAngles().x, 30.0f, 0.5f);
+    EXPECT_GT(body->transform().LocalPosition().y, 1.05f);
+
+    anim->Play("Idle");
+    anim->ApplyPose();
+    EXPECT_NEAR(glm::length(glm::eulerAngles(legL->transform().LocalRotation())), 0.0f, 1e-4);
+    EXPECT_NEAR(body->transform().LocalPosition().y, 1.0f, 1e-4);
+}
+
+TEST_F(AnimatorTest, OneShotClipHoldsItsEndPoseAndLoopWraps) {
+    anim->Play("Fall_forward");
+    anim->Advance(2.0f);
+    anim->ApplyPose();
+    EXPECT_NEAR(body->transform().LocalEulerAngles().x, 90.0f, 0.5f);
+    EXPECT_GT(anim->GetCurrentAnimatorStateInfo(0).normalizedTime, 1.0f);
+
+    anim->Play("Walk");
+    anim->Advance(1.25f);   // wraps to a quarter stride
+    anim->ApplyPose();
+    EXPECT_NEAR(legL->transform().LocalEulerAngles().x, 30.0f, 0.5f);
+}
+
+TEST_F(AnimatorTest, TransitionsByParameterTriggerAndExitTime) {
+    anim->SetFloat("Speed", 0.5f);
+    anim->Advance(0.01f);
+    EXPECT_EQ(Current(), "Walk");
+
+    anim->Play("Idle");
+    anim->SetFloat("Speed", 0.0f);
+    anim->SetTrigger("Shoot");
+    anim->Advance(0.01f);
+    EXPECT_EQ(Current(), "Recoil");
+    EXPECT_FALSE(anim->GetBool("Shoot"));   // the trigger is used up
+    anim->Advance(0.1f);
+    EXPECT_EQ(Current(), "Recoil");
+    anim->Advance(0.11f);                    // past its end: back to Idle
+    EXPECT_EQ(Current(), "Idle");
+}
+
+TEST_F(AnimatorTest, ReactivatedObjectStartsOverInItsDefaultState) {
+    engine.Frame(0.02f);
+    anim->Play("Fall_forward");
+    root->SetActive(false);
+    root->SetActive(true);
+    EXPECT_EQ(Current(), "Idle");
+}
+
+TEST_F(AnimatorTest, UpperLayerBlendsOverBaseByItsWeight) {
+    auto two = std::make_shared<AnimatorController>(*ctrl);
+    AnimationClip lean{"Lean", 1.0f, true, {{"Body", AnimProperty::Rotation, {{0, {0, 0, 40}}}}}};
+    two->AddState(1, "Lean", lean);
+    two->layers[1].weight = 0.5f;
+    anim->SetController(two);
+    anim->ApplyPose();
+    EXPECT_NEAR(body->transform().LocalEulerAngles().z, 20.0f, 0.5f);
+    anim->SetLayerWeight(1, 0.0f);
+    anim->ApplyPose();
+    EXPECT_NEAR(body->transform().LocalEulerAngles().z, 0.0f, 0.5f);
+}
+
+TEST(RigBuilderTest, AimsPartAtTargetOnlyWhileEnabled) {
+    Engine engine;
+    GameObject& turret = GameObject::Create("Turret");
+    GameObject& target = GameObject::Create("Target");
+    target.transform().SetPosition({10, 0, 0});
+    RigBuilder& rig = turret.AddComponent<RigBuilder>();
+    rig.aims.push_back({&turret, &target, 1.0f});
+    rig.SetEnabled(false);
+    engine.Frame(0.02f);
+    EXPECT_NEAR(turret.transform().Forward().z, 1.0f, 1e-4);
+    rig.SetEnabled(true);
+    engine.Frame(0.02f);
+    EXPECT_NEAR(turret.transform().Forward().x, 1.0f, 1e-4);
+}
+
+}  // namespace
