@@ -1,0 +1,162 @@
+#include "engine/services/Pool.h"
+
+#include "engine/core/Log.h"
+#include "engine/services/Tween.h"
+
+namespace vk {
+
+namespace {
+Ref<PoolManager>& Current() {
+    static Ref<PoolManager> current;
+    return current;
+}
+}  // namespace
+
+PoolManager* PoolManager::Existing() { return Current().Get(); }
+
+PoolManager* PoolManager::Instance() {
+    if (PoolManager* p = Current().Get()) return p;
+    Engine& engine = Engine::Current();
+    if (!engine.HasTemplate(kTemplateName)) {
+        log::Error(std::string("The object pool cannot be made: missing template \"") + kTemplateName + "\"");
+        return nullptr;
+    }
+    GameObject* made = engine.Instantiate(kTemplateName);
+    PoolManager* pool = made ? made->GetComponent<PoolManager>() : nullptr;
+    if (!pool) {
+        log::Error(std::string("The template \"") + kTemplateName + "\" carries no PoolManager");
+        if (made) engine.Destroy(made);
+        return nullptr;
+    }
+    Current() = pool;
+    return pool;
+}
+
+PoolManager::Entry* PoolManager::Find(GameObject* object) {
+    auto it = entries_.find(object);
+    if (it == entries_.end()) return nullptr;
+    // The memory of a destroyed copy may hold a newer object by now.
+    if (it->second.object.Get() != object) {
+        entries_.erase(it);
+        return nullptr;
+    }
+    return &it->second;
+}
+
+void PoolManager::Prune() {
+    if (entries_.size() < pruneAt_) return;
+    std::erase_if(entries_, [](const auto& kv) { return !kv.second.object; });
+    for (auto& [name, kind] : kinds_) std::erase_if(kind.idle, [](const Ref<GameObject>& r) { return !r; });
+    pruneAt_ = std::max<size_t>(256, entries_.size() * 2);
+}
+
+GameObject* PoolManager::TakeIdle(const std::string& templateName) {
+    auto k = kinds_.find(templateName);
+    if (k == kinds_.end()) return nullptr;
+    auto& idle = k->second.idle;
+    while (!idle.empty()) {
+        GameObject* o = idle.back().Get();
+        idle.pop_back();
+        if (!o) continue;   // destroyed while it waited
+        Entry* e = Find(o);
+        if (!e || !e->idle) continue;
+        e->idle = false;
+        ++e->generation;
+        return o;
+    }
+    return nullptr;
+}
+
+GameObject* PoolManager::Adopt(GameObject* made, const std::string& templateName) {
+    if (!made) return nullptr;
+    Kind& kind = kinds_[templateName];
+    if (!kind.scaleKnown) {
+        kind.scale = made->transform().LocalScale();
+        kind.scaleKnown = true;
+    }
+    Entry& e = entries_[made];
+    e = Entry{Ref<GameObject>(made), templateName, 1, false};
+    Prune();
+    return made;
+}
+
+GameObject* PoolManager::Take(const std::string& templateName, Transform* parent) {
+    if (GameObject* o = TakeIdle(templateName)) {
+        Transform& t = o->transform();
+        t.SetParent(parent, false);
+        t.SetLocalPosition(glm::vec3(0.0f));
+        t.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        t.SetLocalScale(kinds_[templateName].scale);
+        o->SetActive(true);
+        return o;
+    }
+    return Adopt(Engine::Current().Instantiate(templateName, parent, false), templateName);
+}
+
+GameObject* PoolManager::Take(const std::string& templateName, const glm::vec3& position, const glm::quat& rotation,
+                              Transform* parent) {
+    if (GameObject* o = TakeIdle(templateName)) {
+        Transform& t = o->transform();
+        t.SetParent(parent, false);
+        t.SetLocalScale(kinds_[templateName].scale);
+        t.SetPositionAndRotation(position, rotation);
+        o->SetActive(true);
+        return o;
+    }
+    return Adopt(Engine::Current().Instantiate(templateName, position, rotation, parent), templateName);
+}
+
+void PoolManager::Return(GameObject* object) {
+    if (!object || !object->IsAlive()) return;
+    Entry* e = Find(object);
+    if (!e) {
+        Engine::Current().Destroy(object);   // not one of ours
+        return;
+    }
+    if (e->idle) return;
+    e->idle = true;
+    const std::string templateName = e->templateName;
+    tween::KillTweensOf(*object);
+    object->SetActive(false);
+    // OnDisable may have destroyed it (or used the pool, which moves entries around).
+    if (!object->IsAlive()) return;
+    object->transform().SetParent(&transform(), false);
+    kinds_[templateName].idle.emplace_back(object);
+}
+
+void PoolManager::Return(GameObject* object, float delaySeconds) {
+    if (delaySeconds <= 0.0f) {
+        Return(object);
+        return;
+    }
+    if (!object || !object->IsAlive()) return;
+    Entry* e = Find(object);
+    if (!e) {
+        Engine::Current().Destroy(object, delaySeconds);
+        return;
+    }
+    if (e->idle) return;
+    Ref<GameObject> ref(object);
+    unsigned generation = e->generation;
+    Invoke("Return", [this, ref, generation] {
+        GameObject* o = ref.Get();
+        if (!o) return;
+        Entry* now = Find(o);
+        if (now && now->generation == generation) Return(o);
+    }, delaySeconds);
+}
+
+int PoolManager::IdleCount(const std::string& templateName) const {
+    auto k = kinds_.find(templateName);
+    if (k == kinds_.end()) return 0;
+    int n = 0;
+    for (auto& r : k->second.idle)
+        if (r) ++n;
+    return n;
+}
+
+void RegisterServiceTemplates(Engine& engine) {
+    engine.RegisterTemplate(PoolManager::kTemplateName, [](GameObject& root) { root.AddComponent<PoolManager>(); });
+}
+
+}  // namespace vk

@@ -1,0 +1,146 @@
+#include "engine/services/Settings.h"
+
+#include <cstdint>
+#include <limits>
+
+#include "engine/core/Log.h"
+#include "engine/services/StoredFile.h"
+
+namespace vk {
+
+namespace fs = std::filesystem;
+
+namespace {
+// A float, or an integer within the int range.
+bool FitsSetting(const nlohmann::json& v) {
+    if (v.is_number_float()) return true;
+    if (v.is_number_unsigned()) return v.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<int>::max());
+    if (v.is_number_integer()) {
+        std::int64_t i = v.get<std::int64_t>();
+        return i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max();
+    }
+    return false;
+}
+}  // namespace
+
+Settings& Settings::Instance() {
+    static Settings s;
+    return s;
+}
+
+void Settings::Open(const fs::path& dir) {
+    if (IsOpen()) Flush();
+    values_.clear();
+    dirty_ = false;
+    failing_ = false;
+    writable_ = true;
+
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) log::Error("Cannot make the data folder " + dir.string() + ": " + ec.message());
+    file_ = dir / kFileName;
+
+    auto result = stored::Load(file_, [](const nlohmann::json& j) -> std::string {
+        if (!j.is_object()) return "does not hold an object of settings";
+        for (auto& [key, value] : j.items())
+            if (!FitsSetting(value))
+                return "holds a value that is not a number of a setting under \"" + key + "\"";
+        return {};
+    }, "settings");
+
+    switch (result.status) {
+        case stored::LoadStatus::Loaded:
+            for (auto& [key, value] : result.value.items()) {
+                Value v;
+                if (value.is_number_float()) {
+                    v.isFloat = true;
+                    v.f = value.get<float>();
+                } else {
+                    v.i = value.get<int>();
+                }
+                values_[key] = v;
+            }
+            break;
+        case stored::LoadStatus::Stuck: writable_ = false; break;
+        case stored::LoadStatus::Missing:
+        case stored::LoadStatus::KeptAside: break;
+    }
+}
+
+void Settings::Close() {
+    Flush();
+    values_.clear();
+    file_.clear();
+    dirty_ = false;
+    failing_ = false;
+    writable_ = true;
+}
+
+int Settings::GetInt(const std::string& key, int fallback) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return fallback;
+    if (it->second.isFloat) {
+        log::Warning("Setting \"" + key + "\" holds a float and is read as an integer");
+        return fallback;
+    }
+    return it->second.i;
+}
+
+float Settings::GetFloat(const std::string& key, float fallback) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return fallback;
+    if (!it->second.isFloat) {
+        log::Warning("Setting \"" + key + "\" holds an integer and is read as a float");
+        return fallback;
+    }
+    return it->second.f;
+}
+
+void Settings::SetInt(const std::string& key, int value) {
+    auto [it, added] = values_.try_emplace(key);
+    if (added || it->second.isFloat || it->second.i != value) {
+        it->second = Value{false, value, 0.0f};
+        MarkDirty();
+    }
+}
+
+void Settings::SetFloat(const std::string& key, float value) {
+    auto [it, added] = values_.try_emplace(key);
+    if (added || !it->second.isFloat || !(it->second.f == value)) {
+        it->second = Value{true, 0, value};
+        MarkDirty();
+    }
+}
+
+void Settings::DeleteKey(const std::string& key) {
+    if (values_.erase(key) > 0) MarkDirty();
+}
+
+bool Settings::Flush() {
+    if (!dirty_) return true;
+    if (!IsOpen()) {
+        dirty_ = false;   // in-memory store: nothing to write
+        return true;
+    }
+    if (!writable_) return false;
+    nlohmann::json j = nlohmann::json::object();
+    for (auto& [key, v] : values_) {
+        if (v.isFloat) j[key] = v.f;
+        else j[key] = v.i;
+    }
+    std::string error;
+    if (!stored::WriteAtomically(file_, j.dump(2) + "\n", error)) {
+        if (!failing_) log::Error("Settings not saved: " + error);
+        failing_ = true;
+        return false;
+    }
+    if (failing_) log::Info("Settings saved again to " + file_.string());
+    failing_ = false;
+    dirty_ = false;
+    return true;
+}
+
+void SettingsSystem::EndFrame() { Settings::Instance().Flush(); }
+void SettingsSystem::OnQuit() { Settings::Instance().Flush(); }
+
+}  // namespace vk

@@ -1,0 +1,38 @@
+#pragma once
+// Reading and writing the JSON files the game keeps in its data folder (settings, save).
+// Writes are atomic: the text goes to "<file>.tmp", is flushed to the disk and then renamed over
+// the file, so the file on disk is always either the old or the new complete version. A file that
+// cannot be read or parsed is never overwritten: it is renamed aside first, and if even that
+// fails the caller must stop writing.
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace vk::stored {
+
+enum class LoadStatus {
+    Missing,     // no file: start from defaults
+    Loaded,      // `value` holds the file's contents
+    KeptAside,   // corrupt or unreadable: renamed to `asidePath`, start from defaults
+    Stuck,       // corrupt or unreadable and could not be renamed: do not write over it
+};
+
+struct LoadResult {
+    LoadStatus status = LoadStatus::Missing;
+    nlohmann::json value;
+    std::filesystem::path asidePath;
+};
+
+// Checks the parsed contents; returns an empty string when they are fine, else what is wrong.
+using Validator = std::function<std::string(const nlohmann::json&)>;
+
+// Loads `file`; `what` names it in the log ("settings", "save"). A leftover "<file>.tmp" from an
+// interrupted write is removed.
+LoadResult Load(const std::filesystem::path& file, const Validator& validate, const char* what);
+
+// Writes `text` atomically. On failure returns false with the reason in `error`; the old file stays.
+bool WriteAtomically(const std::filesystem::path& file, const std::string& text, std::string& error);
+
+}  // namespace vk::stored
