@@ -6,7 +6,6 @@
 //
 // The mecha's weapons, its foot and the allies hurt enemies through the damage operations of the
 // kinds (EnemyManagerBaseHuman::GetDamage and SetEnemyDead for soldiers).
-#include <functional>
 #include <memory>
 
 #include <glm/glm.hpp>
@@ -16,6 +15,11 @@
 #include "engine/core/Routine.h"
 #include "game/core/TransformRef.h"
 #include "game/enemies/EnemyState.h"
+
+namespace vk {
+class Animator;
+class Rigidbody;
+}  // namespace vk
 
 namespace game {
 
@@ -37,8 +41,12 @@ public:
     TransformRef target;         // the mecha's aim point or an ally's
     std::shared_ptr<EnemyState> state;
     EnemyFSMState currFSMState = EnemyFSMState::Idle;
+    vk::Ref<vk::Rigidbody> rbSelf;   // the body whose constraints the states set
+    vk::Ref<vk::Animator> anime;
     bool ReSpawn = false;
-    std::function<void()> OnAliveBehaviourUpdate;   // the current state's step
+    // The current state's step; none until the first target is chosen.
+    using StepOperation = void (EnemyManager::*)();
+    StepOperation OnAliveBehaviourUpdate = nullptr;
     bool _canFire = true;
 
     // Ground distance from the enemy to its target is within AttackRadius.
@@ -67,6 +75,9 @@ public:
     // A point of a lob from start to end peaking height above the middle at t = 0.5.
     static glm::vec3 Parabola(const glm::vec3& start, const glm::vec3& end, float height, float t);
 
+    void Awake() override;
+    void OnDestroy() override;
+
 protected:
     // The step routine: once at once, then after the end of every frame.
     virtual vk::Routine AliveBehavior();
@@ -85,9 +96,13 @@ protected:
     // Freezes the body and stops every routine of the enemy (end of a run).
     virtual void StopActions();
 
+    // One pass of the step routine: the kind's refresh of its record is done by the caller.
+    void RunStep();
+
     bool LockPlayer = true;
     vk::RoutineHandle coFire;
     vk::RoutineHandle coCoolDown;
+    bool coolDownStarted_ = false;   // coCoolDown has been set at least once
 };
 
 }  // namespace game

@@ -3,12 +3,19 @@
 // straight bullets from one muzzle, dies with a death animation, sinks into the ground and goes
 // back to the object pool. One soldier object lives many lives and keeps its registry record,
 // registry number and move speed through all of them.
+//
+// A soldier's bullets fly under "Area Bullets"; those still in flight (or showing their hit) when
+// the soldier goes back to the pool go back with it.
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "game/enemies/EnemyManager.h"
+
+namespace vk {
+class CapsuleCollider;
+}
 
 namespace game {
 
@@ -18,8 +25,12 @@ public:
     int HitPoint = 10;                         // health at the start of each life
     float BulletSpeed = 30.0f;
     std::string PFBullet;                      // bullet template, taken from the pool
-    TransformRef Muzzle;                    // where bullets start
+    TransformRef Muzzle;                       // where bullets start
     glm::vec2 RandomMoveSpeed{3.0f, 9.0f};     // move speed drawn at the first life
+
+    static constexpr float kBulletLifetime = 3.0f;
+    static constexpr float kHitEffectSeconds = 2.0f;
+    static constexpr float kDeadDistance = 10000.0f;
 
     // Damage from the mecha's weapons, its foot and the allies. Nothing happens once dead.
     void GetDamage(int damage);
@@ -28,10 +39,38 @@ public:
     void SetEnemyDead();
     void SetEnemyDead(const glm::vec3& dir);
 
+    bool IsDead() const { return !state || state->EnemyIsDead(); }
+    size_t BulletsInFlight() const { return bullets_.size(); }
+
     void Awake() override;
     void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
+
+    void StateSwitchToMove() override;
+    void StateSwitchToIdle() override;
+    void RT_MoveToTarget() override;
+    void IT_IdleAroundTarget() override;
+
+protected:
+    vk::Routine AliveBehavior() override;
+    vk::Routine FireOneBullet() override;
+    vk::Routine Explosion(vk::Ref<vk::GameObject> bullet) override;
+    void InitStateAtFirstSpawn() override { alreadySpawned = true; }
+    void InitStateAtNextSpawn() override {}
+    void InitState() override;
+
+private:
+    void InitThisEnemy();
+    void MoveForward();
+    void Die();
+    vk::Routine Recycle();
+    void PlayAnimation(const std::string& stateName);
+    void ReturnBullet(vk::GameObject& bullet);
+    void ReturnBulletsInFlight();
+
+    vk::Ref<vk::CapsuleCollider> selfCollider_;
+    vk::RoutineHandle behavior_;
+    TransformRef bulletArea_;
+    std::vector<vk::Ref<vk::GameObject>> bullets_;   // taken from the pool and not yet returned
 };
 
 }  // namespace game

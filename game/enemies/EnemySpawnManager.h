@@ -75,7 +75,7 @@ private:
     std::vector<int> spawnEnemyRatio_;
     int idCount_ = 0;
     int spawnTankCounter_ = 0;
-    vk::BoxCollider* spawnCollider_ = nullptr;
+    vk::Ref<vk::BoxCollider> spawnCollider_;
     int spawnCounter_ = 0;
 };
 

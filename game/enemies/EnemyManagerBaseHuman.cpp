@@ -1,0 +1,221 @@
+#include "game/enemies/EnemyManagerBaseHuman.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/services/Pool.h"
+#include "engine/services/Random.h"
+#include "engine/services/Tween.h"
+#include "game/core/GeometryUtils.h"
+#include "game/core/Constants.h"
+#include "game/core/ModelGamePlay.h"
+#include "game/enemies/EnemySpawnManager.h"
+
+namespace game {
+
+namespace {
+void SetChildActive(vk::GameObject& bullet, const char* name, bool active) {
+    if (vk::Transform* child = bullet.transform().Find(name)) child->gameObject().SetActive(active);
+}
+}  // namespace
+
+void EnemyManagerBaseHuman::Awake() {
+    EnemyManager::Awake();
+    if (vk::GameObject* area = vk::GameObject::Find(ModelName::BulletArea)) bulletArea_ = area->transform();
+}
+
+void EnemyManagerBaseHuman::OnEnable() { InitThisEnemy(); }
+
+void EnemyManagerBaseHuman::InitThisEnemy() {
+    selfCollider_ = GetComponent<vk::CapsuleCollider>();
+    anime = GetComponent<vk::Animator>();
+    rbSelf = GetComponent<vk::Rigidbody>();
+    if (rbSelf) rbSelf->SetUseGravity(false);
+    if (!state) InitState();
+    state->distanceToPlayer = Calculate2D::Distance2D(transform().Position(), ModelGamePlay::PlayerPosition());
+    state->SetHealth(HitPoint);
+    state->SetEnemyToAlive();
+    // A new life may fire at once, whatever the last one was doing when it was put back.
+    _canFire = true;
+    PlayAnimation(ModelName::HAnime_Run);
+    behavior_ = StartRoutine(AliveBehavior());
+    gameObject().SetTag(ModelTag::Enemy);
+    if (rbSelf) {
+        rbSelf->SetConstraints(vk::RigidbodyConstraints::FreezePositionY | vk::RigidbodyConstraints::FreezeRotation);
+        rbSelf->SetUseGravity(false);
+    }
+    if (selfCollider_) selfCollider_->SetEnabled(true);
+}
+
+void EnemyManagerBaseHuman::InitState() {
+    state = std::make_shared<EnemyState>();
+    state->EManager = this;
+    state->enemyTrans = transform();
+    state->enemyPivotPos = transform().Position();
+    state->distanceToPlayer = 0.0f;
+    state->SetHealth(HitPoint);
+    state->SetEnemyToAlive();
+    if (EnemySpawnManager* spawner = EnemySpawnManager::Instance())
+        spawner->InitEnemyStateToList(state, gameObject());
+    else
+        vk::log::Warning(DebugName() + ": no enemy spawner, the soldier is not in the registry");
+    MoveSpeed = vk::Random::Global().Range(RandomMoveSpeed.x, RandomMoveSpeed.y);
+}
+
+vk::Routine EnemyManagerBaseHuman::AliveBehavior() {
+    while (true) {
+        if (state && !state->EnemyIsDead()) {
+            const glm::vec3 pos = transform().Position();
+            state->enemyPivotPos = pos;
+            state->distanceToPlayer = Calculate2D::Distance2D(pos, ModelGamePlay::PlayerPosition());
+            state->enemyCenterPosInWorld = selfCollider_ ? transform().TransformPoint(selfCollider_->Center()) : pos;
+            RunStep();
+        }
+        co_await vk::WaitForEndOfFrame();
+    }
+}
+
+// --- states ----------------------------------------------------------------------------------
+
+void EnemyManagerBaseHuman::StateSwitchToMove() {
+    EnemyManager::StateSwitchToMove();
+    PlayAnimation(ModelName::HAnime_Run);
+}
+
+void EnemyManagerBaseHuman::StateSwitchToIdle() {
+    EnemyManager::StateSwitchToIdle();
+    PlayAnimation(ModelName::HAnime_Idle);
+}
+
+void EnemyManagerBaseHuman::RT_MoveToTarget() {
+    MoveForward();
+    LookAtTarget();
+    if (targetReachAttackRadius()) StateSwitchToAttack();
+}
+
+void EnemyManagerBaseHuman::IT_IdleAroundTarget() {
+    LookAtTarget();
+    EnemyManager::IT_IdleAroundTarget();
+}
+
+void EnemyManagerBaseHuman::MoveForward() {
+    glm::vec3 p = transform().Position() + transform().Forward() * (MoveSpeed * vk::Time::DeltaTime());
+    p.y = 0.0f;
+    transform().SetPosition(p);
+}
+
+void EnemyManagerBaseHuman::PlayAnimation(const std::string& stateName) {
+    if (!anime) return;
+    if (!anime->GetCurrentAnimatorStateInfo(0).IsName(stateName)) anime->Play(stateName);
+}
+
+// --- bullets ---------------------------------------------------------------------------------
+
+vk::Routine EnemyManagerBaseHuman::FireOneBullet() {
+    PlayAnimation(ModelName::HAnime_Attack);
+    if (!Muzzle) {
+        vk::log::Error(DebugName() + ": no muzzle, the shot is skipped");
+        co_return;
+    }
+    vk::PoolManager* pool = vk::PoolManager::Instance();
+    vk::GameObject* taken = pool ? pool->Take(PFBullet, bulletArea_.Get()) : nullptr;
+    if (!taken) co_return;
+    vk::Ref<vk::GameObject> bullet = taken;
+    bullets_.push_back(bullet);
+    taken->transform().SetPositionAndRotation(Muzzle->Position(), Muzzle->Rotation());
+    if (target && target->Position() != Muzzle->Position()) taken->transform().LookAt(target->Position());
+    float counter = 0.0f;
+    // sound: Shoot
+    for (bool first = true;; first = false) {
+        if (!bullet || !bullet->ActiveInHierarchy()) co_return;
+        if (!first) {
+            counter += vk::Time::DeltaTime();
+            if (counter > kBulletLifetime) {
+                ReturnBullet(*bullet);
+                co_return;
+            }
+        }
+        vk::Transform& t = bullet->transform();
+        t.SetPosition(t.Position() + t.Forward() * (BulletSpeed * vk::Time::DeltaTime()));
+        if (HitObject(t.Position(), t.Forward(), 0.5f)) {
+            StartRoutine(Explosion(bullet));
+            co_return;
+        }
+        co_await vk::WaitForEndOfFrame();
+    }
+}
+
+vk::Routine EnemyManagerBaseHuman::Explosion(vk::Ref<vk::GameObject> bullet) {
+    if (!bullet) co_return;
+    SetChildActive(*bullet, ModelName::PBulletSelf, false);
+    SetChildActive(*bullet, ModelName::PBulletFX_Hit, true);
+    co_await vk::WaitForSeconds(kHitEffectSeconds);
+    if (bullet && bullet->ActiveInHierarchy()) ReturnBullet(*bullet);
+}
+
+void EnemyManagerBaseHuman::ReturnBullet(vk::GameObject& bullet) {
+    SetChildActive(bullet, ModelName::PBulletSelf, true);
+    SetChildActive(bullet, ModelName::PBulletFX_Hit, false);
+    std::erase_if(bullets_, [&](const vk::Ref<vk::GameObject>& b) { return !b || b.Get() == &bullet; });
+    if (vk::PoolManager* pool = vk::PoolManager::Instance()) pool->Return(&bullet);
+}
+
+void EnemyManagerBaseHuman::ReturnBulletsInFlight() {
+    std::vector<vk::Ref<vk::GameObject>> flying;
+    flying.swap(bullets_);
+    for (auto& b : flying)
+        if (b && b->ActiveInHierarchy()) ReturnBullet(*b);
+}
+
+// --- damage and death ------------------------------------------------------------------------
+
+void EnemyManagerBaseHuman::GetDamage(int damage) {
+    if (IsDead()) return;
+    state->SetHealth(state->Health() - damage);
+    if (state->Health() == 0) SetEnemyDead();
+}
+
+void EnemyManagerBaseHuman::GetDamage(int damage, const glm::vec3& dir) {
+    if (IsDead()) return;
+    state->SetHealth(state->Health() - damage);
+    if (state->Health() == 0) SetEnemyDead(dir);
+}
+
+void EnemyManagerBaseHuman::SetEnemyDead() {
+    if (IsDead()) return;
+    PlayAnimation(std::string(ModelName::HAnime_Death) + std::to_string(vk::Random::Global().Range(1, 5)));
+    Die();
+}
+
+void EnemyManagerBaseHuman::SetEnemyDead(const glm::vec3& dir) {
+    if (IsDead()) return;
+    state->distanceToPlayer = kDeadDistance;
+    if (glm::dot(dir, dir) > 1e-12f) transform().SetForward(dir);
+    PlayAnimation(ModelName::HAnime_FlyBack);
+    Die();
+}
+
+void EnemyManagerBaseHuman::Die() {
+    if (rbSelf) rbSelf->SetConstraints(vk::RigidbodyConstraints::FreezeAll);
+    if (selfCollider_) selfCollider_->SetEnabled(false);
+    StartRoutine(Recycle());
+    DeadAndDropExp();
+}
+
+vk::Routine EnemyManagerBaseHuman::Recycle() {
+    StopRoutine(behavior_);
+    gameObject().SetTag(ModelTag::Untagged);
+    state->SetEnemyToDead();
+    state->distanceToPlayer = kDeadDistance;
+    co_await vk::WaitForSeconds(1.0f);
+    vk::tween::MoveY(transform(), -3.0f, 3.0f);
+    co_await vk::WaitForSeconds(3.0f);
+    ReturnBulletsInFlight();
+    gameObject().SetActive(false);
+    if (vk::PoolManager* pool = vk::PoolManager::Instance()) pool->Return(&gameObject());
+}
+
+}  // namespace game
