@@ -1,0 +1,33 @@
+#pragma once
+// Geometry helpers: ground-plane distances, Bezier points and projectile launch velocities.
+// Positions are (x, y, z) with y up; angles are in degrees.
+#include <glm/glm.hpp>
+
+namespace game {
+
+struct Calculate2D {
+    // Distance in the ground plane: the height (y) is ignored.
+    static float Distance2D(const glm::vec3& pos1, const glm::vec3& pos2);
+};
+
+struct Bezier {
+    // (1 - t)^2 p0 + 2 (1 - t) t p1 + t^2 p2; t is not clamped.
+    static glm::vec3 Quad(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2, float t);
+};
+
+struct ProjectileUtils {
+    static constexpr float kGravityY = -9.81f;
+
+    // Launch speed of a shot at elevation `angle` that lands on `end` under gravity gravityY
+    // (negative). 0 when the target cannot be reached at that elevation, and whenever the
+    // formula has no finite answer (no distance, a vertical shot).
+    static float CalculateSpeedFromAngle(const glm::vec3& start, const glm::vec3& end, float angle,
+                                         float gravityY = kGravityY);
+    // `speed` along the horizontal direction from start to end, raised by `angle`. With no
+    // horizontal direction the shot is raised from the x axis.
+    static glm::vec3 ConvertSpeedToVector3(const glm::vec3& start, const glm::vec3& end, float speed, float angle);
+    static glm::vec3 GetVelocity(const glm::vec3& start, const glm::vec3& end, float angle,
+                                 float gravityY = kGravityY);
+};
+
+}  // namespace game
