@@ -48,10 +48,20 @@ public:
     size_t InstanceCount() const;
 
 private:
+    struct Key {
+        const Mesh* mesh;
+        const Material* material;
+        bool operator==(const Key& o) const { return mesh == o.mesh && material == o.material; }
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            return std::hash<const void*>()(k.mesh) * 31u ^ std::hash<const void*>()(k.material);
+        }
+    };
     void Add(const MeshRenderer& r);
-    std::unordered_map<const void*, size_t> index_;   // per (mesh, material), see Build
-    std::vector<std::pair<const Mesh*, const Material*>> keys_;
+    std::unordered_map<Key, size_t, KeyHash> index_;   // batch of each pair in all_
     std::vector<DrawBatch> all_;
+    size_t used_ = 0;
 };
 
 }  // namespace vk::render

@@ -38,6 +38,8 @@ public:
     // Call after editing vertices or indices: bounds are recomputed and the GPU copy refreshed.
     void MarkChanged();
     unsigned long long Version() const { return version_; }
+    // Unique for the life of the process (GPU cache key).
+    unsigned long long Uid() const { return uid_; }
 
     static std::shared_ptr<Mesh> Box(const glm::vec3& size = glm::vec3(1.0f));
     static std::shared_ptr<Mesh> Sphere(float radius = 0.5f, int segments = 24, int rings = 16);
@@ -50,8 +52,10 @@ public:
     static std::shared_ptr<Mesh> Primitive(PrimitiveType type);
 
 private:
+    static unsigned long long NextUid();
     Bounds bounds_;
     unsigned long long version_ = 0;
+    unsigned long long uid_ = NextUid();
 };
 
 }  // namespace vk

@@ -2,12 +2,22 @@
 
 #include <map>
 
+#include "engine/render/GlResources.h"
+
 namespace vk::render {
 
 Texture2D::Texture2D(int width, int height, std::vector<std::uint8_t> rgba)
     : width_(width), height_(height), rgba_(std::move(rgba)) {}
 
-Texture2D::~Texture2D() = default;
+std::vector<unsigned>& DeadTextureNames() {
+    static std::vector<unsigned> names;
+    return names;
+}
+
+// The GPU copy is freed by the renderer at its next frame, where a context is current.
+Texture2D::~Texture2D() {
+    if (glName_) DeadTextureNames().push_back(glName_);
+}
 
 void Texture2D::Update(int width, int height, std::vector<std::uint8_t> rgba) {
     width_ = width;

@@ -30,7 +30,8 @@ struct Particle {
     glm::vec3 velocity{0.0f};
     float age = 0.0f;
     float lifetime = 1.0f;
-    float size = 1.0f;
+    float startSize = 1.0f;
+    float size = 1.0f;          // now, after size over lifetime
     glm::vec4 color{1.0f};
 };
 

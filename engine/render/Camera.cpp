@@ -1,0 +1,112 @@
+#include "engine/render/Camera.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/render/Registry.h"
+
+namespace vk {
+
+using render::Registry;
+
+Camera::~Camera() { Registry<Camera>::Remove(this); }
+void Camera::OnEnable() { Registry<Camera>::Add(this); }
+void Camera::OnDisable() { Registry<Camera>::Remove(this); }
+const std::vector<Camera*>& Camera::All() { return Registry<Camera>::Items(); }
+
+std::vector<Camera*> Camera::AllActive() {
+    std::vector<Camera*> out;
+    for (Camera* c : All())
+        if (c->IsAlive() && c->gameObject().ActiveInHierarchy()) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    return out;
+}
+
+Camera* Camera::Main() {
+    Camera* any = nullptr;
+    for (Camera* c : All()) {
+        if (!c->IsAlive() || !c->gameObject().ActiveInHierarchy()) continue;
+        if (c->CompareTag("MainCamera")) return c;
+        if (!any) any = c;
+    }
+    return any;
+}
+
+glm::ivec2 Camera::PixelSize() const { return Input::ScreenSize(); }
+
+float Camera::Aspect() const {
+    glm::ivec2 s = PixelSize();
+    return s.y > 0 ? float(s.x) / float(s.y) : 1.0f;
+}
+
+glm::mat4 Camera::ViewMatrix() const {
+    // Camera space looks down -z with x right and y up; the transform looks along +z.
+    const Transform& t = transform();
+    glm::vec3 eye = t.Position();
+    glm::vec3 r = t.Right(), u = t.Up(), f = t.Forward();
+    glm::mat4 v(1.0f);
+    v[0][0] = r.x; v[1][0] = r.y; v[2][0] = r.z;
+    v[0][1] = u.x; v[1][1] = u.y; v[2][1] = u.z;
+    v[0][2] = -f.x; v[1][2] = -f.y; v[2][2] = -f.z;
+    v[3][0] = -glm::dot(r, eye);
+    v[3][1] = -glm::dot(u, eye);
+    v[3][2] = glm::dot(f, eye);
+    return v;
+}
+
+glm::mat4 Camera::ProjectionMatrix() const {
+    return glm::perspective(glm::radians(fieldOfView), Aspect(), nearClipPlane, farClipPlane);
+}
+
+glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
+    glm::vec4 clip = ViewProjection() * glm::vec4(world, 1.0f);
+    float depthAlong = glm::dot(world - transform().Position(), transform().Forward());
+    if (std::abs(clip.w) < 1e-12f) return {0.5f, 0.5f, depthAlong};
+    glm::vec3 ndc = glm::vec3(clip) / clip.w;
+    return {ndc.x * 0.5f + 0.5f, ndc.y * 0.5f + 0.5f, depthAlong};
+}
+
+glm::vec2 Camera::ViewportToScreenPoint(const glm::vec2& v) const {
+    glm::vec2 s(PixelSize());
+    return {v.x * s.x, (1.0f - v.y) * s.y};
+}
+
+glm::vec2 Camera::ScreenToViewportPoint(const glm::vec2& p) const {
+    glm::vec2 s(PixelSize());
+    return {s.x > 0 ? p.x / s.x : 0.0f, s.y > 0 ? 1.0f - p.y / s.y : 0.0f};
+}
+
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
+    glm::vec3 v = WorldToViewportPoint(world);
+    return {ViewportToScreenPoint(glm::vec2(v)), v.z};
+}
+
+Ray Camera::ViewportPointToRay(const glm::vec2& v) const {
+    glm::mat4 inv = glm::inverse(ViewProjection());
+    glm::vec4 nearP = inv * glm::vec4(v.x * 2 - 1, v.y * 2 - 1, -1, 1);
+    glm::vec4 farP = inv * glm::vec4(v.x * 2 - 1, v.y * 2 - 1, 1, 1);
+    glm::vec3 a = glm::vec3(nearP) / nearP.w;
+    glm::vec3 b = glm::vec3(farP) / farP.w;
+    return {a, glm::normalize(b - a)};
+}
+
+Ray Camera::ScreenPointToRay(const glm::vec2& screen) const { return ViewportPointToRay(ScreenToViewportPoint(screen)); }
+
+glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& v) const {
+    Ray r = ViewportPointToRay(glm::vec2(v));
+    // z is the distance along the view direction, not along the ray.
+    float cosine = glm::dot(r.direction, transform().Forward());
+    glm::vec3 eye = transform().Position();
+    glm::vec3 fromEye = r.origin - eye;
+    float along = v.z - glm::dot(fromEye, transform().Forward());
+    return r.origin + r.direction * (cosine > 1e-6f ? along / cosine : 0.0f);
+}
+
+glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& s) const {
+    return ViewportToWorldPoint({ScreenToViewportPoint(glm::vec2(s)), s.z});
+}
+
+}  // namespace vk

@@ -1,0 +1,930 @@
+#include "engine/render/GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CameraImpulse.h"
+#include "engine/render/GlResources.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/PostProcess.h"
+#include "engine/render/Quality.h"
+#include "engine/render/RenderSystem.h"
+
+namespace vk::render {
+namespace {
+
+constexpr int kMaxPointLights = 8;
+constexpr float kShadowHalfExtent = 30.0f;   // metres around the camera's focus
+
+const char* kLitVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in mat4 iModel;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iEmission;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform vec4 uTexST;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vEmission;
+out vec4 vLightPos;
+void main() {
+    vec4 w = iModel * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vNormal = transpose(inverse(mat3(iModel))) * aNormal;
+    vUv = aUv * uTexST.xy + uTexST.zw;
+    vColor = iColor;
+    vEmission = iEmission;
+    vLightPos = uLightViewProj * w;
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* kLitFs = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vEmission;
+in vec4 vLightPos;
+uniform sampler2D uTex;
+uniform int uHasTex;
+uniform int uUnlit;
+uniform vec3 uAmbient;
+uniform int uHasDir;
+uniform vec3 uDirDir;
+uniform vec3 uDirColor;
+uniform sampler2DShadow uShadow;
+uniform int uShadowOn;
+uniform float uShadowStrength;
+uniform vec2 uShadowTexel;
+uniform int uPointCount;
+uniform vec4 uPointPos[8];
+uniform vec3 uPointColor[8];
+uniform vec3 uCameraPos;
+uniform int uFogOn;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+out vec4 fragColor;
+float Lit() {
+    vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
+    if (p.z > 1.0 || p.x < 0.0 || p.y < 0.0 || p.x > 1.0 || p.y > 1.0) return 1.0;
+    float s = 0.0;
+    for (int x = -1; x <= 1; ++x)
+        for (int y = -1; y <= 1; ++y) s += texture(uShadow, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z - 0.002));
+    return s / 9.0;
+}
+void main() {
+    vec4 base = vColor;
+    if (uHasTex == 1) base *= texture(uTex, vUv);
+    vec3 c = base.rgb;
+    if (uUnlit == 0) {
+        vec3 n = normalize(vNormal);
+        vec3 light = uAmbient;
+        if (uHasDir == 1) {
+            float nd = max(dot(n, -uDirDir), 0.0);
+            float sh = (uShadowOn == 1 && vEmission.a > 0.5) ? mix(1.0, Lit(), uShadowStrength) : 1.0;
+            light += uDirColor * nd * sh;
+        }
+        for (int i = 0; i < uPointCount; ++i) {
+            vec3 d = uPointPos[i].xyz - vWorld;
+            float dist = length(d);
+            float r = uPointPos[i].w;
+            float att = clamp(1.0 - dist * dist / (r * r), 0.0, 1.0);
+            light += uPointColor[i] * max(dot(n, d / max(dist, 1e-4)), 0.0) * att * att;
+        }
+        c *= light;
+    }
+    c += vEmission.rgb;
+    if (uFogOn == 1) {
+        float f = clamp((length(vWorld - uCameraPos) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
+        c = mix(c, uFogColor, f);
+    }
+    fragColor = vec4(c, base.a);
+}
+)";
+
+const char* kDepthVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 3) in mat4 iModel;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * iModel * vec4(aPos, 1.0); }
+)";
+
+const char* kDepthFs = R"(#version 330 core
+void main() {}
+)";
+
+const char* kParticleVs = R"(#version 330 core
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iPosSize;
+layout(location = 2) in vec4 iColor;
+uniform mat4 uViewProj;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vec3 p = iPosSize.xyz + (uRight * aCorner.x + uUp * aCorner.y) * iPosSize.w;
+    vUv = aCorner + 0.5;
+    vColor = iColor;
+    gl_Position = uViewProj * vec4(p, 1.0);
+}
+)";
+
+const char* kParticleFs = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+uniform vec4 uTint;
+out vec4 fragColor;
+void main() { fragColor = texture(uTex, vUv) * vColor * uTint; }
+)";
+
+const char* kLineVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec4 vColor;
+void main() { vColor = aColor; gl_Position = uViewProj * vec4(aPos, 1.0); }
+)";
+
+const char* kLineFs = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+// Pushes the mesh out from its centre by a fixed number of pixels on screen.
+const char* kOutlineVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+uniform vec3 uCenter;
+uniform float uWidth;
+uniform vec2 uScreen;
+void main() {
+    vec4 clip = uViewProj * uModel * vec4(aPos, 1.0);
+    vec3 dir = aPos - uCenter;
+    if (dot(dir, dir) < 1e-12) { gl_Position = clip; return; }
+    vec4 clipDir = uViewProj * uModel * vec4(normalize(dir), 0.0);
+    vec2 d = clipDir.xy;
+    if (dot(d, d) > 1e-12) d = normalize(d * uScreen) / uScreen;
+    clip.xy += d * uWidth * 2.0 * clip.w;
+    gl_Position = clip;
+}
+)";
+
+const char* kOutlineFs = R"(#version 330 core
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() { fragColor = uColor; }
+)";
+
+const char* kPostVs = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kPostFs = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform float uExposure;
+uniform float uContrast;
+uniform float uSaturation;
+uniform vec3 uFilter;
+uniform float uVigIntensity;
+uniform float uVigSmooth;
+uniform vec3 uVigColor;
+uniform vec2 uVigCenter;
+uniform float uAspect;
+out vec4 fragColor;
+void main() {
+    vec3 c = texture(uScene, vUv).rgb;
+    c *= exp2(uExposure) * uFilter;
+    c = (c - 0.5) * (1.0 + uContrast / 100.0) + 0.5;
+    float l = dot(c, vec3(0.2126, 0.7152, 0.0722));
+    c = mix(vec3(l), c, 1.0 + uSaturation / 100.0);
+    vec2 d = vUv - uVigCenter;
+    d.x *= uAspect;
+    float dist = length(d) * 1.4142;
+    float inner = 1.0 - uVigIntensity;
+    float v = uVigIntensity * smoothstep(inner * 0.8, inner * 0.8 + 0.2 + uVigSmooth, dist);
+    c = mix(c, uVigColor, clamp(v, 0.0, 1.0));
+    fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
+}
+)";
+
+const char* kOverlayVs = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* kOverlayFs = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() { fragColor = texture(uTex, vUv) * vColor; }
+)";
+
+unsigned Compile(GLenum type, const char* src, const char* name) {
+    unsigned s = glCreateShader(type);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    int ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char buf[2048];
+        glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
+        log::Error(std::string("Shader ") + name + " does not compile: " + buf);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+unsigned Link(const char* vs, const char* fs, const char* name) {
+    unsigned v = Compile(GL_VERTEX_SHADER, vs, name);
+    unsigned f = Compile(GL_FRAGMENT_SHADER, fs, name);
+    if (!v || !f) return 0;
+    unsigned p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    int ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char buf[2048];
+        glGetProgramInfoLog(p, sizeof buf, nullptr, buf);
+        log::Error(std::string("Shader ") + name + " does not link: " + buf);
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+unsigned MakeTexture(int w, int h, const std::vector<std::uint8_t>& rgba, bool linear) {
+    unsigned t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    return t;
+}
+
+// The view of a light or camera transform: looks along +z of the transform.
+glm::mat4 ViewOf(const glm::vec3& eye, const glm::vec3& r, const glm::vec3& u, const glm::vec3& f) {
+    glm::mat4 v(1.0f);
+    v[0][0] = r.x; v[1][0] = r.y; v[2][0] = r.z;
+    v[0][1] = u.x; v[1][1] = u.y; v[2][1] = u.z;
+    v[0][2] = -f.x; v[1][2] = -f.y; v[2][2] = -f.z;
+    v[3][0] = -glm::dot(r, eye);
+    v[3][1] = -glm::dot(u, eye);
+    v[3][2] = glm::dot(f, eye);
+    return v;
+}
+
+void SetBlend(BlendMode b) {
+    if (b == BlendMode::Opaque) {
+        glDisable(GL_BLEND);
+        return;
+    }
+    glEnable(GL_BLEND);
+    if (b == BlendMode::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+}  // namespace
+
+int GlRenderer::Program::Loc(const char* name) const { return glGetUniformLocation(id, name); }
+
+GlRenderer::GlRenderer() {
+    lit_.id = Link(kLitVs, kLitFs, "lit");
+    depth_.id = Link(kDepthVs, kDepthFs, "depth");
+    particle_.id = Link(kParticleVs, kParticleFs, "particle");
+    line_.id = Link(kLineVs, kLineFs, "line");
+    outline_.id = Link(kOutlineVs, kOutlineFs, "outline");
+    post_.id = Link(kPostVs, kPostFs, "post");
+    overlay_.id = Link(kOverlayVs, kOverlayFs, "overlay");
+    ok_ = lit_.id && depth_.id && particle_.id && line_.id && outline_.id && post_.id && overlay_.id;
+    if (!ok_) return;
+
+    glGenBuffers(1, &instanceVbo_);
+    glGenVertexArrays(1, &emptyVao_);
+
+    // Billboard corners and their per-particle stream.
+    const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
+    glGenVertexArrays(1, &quadVao_);
+    glBindVertexArray(quadVao_);
+    glGenBuffers(1, &quadVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glGenBuffers(1, &particleVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
+    glVertexAttribDivisor(1, 1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(4 * sizeof(float)));
+    glVertexAttribDivisor(2, 1);
+
+    glGenVertexArrays(1, &lineVao_);
+    glBindVertexArray(lineVao_);
+    glGenBuffers(1, &lineVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+
+    glGenVertexArrays(1, &overlayVao_);
+    glBindVertexArray(overlayVao_);
+    glGenBuffers(1, &overlayVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), reinterpret_cast<void*>(offsetof(OverlayVertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), reinterpret_cast<void*>(offsetof(OverlayVertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(OverlayVertex),
+                          reinterpret_cast<void*>(offsetof(OverlayVertex, r)));
+    glBindVertexArray(0);
+
+    whiteTex_ = MakeTexture(1, 1, {255, 255, 255, 255}, false);
+    // A soft round dot for particles without a texture.
+    const int n = 32;
+    std::vector<std::uint8_t> dot(size_t(n * n * 4));
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            float dx = (float(x) + 0.5f) / n * 2 - 1, dy = (float(y) + 0.5f) / n * 2 - 1;
+            float a = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+            std::uint8_t* p = &dot[size_t((y * n + x) * 4)];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = std::uint8_t(std::lround(255.0f * std::min(1.0f, a * 1.6f)));
+        }
+    dotTex_ = MakeTexture(n, n, dot, true);
+}
+
+GlRenderer::~GlRenderer() {
+    for (auto& [id, m] : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    unsigned buffers[] = {instanceVbo_, quadVbo_, particleVbo_, lineVbo_, overlayVbo_};
+    glDeleteBuffers(5, buffers);
+    unsigned vaos[] = {quadVao_, lineVao_, overlayVao_, emptyVao_};
+    glDeleteVertexArrays(4, vaos);
+    unsigned textures[] = {whiteTex_, dotTex_, sceneColor_, shadowTex_};
+    glDeleteTextures(4, textures);
+    if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
+    if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    for (Program* p : {&lit_, &depth_, &particle_, &line_, &outline_, &post_, &overlay_})
+        if (p->id) glDeleteProgram(p->id);
+}
+
+void GlRenderer::EnsureTargets(glm::ivec2 size) {
+    if (size == sceneSize_ && sceneFbo_) return;
+    sceneSize_ = size;
+    if (!sceneFbo_) glGenFramebuffers(1, &sceneFbo_);
+    if (!sceneColor_) glGenTextures(1, &sceneColor_);
+    if (!sceneDepth_) glGenRenderbuffers(1, &sceneDepth_);
+    glBindTexture(GL_TEXTURE_2D, sceneColor_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size.x, size.y);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        log::Error("The scene render target is incomplete");
+}
+
+void GlRenderer::EnsureShadowMap(int size) {
+    if (size == shadowSize_) return;
+    shadowSize_ = size;
+    if (size <= 0) return;
+    if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
+    if (!shadowTex_) glGenTextures(1, &shadowTex_);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) log::Error("The shadow map is incomplete");
+}
+
+GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
+    GpuMesh& g = meshes_[mesh.Uid()];
+    g.lastUse = frame_;
+    if (g.vao && g.version == mesh.Version()) return g;
+    if (!g.vao) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+    }
+    g.version = mesh.Version();
+    g.indexCount = int(mesh.indices.size());
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.vertices.size() * sizeof(Vertex)), mesh.vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(std::uint32_t)), mesh.indices.data(),
+                 GL_STATIC_DRAW);
+    return g;
+}
+
+unsigned GlRenderer::TextureName(Texture2D& t) {
+    if (t.GlName() && t.UploadedVersion() == t.Version()) return t.GlName();
+    unsigned name = t.GlName();
+    if (!name) glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    bool valid = t.Width() > 0 && t.Height() > 0 && t.Pixels().size() >= size_t(t.Width() * t.Height() * 4);
+    if (valid) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.Width(), t.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t.Pixels().data());
+    } else {
+        const std::uint8_t magenta[4] = {255, 0, 255, 255};
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, magenta);
+        log::Warning("A texture without pixels was drawn");
+    }
+    GLint filter = t.LinearFilter ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    t.SetGlName(name, t.Version());
+    return name;
+}
+
+void GlRenderer::BindInstances(const DrawBatch& b) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(b.instances.size() * sizeof(InstanceData)), b.instances.data(),
+                 GL_STREAM_DRAW);
+    for (int c = 0; c < 4; ++c) {
+        glEnableVertexAttribArray(GLuint(3 + c));
+        glVertexAttribPointer(GLuint(3 + c), 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                              reinterpret_cast<void*>(offsetof(InstanceData, model) + sizeof(glm::vec4) * size_t(c)));
+        glVertexAttribDivisor(GLuint(3 + c), 1);
+    }
+    glEnableVertexAttribArray(7);
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData), reinterpret_cast<void*>(offsetof(InstanceData, color)));
+    glVertexAttribDivisor(7, 1);
+    glEnableVertexAttribArray(8);
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                          reinterpret_cast<void*>(offsetof(InstanceData, emission)));
+    glVertexAttribDivisor(8, 1);
+}
+
+void GlRenderer::ShadowPass(const DrawList& list, const glm::mat4& lightViewProj, FrameStats& stats) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glUseProgram(depth_.id);
+    glUniformMatrix4fv(depth_.Loc("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    std::vector<InstanceData> casters;
+    for (const DrawBatch& b : list.opaque) {
+        if (!b.castShadows || b.mesh->indices.empty()) continue;
+        GpuMesh& g = Upload(*b.mesh);
+        glBindVertexArray(g.vao);
+        DrawBatch only;
+        only.instances.clear();
+        for (size_t i = 0; i < b.instances.size(); ++i)
+            if (b.casts[i]) only.instances.push_back(b.instances[i]);
+        BindInstances(only);
+        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(only.instances.size()));
+        ++stats.drawCalls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_CULL_FACE);
+}
+
+void GlRenderer::DrawFrame(const DrawList& list, const OverlayFrame& overlay, glm::ivec2 screen, FrameStats& stats) {
+    ++frame_;
+    CollectGarbage();
+    if (screen.x <= 0 || screen.y <= 0) return;
+    const QualityProfile& q = QualitySettings::Current();
+    glm::ivec2 sceneSize = glm::max(glm::ivec2(1), glm::ivec2(glm::vec2(screen) * q.renderScale + 0.5f));
+    EnsureTargets(sceneSize);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);   // front faces wind clockwise (see Mesh.h)
+
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glViewport(0, 0, sceneSize.x, sceneSize.y);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+    bool first = true;
+    for (Camera* cam : Camera::AllActive()) {
+        DrawCamera(*cam, list, first, stats);
+        first = false;
+    }
+    PostPass(screen, stats);
+    DrawOverlay(overlay, screen, stats);
+}
+
+void GlRenderer::DrawCamera(const Camera& cam, const DrawList& list, bool firstCamera, FrameStats& stats) {
+    const RenderSettings& rs = RenderSettings::Get();
+    const QualityProfile& q = QualitySettings::Current();
+    const Transform& ct = cam.transform();
+    glm::vec3 shake = cam.impulseGain != 0.0f ? impulse::OffsetAt(ct.Position()) * cam.impulseGain : glm::vec3(0.0f);
+    glm::vec3 eye = ct.Position() + shake;
+    glm::mat4 view = ViewOf(eye, ct.Right(), ct.Up(), ct.Forward());
+    glm::mat4 viewProj = cam.ProjectionMatrix() * view;
+
+    // Directional light and its shadow map around where the camera looks.
+    const Light* sun = nullptr;
+    std::vector<const Light*> points;
+    for (const Light* l : Light::All()) {
+        if (!l->gameObject().ActiveInHierarchy() || l->intensity <= 0.0f) continue;
+        if (l->type == LightType::Directional) {
+            if (!sun || (l->shadows && !sun->shadows)) sun = l;
+        } else {
+            points.push_back(l);
+        }
+    }
+    glm::vec3 focus = eye + ct.Forward() * 20.0f;
+    if (ct.Forward().y < -0.05f) {
+        float t = -eye.y / ct.Forward().y;
+        if (t > 0.0f && t < cam.farClipPlane) focus = eye + ct.Forward() * t;
+    }
+    shadowOn_ = false;
+    if (sun && sun->shadows && q.shadowResolution > 0) {
+        EnsureShadowMap(q.shadowResolution);
+        const Transform& lt = sun->transform();
+        glm::vec3 f = lt.Forward();
+        // Snap the focus to whole texels so the shadows do not crawl as the camera moves.
+        float texel = 2.0f * kShadowHalfExtent / float(shadowSize_);
+        glm::mat4 lightView = ViewOf(glm::vec3(0.0f), lt.Right(), lt.Up(), f);
+        glm::vec3 ls = glm::vec3(lightView * glm::vec4(focus, 1.0f));
+        ls.x = std::floor(ls.x / texel) * texel;
+        ls.y = std::floor(ls.y / texel) * texel;
+        glm::vec3 snapped = glm::vec3(glm::inverse(lightView) * glm::vec4(ls, 1.0f));
+        glm::vec3 lightEye = snapped - f * 100.0f;
+        glm::mat4 lv = ViewOf(lightEye, lt.Right(), lt.Up(), f);
+        glm::mat4 lp = glm::ortho(-kShadowHalfExtent, kShadowHalfExtent, -kShadowHalfExtent, kShadowHalfExtent, 1.0f, 250.0f);
+        lightViewProj_ = lp * lv;
+        ShadowPass(list, lightViewProj_, stats);
+        shadowOn_ = true;
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+        glViewport(0, 0, sceneSize_.x, sceneSize_.y);
+    }
+    std::sort(points.begin(), points.end(), [&](const Light* a, const Light* b) {
+        return glm::length(a->transform().Position() - focus) < glm::length(b->transform().Position() - focus);
+    });
+    if (points.size() > size_t(kMaxPointLights)) points.resize(size_t(kMaxPointLights));
+
+    // Clear as the camera asks; the first camera always starts from a clean target.
+    GLbitfield clear = 0;
+    if (cam.clearFlags == CameraClear::SolidColor) {
+        glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1.0f);
+        clear = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+    } else if (cam.clearFlags == CameraClear::DepthOnly || firstCamera) {
+        clear = GL_DEPTH_BUFFER_BIT;
+    }
+    glDepthMask(GL_TRUE);
+    if (clear) glClear(clear);
+
+    glUseProgram(lit_.id);
+    glUniformMatrix4fv(lit_.Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(lit_.Loc("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
+    glUniform3fv(lit_.Loc("uAmbient"), 1, glm::value_ptr(rs.ambientLight));
+    glUniform1i(lit_.Loc("uHasDir"), sun ? 1 : 0);
+    if (sun) {
+        glm::vec3 dir = sun->transform().Forward();
+        glm::vec3 col = sun->color * sun->intensity;
+        glUniform3fv(lit_.Loc("uDirDir"), 1, glm::value_ptr(dir));
+        glUniform3fv(lit_.Loc("uDirColor"), 1, glm::value_ptr(col));
+        glUniform1f(lit_.Loc("uShadowStrength"), std::clamp(sun->shadowStrength, 0.0f, 1.0f));
+    }
+    glUniform1i(lit_.Loc("uShadowOn"), shadowOn_ ? 1 : 0);
+    if (shadowOn_) glUniform2f(lit_.Loc("uShadowTexel"), 1.0f / float(shadowSize_), 1.0f / float(shadowSize_));
+    glUniform1i(lit_.Loc("uPointCount"), int(points.size()));
+    for (size_t i = 0; i < points.size(); ++i) {
+        glm::vec4 pos(points[i]->transform().Position(), std::max(0.01f, points[i]->range));
+        glm::vec3 col = points[i]->color * points[i]->intensity;
+        std::string idx = "[" + std::to_string(i) + "]";
+        glUniform4fv(lit_.Loc(("uPointPos" + idx).c_str()), 1, glm::value_ptr(pos));
+        glUniform3fv(lit_.Loc(("uPointColor" + idx).c_str()), 1, glm::value_ptr(col));
+    }
+    glUniform3fv(lit_.Loc("uCameraPos"), 1, glm::value_ptr(eye));
+    glUniform1i(lit_.Loc("uFogOn"), rs.fog ? 1 : 0);
+    glUniform3fv(lit_.Loc("uFogColor"), 1, glm::value_ptr(rs.fogColor));
+    float fogEnd = rs.fogEndDistance > 0.0f ? rs.fogEndDistance : cam.farClipPlane;
+    glUniform2f(lit_.Loc("uFogRange"), rs.fogStartDistance, fogEnd);
+    glUniform1i(lit_.Loc("uTex"), 0);
+    glUniform1i(lit_.Loc("uShadow"), 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowOn_ ? shadowTex_ : 0);
+    glActiveTexture(GL_TEXTURE0);
+
+    auto drawBatches = [&](const std::vector<DrawBatch>& batches) {
+        for (const DrawBatch& b : batches) {
+            if (b.mesh->indices.empty() || b.instances.empty()) continue;
+            const Material& m = *b.material;
+            SetBlend(m.blend);
+            glDepthMask(m.blend == BlendMode::Opaque ? GL_TRUE : GL_FALSE);
+            glUniform1i(lit_.Loc("uUnlit"), m.shading == Shading::Unlit ? 1 : 0);
+            glUniform1i(lit_.Loc("uHasTex"), m.mainTexture ? 1 : 0);
+            glUniform4f(lit_.Loc("uTexST"), m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
+                        m.mainTextureOffset.y);
+            glBindTexture(GL_TEXTURE_2D, m.mainTexture ? TextureName(*m.mainTexture) : whiteTex_);
+            GpuMesh& g = Upload(*b.mesh);
+            glBindVertexArray(g.vao);
+            BindInstances(b);
+            glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.instances.size()));
+            ++stats.drawCalls;
+        }
+    };
+    drawBatches(list.opaque);
+    DrawOutlines(list, viewProj, sceneSize_, stats);
+    drawBatches(list.transparent);
+    DrawLines(viewProj, eye, stats);
+    glm::vec3 right = ct.Right(), up = ct.Up();
+    DrawParticles(viewProj, right, up, eye, stats);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::DrawOutlines(const DrawList& list, const glm::mat4& viewProj, glm::ivec2 size, FrameStats& stats) {
+    if (list.outlines.empty()) return;
+    glUseProgram(outline_.id);
+    glUniformMatrix4fv(outline_.Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform2f(outline_.Loc("uScreen"), float(size.x), float(size.y));
+    glEnable(GL_STENCIL_TEST);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    // Mark the meshes themselves, then draw the pushed-out hull only outside them.
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthMask(GL_FALSE);
+    glStencilFunc(GL_ALWAYS, 1, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    for (const OutlineItem& o : list.outlines) {
+        GpuMesh& g = Upload(*o.mesh);
+        glBindVertexArray(g.vao);
+        glUniformMatrix4fv(outline_.Loc("uModel"), 1, GL_FALSE, glm::value_ptr(o.model));
+        glUniform3fv(outline_.Loc("uCenter"), 1, glm::value_ptr(o.mesh->LocalBounds().Center()));
+        glUniform1f(outline_.Loc("uWidth"), 0.0f);
+        glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats.drawCalls;
+    }
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glDisable(GL_CULL_FACE);
+    for (const OutlineItem& o : list.outlines) {
+        GpuMesh& g = Upload(*o.mesh);
+        glBindVertexArray(g.vao);
+        SetBlend(o.color.a < 1.0f ? BlendMode::Transparent : BlendMode::Opaque);
+        glUniformMatrix4fv(outline_.Loc("uModel"), 1, GL_FALSE, glm::value_ptr(o.model));
+        glUniform3fv(outline_.Loc("uCenter"), 1, glm::value_ptr(o.mesh->LocalBounds().Center()));
+        glUniform1f(outline_.Loc("uWidth"), o.width);
+        glUniform4fv(outline_.Loc("uColor"), 1, glm::value_ptr(o.color));
+        glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats.drawCalls;
+    }
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glUseProgram(lit_.id);
+}
+
+void GlRenderer::DrawLines(const glm::mat4& viewProj, const glm::vec3& cameraPos, FrameStats& stats) {
+    std::vector<float> verts;
+    for (const LineRenderer* lr : LineRenderer::All()) {
+        if (!lr->gameObject().ActiveInHierarchy() || lr->PositionCount() < 2) continue;
+        std::vector<glm::vec3> pts = lr->WorldPositions();
+        if (lr->loop) pts.push_back(pts.front());
+        glm::vec4 tint = lr->material ? lr->material->color : glm::vec4(1.0f);
+        size_t n = pts.size();
+        // A ribbon that faces the camera: two vertices per point, sideways from the line.
+        std::vector<glm::vec3> side(n);
+        for (size_t i = 0; i < n; ++i) {
+            glm::vec3 tangent = (i + 1 < n ? pts[i + 1] : pts[i]) - (i > 0 ? pts[i - 1] : pts[i]);
+            if (lr->loop && (i == 0 || i + 1 == n)) tangent = pts[1] - pts[n - 2];
+            glm::vec3 s = glm::cross(tangent, cameraPos - pts[i]);
+            float len = glm::length(s);
+            side[i] = len > 1e-8f ? s / len : glm::vec3(0.0f);
+        }
+        auto push = [&](const glm::vec3& p, const glm::vec4& c) {
+            verts.insert(verts.end(), {p.x, p.y, p.z, c.r, c.g, c.b, c.a});
+        };
+        for (size_t i = 0; i + 1 < n; ++i) {
+            float u0 = float(i) / float(n - 1), u1 = float(i + 1) / float(n - 1);
+            float w0 = (lr->startWidth + (lr->endWidth - lr->startWidth) * u0) * lr->widthMultiplier * 0.5f;
+            float w1 = (lr->startWidth + (lr->endWidth - lr->startWidth) * u1) * lr->widthMultiplier * 0.5f;
+            glm::vec4 c0 = glm::mix(lr->startColor, lr->endColor, u0) * tint;
+            glm::vec4 c1 = glm::mix(lr->startColor, lr->endColor, u1) * tint;
+            glm::vec3 a0 = pts[i] + side[i] * w0, a1 = pts[i] - side[i] * w0;
+            glm::vec3 b0 = pts[i + 1] + side[i + 1] * w1, b1 = pts[i + 1] - side[i + 1] * w1;
+            push(a0, c0); push(a1, c0); push(b0, c1);
+            push(a1, c0); push(b1, c1); push(b0, c1);
+        }
+    }
+    if (verts.empty()) return;
+    glUseProgram(line_.id);
+    glUniformMatrix4fv(line_.Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glBindVertexArray(lineVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(float)), verts.data(), GL_STREAM_DRAW);
+    glDisable(GL_CULL_FACE);
+    SetBlend(BlendMode::Transparent);
+    glDepthMask(GL_FALSE);
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(verts.size() / 7));
+    ++stats.drawCalls;
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::DrawParticles(const glm::mat4& viewProj, const glm::vec3& right, const glm::vec3& up,
+                               const glm::vec3& cameraPos, FrameStats& stats) {
+    std::vector<ParticleSystem*> systems;
+    for (ParticleSystem* ps : ParticleSystem::All())
+        if (ps->gameObject().ActiveInHierarchy() && ps->ParticleCount() > 0) systems.push_back(ps);
+    if (systems.empty()) return;
+    // Far systems first so nearer smoke blends over them.
+    auto dist = [&](const ParticleSystem* p) { return glm::length(p->transform().Position() - cameraPos); };
+    std::stable_sort(systems.begin(), systems.end(), [&](auto* a, auto* b) { return dist(a) > dist(b); });
+    glUseProgram(particle_.id);
+    glUniformMatrix4fv(particle_.Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(particle_.Loc("uRight"), 1, glm::value_ptr(right));
+    glUniform3fv(particle_.Loc("uUp"), 1, glm::value_ptr(up));
+    glUniform1i(particle_.Loc("uTex"), 0);
+    glBindVertexArray(quadVao_);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    std::vector<float> data;
+    for (ParticleSystem* ps : systems) {
+        data.clear();
+        for (const Particle& p : ps->Particles()) {
+            glm::vec3 w = ps->WorldPosition(p);
+            data.insert(data.end(), {w.x, w.y, w.z, p.size, p.color.r, p.color.g, p.color.b, p.color.a});
+        }
+        const Material* m = ps->material.get();
+        SetBlend(m && m->blend == BlendMode::Additive ? BlendMode::Additive : BlendMode::Transparent);
+        glm::vec4 tint = m ? m->color : glm::vec4(1.0f);
+        glUniform4fv(particle_.Loc("uTint"), 1, glm::value_ptr(tint));
+        glBindTexture(GL_TEXTURE_2D, m && m->mainTexture ? TextureName(*m->mainTexture) : dotTex_);
+        glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(ps->ParticleCount()));
+        ++stats.drawCalls;
+        stats.particles += ps->ParticleCount();
+    }
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::PostPass(glm::ivec2 screen, FrameStats& stats) {
+    PostProcessSettings s = PostProcessVolume::Blend();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, screen.x, screen.y);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(post_.id);
+    glUniform1i(post_.Loc("uScene"), 0);
+    glUniform1f(post_.Loc("uExposure"), s.exposure);
+    glUniform1f(post_.Loc("uContrast"), s.contrast);
+    glUniform1f(post_.Loc("uSaturation"), s.saturation);
+    glUniform3fv(post_.Loc("uFilter"), 1, glm::value_ptr(s.colorFilter));
+    glUniform1f(post_.Loc("uVigIntensity"), std::clamp(s.vignetteIntensity, 0.0f, 1.0f));
+    glUniform1f(post_.Loc("uVigSmooth"), std::clamp(s.vignetteSmoothness, 0.0f, 1.0f));
+    glUniform3fv(post_.Loc("uVigColor"), 1, glm::value_ptr(s.vignetteColor));
+    glUniform2fv(post_.Loc("uVigCenter"), 1, glm::value_ptr(s.vignetteCenter));
+    glUniform1f(post_.Loc("uAspect"), float(screen.x) / float(screen.y));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sceneColor_);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+}
+
+void GlRenderer::DrawOverlay(const OverlayFrame& overlay, glm::ivec2 screen, FrameStats& stats) {
+    if (overlay.batches.empty()) return;
+    glUseProgram(overlay_.id);
+    glUniform2f(overlay_.Loc("uScreen"), float(screen.x), float(screen.y));
+    glUniform1i(overlay_.Loc("uTex"), 0);
+    glBindVertexArray(overlayVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    for (const OverlayBatch& b : overlay.batches) {
+        if (b.vertices.empty()) continue;
+        if (b.clip) {
+            if (b.clipW <= 0 || b.clipH <= 0) continue;
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(b.clipX, screen.y - (b.clipY + b.clipH), b.clipW, b.clipH);
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glBindTexture(GL_TEXTURE_2D, b.texture ? TextureName(*b.texture) : whiteTex_);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(b.vertices.size() * sizeof(OverlayVertex)), b.vertices.data(),
+                     GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(b.vertices.size()));
+        ++stats.drawCalls;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+}
+
+void GlRenderer::CollectGarbage() {
+    auto& dead = DeadTextureNames();
+    if (!dead.empty()) {
+        glDeleteTextures(GLsizei(dead.size()), dead.data());
+        dead.clear();
+    }
+    // Meshes not drawn for a few seconds are freed; they upload again when drawn.
+    if (frame_ % 600 != 0) return;
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (frame_ - it->second.lastUse > 600) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            it = meshes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+std::vector<std::uint8_t> GlRenderer::ReadScreen(glm::ivec2 size) const {
+    std::vector<std::uint8_t> px(size_t(size.x * size.y * 4));
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    // GL's rows run bottom-up.
+    std::vector<std::uint8_t> out(px.size());
+    size_t row = size_t(size.x * 4);
+    for (int y = 0; y < size.y; ++y)
+        std::copy_n(&px[size_t(size.y - 1 - y) * row], row, &out[size_t(y) * row]);
+    return out;
+}
+
+}  // namespace vk::render
