@@ -3,10 +3,12 @@
 #include <cstdlib>
 
 #include "engine/core/Engine.h"
+#include "engine/services/Pool.h"
 
 namespace content {
 
 void RegisterAll(vk::Engine& engine) {
+    vk::RegisterServiceTemplates(engine);
     // A scene with nothing in it: the start-up scene of headless runs that name no other.
     engine.RegisterScene("Empty", [] {});
 }
