@@ -1,0 +1,22 @@
+#pragma once
+// Conversions between the engine's glm values and Bullet's. Module-internal.
+#include <btBulletDynamicsCommon.h>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Transform.h"
+
+namespace vk::physics {
+
+inline btVector3 ToBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+inline glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
+inline glm::quat ToGlm(const btQuaternion& q) { return glm::normalize(glm::quat(q.w(), q.x(), q.y(), q.z())); }
+
+// World pose of a transform without its scale.
+inline btTransform PoseOf(const Transform& t) { return btTransform(ToBt(t.Rotation()), ToBt(t.Position())); }
+
+inline btTransform Translation(const btVector3& v) { return btTransform(btQuaternion::getIdentity(), v); }
+
+}  // namespace vk::physics

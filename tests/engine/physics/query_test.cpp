@@ -1,0 +1,185 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "PhysicsFixture.h"
+
+using namespace vk;
+using vk::test::PhysicsTest;
+using ::testing::UnorderedElementsAre;
+
+namespace {
+
+std::vector<std::string> Names(const std::vector<Collider*>& cs) {
+    std::vector<std::string> out;
+    for (Collider* c : cs) out.push_back(c->gameObject().Name());
+    return out;
+}
+
+class QueryTest : public PhysicsTest {};
+
+TEST_F(QueryTest, RayHitsTheNearerOfTwoBoxesWithPointNormalAndDistance) {
+    Box("far", {0, 0, 10});
+    Box("near", {0, 0, 5});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 2}, hit));
+    EXPECT_EQ(hit.collider->gameObject().Name(), "near");
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit.point.z, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 4.4f)) << "the box lies beyond the ray's length";
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 1, 0}));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0})) << "no direction, no hit";
+}
+
+TEST_F(QueryTest, RayRespectsLayerMaskAndTriggerChoice) {
+    BoxCollider& near = Box("near", {0, 0, 5});
+    Box("far", {0, 0, 10});
+    near.gameObject().SetLayer(8);
+    struct Case {
+        const char* what;
+        int layer;
+        bool trigger;
+        int mask;
+        QueryTriggers triggers;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"all layers", 8, false, Physics::kAllLayers, QueryTriggers::Collide, "near"},
+        {"mask without layer 8", 8, false, ~(1 << 8), QueryTriggers::Collide, "far"},
+        {"mask of layer 8 only", 8, false, 1 << 8, QueryTriggers::Collide, "near"},
+        {"ignore-raycast layer, default mask", Physics::kIgnoreRaycastLayer, false, Physics::kDefaultRaycastLayers,
+         QueryTriggers::Collide, "far"},
+        {"ignore-raycast layer, all layers", Physics::kIgnoreRaycastLayer, false, Physics::kAllLayers,
+         QueryTriggers::Collide, "near"},
+        {"trigger hit", 0, true, Physics::kAllLayers, QueryTriggers::Collide, "near"},
+        {"trigger skipped", 0, true, Physics::kAllLayers, QueryTriggers::Ignore, "far"},
+    };
+    for (const Case& c : cases) {
+        near.gameObject().SetLayer(c.layer);
+        near.SetTrigger(c.trigger);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::kInfinity, c.mask, c.triggers)) << c.what;
+        EXPECT_EQ(hit.collider->gameObject().Name(), c.expected) << c.what;
+        Step();
+    }
+}
+
+TEST_F(QueryTest, RayStartingInsideAColliderDoesNotReportIt) {
+    Box("around", {0, 0, 0}, {2, 2, 2});
+    Sphere("ball", {0, 0, 0.5f}, 0.25f);
+    Box("wall", {0, 0, 5});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider->gameObject().Name(), "ball") << "the box around the origin is skipped, not what is in it";
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0.5f}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider->gameObject().Name(), "wall");
+}
+
+TEST_F(QueryTest, RaycastAllReturnsEveryColliderNearestFirst) {
+    Box("c", {0, 0, 9});
+    Sphere("a", {0, 0, 3});
+    Box("b", {0, 0, 6});
+    Box("aside", {3, 0, 6});
+    std::vector<RaycastHit> hits = Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 20.0f);
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_EQ(hits[0].collider->gameObject().Name(), "a");
+    EXPECT_EQ(hits[1].collider->gameObject().Name(), "b");
+    EXPECT_EQ(hits[2].collider->gameObject().Name(), "c");
+    EXPECT_NEAR(hits[0].distance, 2.5f, 1e-3f);
+    EXPECT_NEAR(hits[2].distance, 8.5f, 1e-3f);
+}
+
+TEST_F(QueryTest, OverlapFindsExactlyTheCollidersInTheSphere) {
+    Box("box in", {2.4f, 0, 0});            // its face at 1.9
+    Sphere("sphere in", {0, 2.2f, 0}, 0.3f);   // reaches 1.9
+    auto& cap = Make("capsule in", {0, 0, -2.6f}).AddComponent<CapsuleCollider>();
+    cap.SetDirection(CapsuleDirection::Z);   // its end at -1.6
+    Box("box out", {2.6f, 0, 0});           // its face at 2.1
+    Sphere("sphere out", {0, 2.4f, 0}, 0.3f);
+    Box("diagonal out", {2.0f, 2.0f, 0});  // the corner at (1.5, 1.5) is 2.12 away
+    Box("around", {0, 0, 0}, {10, 10, 10}).gameObject().SetLayer(9);
+    EXPECT_THAT(Names(Physics::OverlapSphere({0, 0, 0}, 2.0f, ~(1 << 9))),
+                UnorderedElementsAre("box in", "sphere in", "capsule in"));
+    EXPECT_THAT(Names(Physics::OverlapSphere({0, 0, 0}, 2.0f, 1 << 9)), UnorderedElementsAre("around"))
+        << "a sphere inside a collider overlaps it";
+    EXPECT_TRUE(Physics::OverlapSphere({0, 0, 0}, -1.0f).empty());
+}
+
+TEST_F(QueryTest, OverlapNamesEachColliderOfACompoundBodyOnceAndSkipsTriggersOnRequest) {
+    Rigidbody& body = Ball("body", {0, 0, 0});
+    Box("arm", {1, 0, 0}, glm::vec3(0.5f), &body.transform());
+    Box("leg", {0, -1, 0}, glm::vec3(0.5f), &body.transform());
+    Sphere("sensor", {0, 0, 0}, 2.0f).SetTrigger(true);
+    EXPECT_THAT(Names(Physics::OverlapSphere({0.5f, 0, 0}, 0.6f)), UnorderedElementsAre("body", "arm", "sensor"));
+    EXPECT_THAT(Names(Physics::OverlapSphere({0.5f, 0, 0}, 0.6f, Physics::kAllLayers, QueryTriggers::Ignore)),
+                UnorderedElementsAre("body", "arm"));
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({5, 0, 0}, {-1, 0, 0}, hit, 10.0f, Physics::kAllLayers, QueryTriggers::Ignore));
+    EXPECT_EQ(hit.collider->gameObject().Name(), "arm");
+    EXPECT_EQ(hit.collider->AttachedRigidbody(), &body);
+}
+
+TEST_F(QueryTest, ScaleAppliesToShapes) {
+    GameObject& parent = Make("parent", {0, 0, 0});
+    parent.transform().SetLocalScale({1, 1, 4});
+    Box("box", {0, 0, 10}, glm::vec3(1.0f), &parent.transform());   // 4 deep around z 10
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 8.0f, 1e-3f);
+    // Halving the parent's scale moves the box to z 5 and makes it 2 deep.
+    parent.transform().SetLocalScale({1, 1, 2});
+    Step();
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 4.0f, 1e-3f) << "a scale change after creation reshapes the collider";
+    Bounds b = hit.collider->WorldBounds();
+    EXPECT_NEAR(b.min.z, 4.0f, 1e-4f);
+    EXPECT_NEAR(b.max.z, 6.0f, 1e-4f);
+}
+
+TEST_F(QueryTest, MovedStaticColliderIsFoundAtItsNewPlace) {
+    BoxCollider& box = Box("box", {0, 0, 5});
+    box.transform().SetPosition({0, 0, 8});
+    Physics::SyncTransforms();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 7.5f, 1e-3f);
+    // Also without asking: the next frame's first query catches up.
+    box.transform().SetPosition({0, 0, 3});
+    Step();
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 2.5f, 1e-3f);
+}
+
+TEST_F(QueryTest, DisabledDeactivatedAndDestroyedCollidersLeaveTheWorldAndEnabledOnesReturn) {
+    BoxCollider& box = Box("box", {0, 0, 5});
+    auto hits = [] { return Physics::Raycast({0, 0, 0}, {0, 0, 1}); };
+    ASSERT_TRUE(hits());
+    box.SetEnabled(false);
+    EXPECT_FALSE(hits());
+    box.SetEnabled(true);
+    EXPECT_TRUE(hits());
+    box.gameObject().SetActive(false);
+    EXPECT_FALSE(hits());
+    box.gameObject().SetActive(true);
+    EXPECT_TRUE(hits());
+    Destroy(&box.gameObject());
+    EXPECT_FALSE(hits()) << "gone at once, although its memory lives to the end of the frame";
+    Step();
+    EXPECT_FALSE(hits());
+}
+
+TEST_F(QueryTest, LayerNamesAndMasks) {
+    EXPECT_EQ(Physics::LayerToName(0), "Default");
+    EXPECT_EQ(Physics::NameToLayer("Ignore Raycast"), 2);
+    Physics::SetLayerName(8, "Enemy");
+    Physics::SetLayerName(9, "Ground");
+    EXPECT_EQ(Physics::NameToLayer("Enemy"), 8);
+    EXPECT_EQ(Physics::NameToLayer("Nothing"), -1);
+    LogCapture log;
+    EXPECT_EQ(Physics::GetMask({"Enemy", "Ground", "Nothing"}), (1 << 8) | (1 << 9));
+    EXPECT_TRUE(log.Contains("Nothing"));
+}
+
+}  // namespace
