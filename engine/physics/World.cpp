@@ -12,8 +12,6 @@ namespace vk::physics {
 
 namespace {
 
-// Colliders closer than this count as touching.
-constexpr float kContactOffset = 0.01f;
 // Rays longer than this are cut to it.
 constexpr float kMaxRayLength = 1.0e6f;
 constexpr float kAngularDamping = 0.05f;
@@ -794,10 +792,13 @@ void World::FindContacts(std::vector<Event>& events) {
         int n = m->getNumContacts();
         for (int k = 0; k < n; ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
-            if (pt.getDistance() >= kContactOffset) continue;
             ColliderEntry* a = ColliderOf(m->getBody0(), pt.m_index0);
             ColliderEntry* b = ColliderOf(m->getBody1(), pt.m_index1);
             if (!a || !b || a == b || !a->comp->IsAlive() || !b->comp->IsAlive()) continue;
+            // Solid pairs touch as soon as Bullet keeps a contact point for them (it already acts
+            // on points a little apart); a trigger needs the shapes to overlap.
+            bool trigger = a->comp->IsTrigger() || b->comp->IsTrigger();
+            if (trigger && pt.getDistance() > 0.0f) continue;
             glm::vec3 normal = ToGlm(pt.m_normalWorldOnB);   // from b towards a
             if (a->serial > b->serial) {
                 std::swap(a, b);
@@ -814,7 +815,7 @@ void World::FindContacts(std::vector<Event>& events) {
             pair.b = b->comp;
             pair.serialA = a->serial;
             pair.serialB = b->serial;
-            pair.trigger = a->comp->IsTrigger() || b->comp->IsTrigger();
+            pair.trigger = trigger;
             events.push_back({true, pair.trigger, pair.a, pair.b, a->serial, b->serial, pair.point, pair.normal,
                               VelocityOf(*a), VelocityOf(*b)});
         }
