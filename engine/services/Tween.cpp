@@ -169,22 +169,18 @@ void TweenSystem::Unindex(detail::TweenState& state) {
 
 int TweenSystem::KillTweensOf(const GameObject& object, bool withChildren) {
     using P = detail::TweenState::Phase;
+    if (byObject_.empty()) return 0;
     int killed = 0;
-    std::vector<const GameObject*> stack{&object};
-    while (!stack.empty()) {
-        const GameObject* o = stack.back();
-        stack.pop_back();
-        auto it = byObject_.find(o);
-        if (it != byObject_.end())
-            for (detail::TweenState* s : it->second)
-                // The address may have been reused by a newer object: the binding must still hold.
-                if ((s->phase == P::Waiting || s->phase == P::Moving) && s->object.Get() == o) {
-                    s->phase = P::Killed;
-                    ++killed;
-                }
-        if (withChildren)
-            for (Transform* child : o->transform().Children()) stack.push_back(&child->gameObject());
-    }
+    auto it = byObject_.find(&object);
+    if (it != byObject_.end())
+        for (detail::TweenState* s : it->second)
+            // The address may have been reused by a newer object: the binding must still hold.
+            if ((s->phase == P::Waiting || s->phase == P::Moving) && s->object.Get() == &object) {
+                s->phase = P::Killed;
+                ++killed;
+            }
+    if (withChildren)
+        for (Transform* child : object.transform().Children()) killed += KillTweensOf(child->gameObject(), true);
     return killed;
 }
 
