@@ -4,11 +4,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/services/Pool.h"
+#include "game/core/CoreRegistration.h"
 
 namespace content {
 
 void RegisterAll(vk::Engine& engine) {
     vk::RegisterServiceTemplates(engine);
+    game::RegisterCore(engine);
     // A scene with nothing in it: the start-up scene of headless runs that name no other.
     engine.RegisterScene("Empty", [] {});
 }
