@@ -199,8 +199,11 @@ Transform& Transform::Root() {
 
 void Transform::DetachFromParent() {
     if (!parent_) return;
+    // Searched from the back: the children detached most often (pooled copies) are the ones
+    // added last.
     auto& v = parent_->children_;
-    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    auto it = std::find(v.rbegin(), v.rend(), this);
+    if (it != v.rend()) v.erase(std::next(it).base());
     parent_ = nullptr;
 }
 
