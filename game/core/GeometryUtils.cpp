@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/services/Random.h"
+
 namespace game {
 namespace {
 constexpr float kDegToRad = 0.017453292f;
@@ -17,8 +21,8 @@ glm::vec3 Bezier::Quad(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3
     return u * u * p0 + 2.0f * u * t * p1 + t * t * p2;
 }
 
-float ProjectileUtils::CalculateSpeedFromAngle(const glm::vec3& start, const glm::vec3& end, float angle,
-                                               float gravityY) {
+float ProjectileUtils::CalculateSpeedFromAngle(const glm::vec3& start, const glm::vec3& end, float angle) {
+    const float gravityY = vk::Physics::Gravity().y;
     const float d = Calculate2D::Distance2D(start, end);
     const float theta = angle * kDegToRad;
     const float cos = std::cos(theta);
@@ -42,8 +46,14 @@ glm::vec3 ProjectileUtils::ConvertSpeedToVector3(const glm::vec3& start, const g
     return {dir.x * along, up, dir.z * along};
 }
 
-glm::vec3 ProjectileUtils::GetVelocity(const glm::vec3& start, const glm::vec3& end, float angle, float gravityY) {
-    return ConvertSpeedToVector3(start, end, CalculateSpeedFromAngle(start, end, angle, gravityY), angle);
+glm::vec3 ProjectileUtils::GetVelocity(const glm::vec3& start, const glm::vec3& end, float angle) {
+    return ConvertSpeedToVector3(start, end, CalculateSpeedFromAngle(start, end, angle), angle);
+}
+
+glm::vec3 ColliderUtils::RandomPoint(const vk::BoxCollider& boxCollider) {
+    const vk::Bounds b = boxCollider.WorldBounds();
+    vk::Random& random = vk::Random::Global();
+    return {random.Range(b.min.x, b.max.x), random.Range(b.min.y, b.max.y), random.Range(b.min.z, b.max.z)};
 }
 
 }  // namespace game

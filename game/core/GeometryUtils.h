@@ -3,6 +3,10 @@
 // Positions are (x, y, z) with y up; angles are in degrees.
 #include <glm/glm.hpp>
 
+namespace vk {
+class BoxCollider;
+}
+
 namespace game {
 
 struct Calculate2D {
@@ -15,19 +19,21 @@ struct Bezier {
     static glm::vec3 Quad(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2, float t);
 };
 
+// Projectiles under the physics engine's gravity.
 struct ProjectileUtils {
-    static constexpr float kGravityY = -9.81f;
-
-    // Launch speed of a shot at elevation `angle` that lands on `end` under gravity gravityY
-    // (negative). 0 when the target cannot be reached at that elevation, and whenever the
-    // formula has no finite answer (no distance, a vertical shot).
-    static float CalculateSpeedFromAngle(const glm::vec3& start, const glm::vec3& end, float angle,
-                                         float gravityY = kGravityY);
+    // Launch speed of a shot at elevation `angle` that lands on `end`. 0 when the target cannot
+    // be reached at that elevation, and whenever the formula has no finite answer (no distance,
+    // a vertical shot).
+    static float CalculateSpeedFromAngle(const glm::vec3& start, const glm::vec3& end, float angle);
     // `speed` along the horizontal direction from start to end, raised by `angle`. With no
     // horizontal direction the shot is raised from the x axis.
     static glm::vec3 ConvertSpeedToVector3(const glm::vec3& start, const glm::vec3& end, float speed, float angle);
-    static glm::vec3 GetVelocity(const glm::vec3& start, const glm::vec3& end, float angle,
-                                 float gravityY = kGravityY);
+    static glm::vec3 GetVelocity(const glm::vec3& start, const glm::vec3& end, float angle);
+};
+
+struct ColliderUtils {
+    // A point with each coordinate uniform within the collider's world bounding box.
+    static glm::vec3 RandomPoint(const vk::BoxCollider& boxCollider);
 };
 
 }  // namespace game

@@ -5,6 +5,10 @@
 #include <set>
 
 #include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "game/core/ColliderTriggerEventReceiver.h"
 #include "game/core/GeometryUtils.h"
 #include "game/core/ListUtils.h"
 #include "game/core/TextUtils.h"
@@ -29,7 +33,7 @@ glm::vec3 Land(const glm::vec3& start, const glm::vec3& end, float angle) {
     const glm::vec3 v = ProjectileUtils::GetVelocity(start, end, angle);
     const float horizontal = std::sqrt(v.x * v.x + v.z * v.z);
     const float t = Calculate2D::Distance2D(start, end) / horizontal;
-    return start + v * t + glm::vec3(0, 0.5f * ProjectileUtils::kGravityY * t * t, 0);
+    return start + v * t + glm::vec3(0, 0.5f * vk::Physics::Gravity().y * t * t, 0);
 }
 
 TEST(Geometry, LaunchVelocityLandsOnTheTarget) {
@@ -233,6 +237,73 @@ TEST(Lists, ContainTransformFindsTheFirstEntry) {
     EXPECT_EQ(ExtensionMethods::ContainTransform(std::vector<Entry>{}, t), std::make_pair(false, -1));
     const std::vector<Entry> list = {{u}, {t}, {t}};
     EXPECT_EQ(ExtensionMethods::ContainTransform(list, t), std::make_pair(true, 1));
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+class PhysicsScene : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine.AddSystem<vk::PhysicsSystem>();
+        engine.RegisterScene("Empty", [] {});
+        engine.LoadSceneNow("Empty");
+    }
+    vk::Engine engine;
+};
+
+TEST_F(PhysicsScene, LaunchFollowsTheEnginesGravity) {
+    vk::Physics::SetGravity({0, -20, 0});
+    const glm::vec3 landed = Land({0, 0, 0}, {8, 1, 3}, 50);
+    EXPECT_NEAR(glm::distance(landed, glm::vec3(8, 1, 3)), 0.0f, 1e-3f);
+}
+
+TEST_F(PhysicsScene, RandomPointStaysInTheWorldBoxAndSpansIt) {
+    vk::GameObject& o = vk::GameObject::Create("Spawn Box");
+    o.transform().SetPosition({10, 0, -5});
+    o.transform().SetLocalScale({2, 1, 1});
+    vk::BoxCollider& box = o.AddComponent<vk::BoxCollider>();
+    box.SetSize({4, 2, 6});
+    const vk::Bounds b = box.WorldBounds();
+    glm::vec3 low(1e9f), high(-1e9f);
+    for (int i = 0; i < 500; ++i) {
+        const glm::vec3 p = ColliderUtils::RandomPoint(box);
+        EXPECT_TRUE(b.Contains(p));
+        low = glm::min(low, p);
+        high = glm::max(high, p);
+    }
+    EXPECT_NEAR(low.x, 6.0f, 0.2f);
+    EXPECT_NEAR(high.x, 14.0f, 0.2f);
+    EXPECT_NEAR(high.z - low.z, 6.0f, 0.2f);
+}
+
+TEST_F(PhysicsScene, TriggerReceiverForwardsOnlyMaskedLayers) {
+    vk::GameObject& area = vk::GameObject::Create("Area");
+    auto& receiver = area.AddComponent<ColliderTriggerEventReceiver>();
+    receiver.layerMask = 1 << 8;
+    struct Counter {
+        int enters = 0, exits = 0;
+        void Enter(vk::Collider&) { ++enters; }
+        void Exit(vk::Collider&) { ++exits; }
+    } counter;
+    receiver.onTriggerEnter += {&counter, &Counter::Enter};
+    receiver.onTriggerExit += {&counter, &Counter::Exit};
+
+    vk::GameObject& inMask = vk::GameObject::Create("Player");
+    inMask.SetLayer(8);
+    vk::GameObject& outOfMask = vk::GameObject::Create("Prop");
+    outOfMask.SetLayer(3);
+    vk::Collider& a = inMask.AddComponent<vk::SphereCollider>();
+    vk::Collider& b = outOfMask.AddComponent<vk::SphereCollider>();
+    receiver.OnTriggerEnter(a);
+    receiver.OnTriggerEnter(b);
+    receiver.OnTriggerExit(a);
+    receiver.OnTriggerExit(b);
+    EXPECT_EQ(counter.enters, 1);
+    EXPECT_EQ(counter.exits, 1);
 }
 
 }  // namespace
