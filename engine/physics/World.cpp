@@ -596,6 +596,15 @@ void World::PushBody(BodyEntry& b) {
 }
 
 void World::Sync() {
+    // Destroyed components read as gone at once; they leave the simulation here rather than at
+    // the end of the frame.
+    for (size_t i = joints_.size(); i-- > 0;)
+        if (!joints_[i]->comp->IsAlive()) Remove(*joints_[i]->comp);
+    for (size_t i = bodies_.size(); i-- > 0;)
+        if (!bodies_[i]->comp->IsAlive()) Remove(*bodies_[i]->comp);
+    for (size_t i = colliders_.size(); i-- > 0;)
+        if (!colliders_[i]->comp->IsAlive()) Remove(*colliders_[i]->comp);
+
     for (auto& owned : colliders_) {
         ColliderEntry& e = *owned;
         if (e.dirty || e.inBodyShape) continue;   // body children are the body's business
