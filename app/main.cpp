@@ -8,6 +8,11 @@
 
 #include "content/Content.h"
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/Quality.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
 
 namespace {
 std::string DefaultDataDir() {
@@ -27,6 +32,9 @@ int main(int argc, char** argv) {
     bool seedGiven = false;
     std::string dataDir = DefaultDataDir();
     std::string logFile;
+    std::string screenshot;
+    std::string scene = "Empty";
+    std::string quality;
     cli.add_flag("--headless", headless, "Run without a window or audio device");
     cli.add_option("--seconds", seconds, "Stop after this much game time")->check(CLI::NonNegativeNumber);
     cli.add_option("--frames", frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
@@ -35,10 +43,18 @@ int main(int argc, char** argv) {
                                       "Seed of the game's random generator");
     cli.add_option("--data-dir", dataDir, "Where settings and saves are kept");
     cli.add_option("--log-file", logFile, "Also write the log to this file");
+    cli.add_option("--screenshot", screenshot, "Write the last frame (see --frames, default 1) to this PNG and exit");
+    cli.add_option("--scene", scene, "Scene to start in");
+    cli.add_option("--quality", quality, "Graphics quality at start")
+        ->check(CLI::IsMember({"Low", "Medium", "High", "Ultra"}));
     CLI11_PARSE(cli, argc, argv);
 
     if (!logFile.empty() && !vk::log::SetFile(logFile)) {
         vk::log::Error("Cannot open the log file " + logFile);
+        return 2;
+    }
+    if (!screenshot.empty() && headless) {
+        vk::log::Error("--screenshot needs a window; leave out --headless");
         return 2;
     }
     std::error_code ec;
@@ -46,29 +62,70 @@ int main(int argc, char** argv) {
     if (ec) vk::log::Warning("Cannot create the data folder " + dataDir + ": " + ec.message());
     (void)seed;
     (void)seedGiven;
+    if (!quality.empty()) vk::QualitySettings::SetQualityLevel(vk::QualitySettings::FindLevel(quality));
 
-    vk::Engine engine;
-    content::RegisterAll(engine);
-    engine.LoadSceneNow("Empty");
-
-    using clock = std::chrono::steady_clock;
-    auto last = clock::now();
-    const bool fixed = dt > 0.0f;
-    long frame = 0;
-    while (!engine.QuitRequested()) {
-        float step = dt;
-        if (!fixed) {
-            auto now = clock::now();
-            step = std::chrono::duration<float>(now - last).count();
-            last = now;
+    // The window outlives the engine, whose renderer uses its context until the end.
+    std::unique_ptr<vk::render::Window> window;
+    if (!headless) {
+        window = vk::render::Window::Create();
+        if (!window) {
+            vk::log::Error("No window could be opened; --headless runs without one");
+            return 1;
         }
-        engine.Frame(step);
-        ++frame;
-        if (frames > 0 && frame >= frames) break;
-        if (seconds > 0.0 && vk::Time::UnscaledElapsed() + 1e-9 >= seconds) break;
-        if (!fixed && headless) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        if (headless && frames == 0 && seconds == 0.0 && fixed) break;
     }
-    engine.Shutdown();
-    return 0;
+
+    int exitCode = 0;
+    {
+        vk::Engine engine;
+        engine.AddSystem<vk::InputSystem>();
+        auto& renderer = engine.AddSystem<vk::render::RenderSystem>(window.get());
+        content::RegisterAll(engine);
+        if (!engine.HasScene(scene)) {
+            vk::log::Error("There is no scene \"" + scene + "\"");
+            return 2;
+        }
+        engine.LoadSceneNow(scene);
+        if (!screenshot.empty()) {
+            if (frames <= 0) frames = 1;
+            renderer.RequestScreenshot(screenshot, int(frames));
+        }
+
+        using clock = std::chrono::steady_clock;
+        auto last = clock::now();
+        auto deadline = last;
+        const bool fixed = dt > 0.0f;
+        long frame = 0;
+        while (!engine.QuitRequested()) {
+            float step = dt;
+            if (!fixed) {
+                auto now = clock::now();
+                step = std::chrono::duration<float>(now - last).count();
+                last = now;
+            }
+            engine.Frame(step);
+            ++frame;
+            if (frames > 0 && frame >= frames) break;
+            if (seconds > 0.0 && vk::Time::UnscaledElapsed() + 1e-9 >= seconds) break;
+            if (headless && frames == 0 && seconds == 0.0 && fixed) break;
+            if (window && vk::Input::GetKeyDown(vk::Key::F11)) window->ToggleFullscreen();
+
+            // Hold the target frame rate; without vsync a window is held at 60 by the clock.
+            int target = vk::Time::TargetFrameRate();
+            if (target <= 0 && window && !window->VsyncOn()) target = 60;
+            if (target > 0 && !(headless && fixed)) {
+                deadline += std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / target));
+                auto now = clock::now();
+                if (deadline < now - std::chrono::milliseconds(100)) deadline = now;   // fell behind: start over
+                std::this_thread::sleep_until(deadline);
+            } else if (!fixed && headless) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+        if (!screenshot.empty() && !renderer.ScreenshotWritten()) {
+            vk::log::Error("The screenshot was not written");
+            exitCode = 1;
+        }
+        engine.Shutdown();
+    }
+    return exitCode;
 }

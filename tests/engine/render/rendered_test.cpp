@@ -1,0 +1,217 @@
+// Draws small scenes into a real window (a virtual display in CI) and checks the pixels where
+// the camera projects known objects.
+#include <gtest/gtest.h>
+
+#include <stb/stb_image.h>
+
+#include <cstdlib>
+
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Outline.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/PostProcess.h"
+#include "engine/render/Quality.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
+#include "support/TempDir.h"
+
+using namespace vk;
+
+namespace {
+
+struct Image {
+    int w = 0, h = 0;
+    std::vector<unsigned char> px;
+    glm::vec3 At(glm::vec2 p) const {
+        int x = std::clamp(int(p.x), 0, w - 1), y = std::clamp(int(p.y), 0, h - 1);
+        const unsigned char* c = &px[size_t((y * w + x) * 4)];
+        return glm::vec3(c[0], c[1], c[2]) / 255.0f;
+    }
+};
+
+class RenderedTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+        render::WindowOptions opt;
+        opt.vsync = false;
+        window = render::Window::Create(opt);
+        if (!window) GTEST_SKIP() << "no OpenGL 3.3 context";
+        QualitySettings::SetQualityLevel(QualityLevel::High);   // full-size scene target
+        system = &engine.AddSystem<render::RenderSystem>(window.get());
+        ASSERT_TRUE(system->HasContext());
+
+        GameObject& camObj = GameObject::Create("Camera");
+        camObj.SetTag("MainCamera");
+        camObj.transform().SetPosition({0, 12, -12});
+        camObj.transform().SetEulerAngles({45, 0, 0});
+        cam = &camObj.AddComponent<Camera>();
+        cam->backgroundColor = {0, 0, 0.3f, 1};
+
+        GameObject& ground = GameObject::Create("Ground");
+        ground.AddComponent<MeshRenderer>(Mesh::Primitive(PrimitiveType::Plane), Material::Make({0.2f, 0.7f, 0.2f, 1}));
+        ground.transform().SetLocalScale({4, 1, 4});
+    }
+    void TearDown() override { QualitySettings::SetQualityLevel(QualitySettings::kDefaultLevel); }
+
+    Light& Sun() {
+        GameObject& o = GameObject::Create("Sun");
+        o.transform().SetEulerAngles({50, 30, 0});
+        Light& l = o.AddComponent<Light>();
+        l.type = LightType::Directional;
+        l.shadows = true;
+        l.intensity = 1.0f;
+        return l;
+    }
+    MeshRenderer& Box(glm::vec3 pos, glm::vec4 color) {
+        GameObject& o = GameObject::Create("Box");
+        o.transform().SetPosition(pos);
+        return o.AddComponent<MeshRenderer>(Mesh::Primitive(PrimitiveType::Box), Material::Make(color));
+    }
+    Image Shoot() {
+        std::string file = dir.File("shot.png");
+        system->RequestScreenshot(file, 1);
+        engine.Frame(0.02f);
+        EXPECT_TRUE(system->ScreenshotWritten());
+        Image img;
+        int n = 0;
+        unsigned char* data = stbi_load(file.c_str(), &img.w, &img.h, &n, 4);
+        if (!data) {
+            ADD_FAILURE() << "cannot read " << file;
+            return img;
+        }
+        img.px.assign(data, data + img.w * img.h * 4);
+        stbi_image_free(data);
+        return img;
+    }
+    glm::vec2 Screen(glm::vec3 world) const { return glm::vec2(cam->WorldToScreenPoint(world)); }
+
+    test::TempDir dir;
+    std::unique_ptr<render::Window> window;   // outlives the engine and its renderer
+    Engine engine;
+    render::RenderSystem* system = nullptr;
+    Camera* cam = nullptr;
+};
+
+TEST_F(RenderedTest, ObjectsAppearWhereTheCameraProjectsThemWithShadows) {
+    Sun();
+    Box({0, 0.5f, 0}, {0.9f, 0.1f, 0.1f, 1});
+    Box({-4, 0.5f, 3}, {0.1f, 0.1f, 0.9f, 1});
+    engine.Frame(0.02f);
+    Image img = Shoot();
+    ASSERT_EQ(glm::ivec2(img.w, img.h), Input::ScreenSize());
+
+    glm::vec3 red = img.At(Screen({0, 1.0f, 0}));    // top face of the red box
+    glm::vec3 blue = img.At(Screen({-4, 1.0f, 3}));
+    glm::vec3 ground = img.At(Screen({6, 0, -4}));
+    glm::vec3 sky = img.At({270, 5});
+    EXPECT_GT(red.r, 0.4f);
+    EXPECT_LT(red.g, 0.25f);
+    EXPECT_GT(blue.b, 0.4f);
+    EXPECT_LT(blue.r, 0.25f);
+    EXPECT_GT(ground.g, ground.r + 0.2f);
+    EXPECT_NEAR(sky.b, 0.3f, 0.05f);
+
+    // The sun shines along its forward: the ground just past the red box, away from the sun,
+    // lies in its shadow.
+    glm::vec3 sunDir = GameObject::Find("Sun")->transform().Forward();
+    glm::vec3 shadowSpot = glm::vec3(0, 0, 0) + glm::normalize(glm::vec3(sunDir.x, 0, sunDir.z)) * 1.2f;
+    glm::vec3 shaded = img.At(Screen(shadowSpot));
+    EXPECT_LT(shaded.g, ground.g * 0.8f) << "no shadow behind the box";
+}
+
+TEST_F(RenderedTest, ManyObjectsDrawInOneCallPerMeshMaterialPair) {
+    auto soldier = Material::Make({0.8f, 0.2f, 0.2f, 1});
+    auto tank = Material::Make({0.3f, 0.4f, 0.3f, 1});
+    auto bullet = Material::Make({1, 1, 0, 1}, Shading::Unlit);
+    for (int i = 0; i < 500; ++i)
+        GameObject::Create("S").AddComponent<MeshRenderer>(Mesh::Primitive(PrimitiveType::Capsule), soldier)
+            .transform().SetPosition({float(i % 25) - 12, 1, float(i / 25) - 10});
+    for (int i = 0; i < 50; ++i)
+        GameObject::Create("T").AddComponent<MeshRenderer>(Mesh::Primitive(PrimitiveType::Box), tank);
+    for (int i = 0; i < 1000; ++i)
+        GameObject::Create("B").AddComponent<MeshRenderer>(Mesh::Primitive(PrimitiveType::Sphere), bullet);
+    engine.Frame(0.02f);
+    const render::FrameStats& s = system->LastFrame();
+    EXPECT_EQ(s.batches, 4);   // the three pairs and the ground
+    EXPECT_EQ(s.instances, 1551);
+    EXPECT_EQ(s.drawCalls, 4 + 1);   // no shadow-casting light: the batches and the screen pass
+    Sun();
+    engine.Frame(0.02f);
+    EXPECT_EQ(system->LastFrame().drawCalls, 4 + 4 + 1);   // plus one shadow-map call per pair
+}
+
+TEST_F(RenderedTest, ParticlesLinesAndOutlinesShowTheirColours) {
+    GameObject& fx = GameObject::Create("Burst");
+    fx.transform().SetPosition({3, 2, 0});
+    ParticleSystem& ps = fx.AddComponent<ParticleSystem>();
+    ps.loop = false;
+    ps.startSpeed = 0.0f;
+    ps.startSize = 1.5f;
+    ps.startLifetime = 5.0f;
+    ps.startColor = {1, 1, 0, 1};
+    ps.emission.rateOverTime = 0;
+    ps.emission.bursts = {{0, 30}};
+    ps.shape.type = ParticleSystem::Shape::Type::Point;
+
+    GameObject& ring = GameObject::Create("Ring");
+    ring.transform().SetPosition({-3, 0.05f, -2});
+    LineRenderer& line = ring.AddComponent<LineRenderer>();
+    line.useWorldSpace = false;
+    line.loop = true;
+    line.widthMultiplier = 0.3f;
+    line.startColor = line.endColor = {1, 0, 1, 1};
+    for (int i = 0; i < 40; ++i) {
+        float a = float(i) * 6.2831853f / 40.0f;
+        line.SetPositions([&] {
+            auto p = line.Positions();
+            p.push_back({std::cos(a) * 2, 0, std::sin(a) * 2});
+            return p;
+        }());
+    }
+    MeshRenderer& box = Box({0, 0.5f, 3}, {0.5f, 0.5f, 0.5f, 1});
+    Outline& outline = box.gameObject().AddComponent<Outline>();
+    outline.color = {0, 1, 1, 1};
+    outline.width = 6.0f;
+    engine.Frame(0.02f);
+    Image img = Shoot();
+
+    glm::vec3 spark = img.At(Screen({3, 2, 0}));
+    EXPECT_GT(spark.r, 0.7f);
+    EXPECT_GT(spark.g, 0.7f);
+    EXPECT_LT(spark.b, 0.4f);
+    glm::vec3 onRing = img.At(Screen({-3 + 2, 0.05f, -2}));
+    EXPECT_GT(onRing.r, 0.7f);
+    EXPECT_GT(onRing.b, 0.7f);
+    EXPECT_LT(onRing.g, 0.4f);
+    // Just right of the box's right edge, inside the outline's width.
+    glm::vec2 edge = Screen({0.5f, 0.5f, 3});
+    glm::vec3 rim = img.At(edge + glm::vec2(3, 0));
+    EXPECT_GT(rim.g, 0.7f);
+    EXPECT_GT(rim.b, 0.7f);
+    EXPECT_LT(rim.r, 0.3f);
+}
+
+TEST_F(RenderedTest, VignetteDarkensTheCornersAndQualityChangesApplyAtOnce) {
+    engine.Frame(0.02f);
+    Image plain = Shoot();
+    auto profile = std::make_shared<PostProcessProfile>();
+    profile->vignette.enabled = true;
+    profile->vignette.intensity = 0.8f;
+    PostProcessVolume& v = GameObject::Create("Volume").AddComponent<PostProcessVolume>();
+    v.profile = profile;
+    QualitySettings::SetQualityLevel(QualityLevel::Low);
+    engine.Frame(0.02f);
+    Image dark = Shoot();
+    glm::vec2 corner(10, float(plain.h - 10));
+    glm::vec2 centre(float(plain.w) / 2, float(plain.h) / 2);
+    EXPECT_LT(glm::length(dark.At(corner)), glm::length(plain.At(corner)) * 0.6f);
+    EXPECT_NEAR(glm::length(dark.At(centre)), glm::length(plain.At(centre)), 0.1f);
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+// Runs the game on the render test scene with --screenshot and checks that what it wrote shows
+// each object where the scene's camera projects it.
+#include <gtest/gtest.h>
+
+#include <stb/stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "content/scenes/render_test.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "support/TempDir.h"
+
+using namespace vk;
+namespace layout = content::render_test;
+
+namespace {
+
+struct Shot {
+    int w = 0, h = 0;
+    std::vector<unsigned char> px;
+    glm::vec3 At(glm::vec2 p) const {
+        int x = std::clamp(int(p.x), 0, w - 1), y = std::clamp(int(p.y), 0, h - 1);
+        const unsigned char* c = &px[size_t((y * w + x) * 4)];
+        return glm::vec3(c[0], c[1], c[2]) / 255.0f;
+    }
+};
+
+float Similarity(glm::vec3 a, glm::vec3 b) { return glm::dot(glm::normalize(a + 1e-4f), glm::normalize(b + 1e-4f)); }
+
+class ScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app = std::string(VARKOTH_BINARY_DIR) + "/app/varkoth";
+        if (!std::filesystem::exists(app)) GTEST_SKIP() << "the game is not built: " << app;
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    }
+
+    // The scene's camera, rebuilt from its layout, projects for the shot's size.
+    glm::vec2 Project(const Shot& shot, glm::vec3 world) {
+        Input::SetScreenSize({shot.w, shot.h});
+        Engine engine;
+        GameObject& o = GameObject::Create("Camera");
+        o.transform().SetPosition(layout::kCameraPosition);
+        o.transform().SetEulerAngles(layout::kCameraEuler);
+        Camera& cam = o.AddComponent<Camera>();
+        cam.fieldOfView = layout::kCameraFov;
+        return glm::vec2(cam.WorldToScreenPoint(world));
+    }
+
+    std::string app;
+    test::TempDir dir;
+};
+
+TEST_F(ScreenshotTest, RenderTestSceneShowsItsObjectsWhereTheCameraPutsThem) {
+    std::string file = dir.File("scene.png");
+    std::string cmd = "LIBGL_ALWAYS_SOFTWARE=1 '" + app + "' --scene render_test --frames 10 --dt 0.05 --quality High" +
+                      " --data-dir '" + dir.File("data") + "' --screenshot '" + file + "' > '" + dir.File("log.txt") +
+                      "' 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << "the game failed; see its log";
+    Shot shot;
+    int n = 0;
+    unsigned char* data = stbi_load(file.c_str(), &shot.w, &shot.h, &n, 4);
+    ASSERT_NE(data, nullptr);
+    shot.px.assign(data, data + shot.w * shot.h * 4);
+    stbi_image_free(data);
+    EXPECT_EQ(shot.w, 540);
+    EXPECT_EQ(shot.h, 960);
+
+    // Not blank: brightness varies across the picture.
+    double sum = 0, sum2 = 0;
+    for (int y = 0; y < shot.h; y += 4)
+        for (int x = 0; x < shot.w; x += 4) {
+            float l = glm::dot(shot.At({x, y}), glm::vec3(0.3f, 0.6f, 0.1f));
+            sum += l;
+            sum2 += double(l) * l;
+        }
+    double count = double((shot.h / 4) * (shot.w / 4));
+    double mean = sum / count;
+    EXPECT_GT(std::sqrt(sum2 / count - mean * mean), 0.05);
+
+    for (const layout::BoxSpec& b : layout::kBoxes) {
+        glm::vec3 top = b.position + glm::vec3(0, b.size.y * 0.5f, 0);
+        glm::vec3 seen = shot.At(Project(shot, top));
+        EXPECT_GT(Similarity(seen, glm::vec3(b.color)), 0.97f) << "box at x " << b.position.x;
+    }
+
+    glm::vec3 ground = shot.At(Project(shot, {-6, 0, 8}));
+    EXPECT_GT(Similarity(ground, glm::vec3(layout::kGroundColor)), 0.97f);
+    // Ground in the red box's shadow is darker than open ground: the sun shines toward +x and +z,
+    // so the shadow reaches out right of the box, where the camera sees it past the box's side.
+    const layout::BoxSpec& red = layout::kBoxes[0];
+    glm::vec3 behind = red.position * glm::vec3(1, 0, 1) + glm::vec3(red.size.x * 0.5f + 0.4f, 0, 0.9f);
+    glm::vec3 shaded = shot.At(Project(shot, behind));
+    EXPECT_LT(glm::length(shaded), glm::length(ground) * 0.8f);
+
+    // The burst: orange sparks around its centre.
+    glm::vec2 c = Project(shot, layout::kBurstPosition);
+    int sparks = 0;
+    for (int dy = -30; dy <= 30; ++dy)
+        for (int dx = -30; dx <= 30; ++dx)
+            if (Similarity(shot.At(c + glm::vec2(dx, dy)), glm::vec3(layout::kBurstColor)) > 0.98f) ++sparks;
+    EXPECT_GT(sparks, 100);
+
+    // The circle: most points along it carry the line's colour.
+    int onLine = 0;
+    for (int i = 0; i < 8; ++i) {
+        float a = float(i) * 6.2831853f / 8.0f + 0.1f;
+        glm::vec3 p = layout::kCircleCentre + glm::vec3(std::cos(a), 0, std::sin(a)) * layout::kCircleRadius;
+        if (Similarity(shot.At(Project(shot, p)), glm::vec3(layout::kCircleColor)) > 0.97f) ++onLine;
+    }
+    EXPECT_GE(onLine, 6);
+}
+
+}  // namespace
