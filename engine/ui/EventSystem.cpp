@@ -131,11 +131,9 @@ void EventSystem::Process(const std::vector<Pointer>& pointers) {
         if (pressed) Press(s, hit, data);
         if (p.delta != glm::vec2(0.0f) && !pressed) Move(s, data);
         if (released) Release(s, hit, data);
-        // A finger that leaves the screen leaves everything it was over.
-        if (p.id != 0 && !p.down) {
-            Hover(s, nullptr, data);
-            states_.erase(p.id);
-        }
+        // A finger that leaves the screen leaves everything it was over (its clicks are kept
+        // for the count of the next press).
+        if (p.id != 0 && !p.down) Hover(s, nullptr, data);
     }
 }
 

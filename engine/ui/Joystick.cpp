@@ -25,6 +25,11 @@ bool VariableJoystick::PointInBackgroundParent(glm::vec2 screen, glm::vec2& poin
     return true;
 }
 
+Canvas* VariableJoystick::RootCanvas() const {
+    auto* rt = GetComponent<RectTransform>();
+    return rt ? rt->RootCanvas() : nullptr;
+}
+
 void VariableJoystick::OnPointerDown(PointerEventData& data) {
     if (Held() || !background) return;
     pointerId_ = data.pointerId;

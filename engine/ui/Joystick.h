@@ -19,6 +19,8 @@
 
 namespace vk {
 
+class Canvas;
+
 class VariableJoystick : public Component, public PointerHandler {
 public:
     enum class Mode { Fixed, Floating, Dynamic };
@@ -34,6 +36,7 @@ public:
     float Vertical() const { return input_.y; }
     glm::vec2 Direction() const { return input_; }
     bool Held() const { return pointerId_ >= 0; }
+    Canvas* RootCanvas() const;
 
     unsigned HandledPointerEvents() const override { return kPointerDown | kPointerUp | kBeginDrag | kDrag | kEndDrag; }
     bool UseDragThreshold() const override { return false; }
