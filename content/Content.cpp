@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "content/scenes/render_test.h"
+#include "content/templates/mecha_templates.h"
 #include "engine/core/Engine.h"
 #include "engine/services/Pool.h"
 #include "game/core/CoreRegistration.h"
@@ -14,6 +15,7 @@ void RegisterAll(vk::Engine& engine) {
     game::RegisterCore(engine);
     // A scene with nothing in it: the start-up scene of headless runs that name no other.
     engine.RegisterScene("Empty", [] {});
+    RegisterMechaTemplates(engine);
     render_test::Register(engine);
 }
 

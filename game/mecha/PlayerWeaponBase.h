@@ -81,6 +81,10 @@ public:
     // Target choice, on every sort of the enemy registry.
     void UpdateTarget_ClosestEnemy();
 
+    // Pitch, in degrees within the limits, at which a barrel at gunPosition points at
+    // targetCenter (positive pitches down).
+    float BarrelPitch(const glm::vec3& gunPosition, const glm::vec3& targetCenter) const;
+
     // Read-outs.
     const std::shared_ptr<EnemyState>& Target() const { return target; }
     float AngleToTarget() const { return _angleBetweenWSE; }
@@ -128,6 +132,7 @@ protected:
     float SpreadDegrees(int r) const;
 
     void BarrelFlagMove();
+    void PlayRecoil();
     void PlayFireVFX();
     void OpenFireVFX();
     void StopFireVFX();
@@ -151,6 +156,7 @@ protected:
 private:
     void StopActions();
     void OnPlayerRevive();
+    vk::ParticleSystem* CurrentFlash() const;
     void StartAimCheck();
     void RegisterUltimate();
     void UnRegisterEvent();

@@ -1,0 +1,198 @@
+#include "content/templates/mecha_models.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/Clips.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/core/Constants.h"
+
+namespace content::mecha_model {
+namespace {
+
+using game::ModelName;
+using vk::GameObject;
+using vk::Transform;
+
+// Shared materials, so that every part of one colour draws in one batch.
+struct Palette {
+    std::shared_ptr<vk::Material> hull = vk::Material::Make({0.36f, 0.42f, 0.30f, 1.0f});
+    std::shared_ptr<vk::Material> dark = vk::Material::Make({0.18f, 0.20f, 0.19f, 1.0f});
+    std::shared_ptr<vk::Material> trim = vk::Material::Make({0.85f, 0.62f, 0.16f, 1.0f});
+    std::shared_ptr<vk::Material> glass = [] {
+        auto m = vk::Material::Make({0.25f, 0.65f, 0.95f, 1.0f});
+        m->emission = {0.10f, 0.35f, 0.55f};
+        return m;
+    }();
+    std::shared_ptr<vk::Material> shell = [] {
+        auto m = vk::Material::Make({1.0f, 0.85f, 0.35f, 1.0f}, vk::Shading::Unlit);
+        m->emission = {1.0f, 0.7f, 0.2f};
+        return m;
+    }();
+    std::shared_ptr<vk::Material> flash = [] {
+        auto m = vk::Material::Make({1.0f, 0.8f, 0.3f, 1.0f}, vk::Shading::Unlit);
+        m->blend = vk::BlendMode::Additive;
+        return m;
+    }();
+    std::shared_ptr<vk::Material> fire = [] {
+        auto m = vk::Material::Make({1.0f, 0.45f, 0.1f, 1.0f}, vk::Shading::Unlit);
+        m->blend = vk::BlendMode::Additive;
+        return m;
+    }();
+};
+
+const Palette& Colours() {
+    static const Palette palette;
+    return palette;
+}
+
+GameObject& Node(const std::string& name, Transform& parent, const glm::vec3& position,
+                 const glm::vec3& euler = glm::vec3(0.0f)) {
+    GameObject& o = GameObject::Create(name, &parent);
+    o.transform().SetLocalPosition(position);
+    o.transform().SetLocalEulerAngles(euler);
+    return o;
+}
+
+// A visible part: a primitive scaled to size under its own object.
+GameObject& Part(const std::string& name, Transform& parent, vk::PrimitiveType shape, const glm::vec3& position,
+                 const glm::vec3& size, const std::shared_ptr<vk::Material>& material,
+                 const glm::vec3& euler = glm::vec3(0.0f)) {
+    GameObject& o = Node(name, parent, position, euler);
+    o.transform().SetLocalScale(size);
+    o.AddComponent<vk::MeshRenderer>(vk::Mesh::Primitive(shape), material);
+    return o;
+}
+
+vk::ParticleSystem& Burst(GameObject& o, const std::shared_ptr<vk::Material>& material, int count, float speed,
+                          float lifetime, float size, bool playOnAwake) {
+    auto& ps = o.AddComponent<vk::ParticleSystem>();
+    ps.duration = lifetime;
+    ps.loop = false;
+    ps.playOnAwake = playOnAwake;
+    ps.startLifetime = vk::MinMax(lifetime * 0.6f, lifetime);
+    ps.startSpeed = vk::MinMax(speed * 0.5f, speed);
+    ps.startSize = vk::MinMax(size * 0.6f, size);
+    ps.emission.rateOverTime = 0.0f;
+    ps.emission.bursts = {vk::ParticleBurst{0.0f, count}};
+    ps.sizeOverLifetime.enabled = true;
+    ps.colorOverLifetime.enabled = true;
+    ps.material = material;
+    return ps;
+}
+
+}  // namespace
+
+CannonParts BuildCannon(GameObject& root) {
+    const Palette& c = Colours();
+    GameObject& turret = Node("Turret", root.transform(), {0.0f, 0.0f, 0.0f});
+    Part("Turret Ring", turret.transform(), vk::PrimitiveType::Cylinder, {0.0f, 0.1f, 0.0f}, {1.2f, 0.1f, 1.2f},
+         c.dark);
+    Part("Turret Housing", turret.transform(), vk::PrimitiveType::Box, {0.0f, 0.45f, -0.1f}, {1.0f, 0.6f, 1.3f},
+         c.hull);
+    Part("Turret Stripe", turret.transform(), vk::PrimitiveType::Box, {0.0f, 0.77f, -0.1f}, {1.02f, 0.06f, 1.32f},
+         c.trim);
+
+    GameObject& gun = Node("Gun", turret.transform(), {0.0f, 0.45f, 0.45f});
+    GameObject& barrel = Node("Barrel", gun.transform(), {0.0f, 0.0f, 0.0f});
+    GameObject& barrelModel = Node("Barrel Model", barrel.transform(), {0.0f, 0.0f, 0.0f});
+    Part("Tube", barrelModel.transform(), vk::PrimitiveType::Cylinder, {0.0f, 0.0f, 0.9f}, {0.22f, 0.9f, 0.22f},
+         c.dark, {90.0f, 0.0f, 0.0f});
+    Part("Brake", barrelModel.transform(), vk::PrimitiveType::Box, {0.0f, 0.0f, 1.75f}, {0.32f, 0.32f, 0.3f}, c.dark);
+    auto controller = std::make_shared<vk::AnimatorController>();
+    controller->AddState(0, "Rest");
+    controller->AddState(0, "Recoil", vk::clips::Recoil("Recoil", "Barrel Model", 0.35f, 0.25f));
+    barrel.AddComponent<vk::Animator>().SetController(controller);
+
+    GameObject& muzzle = Node("Muzzle", barrel.transform(), {0.0f, 0.0f, 2.0f});
+    GameObject& flash = Node("Muzzle Flash", muzzle.transform(), {0.0f, 0.0f, 0.0f});
+    vk::ParticleSystem& flashVfx = Burst(flash, c.flash, 14, 7.0f, 0.18f, 0.45f, false);
+    flashVfx.shape.angle = 18.0f;
+    return {&turret, &gun, &barrel, &muzzle, &flashVfx};
+}
+
+namespace {
+
+struct Leg {
+    GameObject* pivot;
+    GameObject* foot;
+};
+
+Leg BuildLeg(const std::string& side, Transform& model, float x) {
+    const Palette& c = Colours();
+    GameObject& pivot = Node(side + " Leg", model, {x, 1.75f, 0.0f});
+    Part("Thigh", pivot.transform(), vk::PrimitiveType::Box, {0.0f, -0.45f, 0.0f}, {0.5f, 0.9f, 0.6f}, c.hull);
+    Part("Knee", pivot.transform(), vk::PrimitiveType::Sphere, {0.0f, -0.95f, 0.05f}, {0.45f, 0.45f, 0.45f}, c.dark);
+    Part("Shin", pivot.transform(), vk::PrimitiveType::Box, {0.0f, -1.3f, 0.0f}, {0.42f, 0.75f, 0.5f}, c.hull);
+    GameObject& foot = Node("Foot " + side, pivot.transform(), {0.0f, -1.6f, 0.1f});
+    Part("Sole", foot.transform(), vk::PrimitiveType::Box, {0.0f, 0.0f, 0.0f}, {0.7f, 0.25f, 1.0f}, c.dark);
+    return {&pivot, &foot};
+}
+
+void BuildArm(const std::string& side, Transform& hull, float x) {
+    const Palette& c = Colours();
+    GameObject& pivot = Node(side + " Arm", hull, {x, 0.25f, 0.0f});
+    Part("Shoulder", pivot.transform(), vk::PrimitiveType::Sphere, {0.0f, 0.0f, 0.0f}, {0.55f, 0.55f, 0.55f}, c.dark);
+    Part("Forearm", pivot.transform(), vk::PrimitiveType::Box, {0.0f, -0.55f, 0.15f}, {0.35f, 0.8f, 0.45f}, c.hull);
+}
+
+}  // namespace
+
+MechaParts BuildMecha(GameObject& body) {
+    const Palette& c = Colours();
+    MechaParts parts;
+
+    // Everything that walks and falls is under "Model", whose origin is on the ground.
+    GameObject& model = Node("Model", body.transform(), {0.0f, 0.0f, 0.0f});
+    GameObject& hull = Node("Hull", model.transform(), {0.0f, 2.45f, 0.0f});
+    parts.hull = &hull;
+    Part("Hip", model.transform(), vk::PrimitiveType::Box, {0.0f, 1.8f, 0.0f}, {1.5f, 0.45f, 1.0f}, c.dark);
+    Part("Chassis", hull.transform(), vk::PrimitiveType::Box, {0.0f, 0.0f, 0.0f}, {1.9f, 0.95f, 1.7f}, c.hull);
+    Part("Cockpit", hull.transform(), vk::PrimitiveType::Box, {0.0f, 0.1f, 0.86f}, {1.0f, 0.4f, 0.12f}, c.glass);
+    Part("Vent", hull.transform(), vk::PrimitiveType::Box, {0.0f, 0.05f, -0.9f}, {1.2f, 0.5f, 0.15f}, c.dark);
+    Part("Stripe", hull.transform(), vk::PrimitiveType::Box, {0.0f, 0.49f, 0.0f}, {1.92f, 0.05f, 1.72f}, c.trim);
+    parts.leftFoot = BuildLeg("Left", model.transform(), -0.55f).foot;
+    parts.rightFoot = BuildLeg("Right", model.transform(), 0.55f).foot;
+    BuildArm("Left", hull.transform(), -1.15f);
+    BuildArm("Right", hull.transform(), 1.15f);
+
+    // Mounts: the cannon's on top, two side points for added weapons, the rocket pod at the back.
+    parts.mainMount = &Node("Main Weapon Mount", hull.transform(), {0.0f, 0.5f, 0.0f});
+    parts.pointLeft = &Node("Weapon Point Left", hull.transform(), {-1.25f, 0.75f, -0.2f});
+    parts.pointRight = &Node("Weapon Point Right", hull.transform(), {1.25f, 0.75f, -0.2f});
+    GameObject& rocketPod = Node("Rocket Pod", hull.transform(), {0.0f, 0.55f, -0.75f});
+    Part("Pod", rocketPod.transform(), vk::PrimitiveType::Box, {0.0f, 0.2f, 0.0f}, {1.0f, 0.45f, 0.5f}, c.dark);
+    rocketPod.SetActive(false);
+    parts.rocketPod = &rocketPod;
+
+    auto controller = std::make_shared<vk::AnimatorController>();
+    controller->AddState(0, ModelName::Anime_MechaIdle, vk::clips::Idle(ModelName::Anime_MechaIdle, "Model/Hull"));
+    vk::clips::WalkParts walk{"Model/Hull", "Model/Left Leg", "Model/Right Leg", "Model/Hull/Left Arm",
+                              "Model/Hull/Right Arm"};
+    controller->AddState(0, ModelName::Anime_MechaWalk,
+                         vk::clips::WalkCycle(ModelName::Anime_MechaWalk, walk, 0.9f, 28.0f, 0.08f));
+    controller->AddState(0, ModelName::Anime_MechaDead,
+                         vk::clips::FallForward(ModelName::Anime_MechaDead, "Model", 1.2f, 80.0f, 0.0f));
+    parts.animator = &body.AddComponent<vk::Animator>();
+    parts.animator->SetController(controller);
+    return parts;
+}
+
+void BuildShell(GameObject& root) {
+    const Palette& c = Colours();
+    Part(ModelName::PBulletSelf, root.transform(), vk::PrimitiveType::Capsule, {0.0f, 0.0f, 0.0f},
+         {0.16f, 0.22f, 0.16f}, c.shell, {90.0f, 0.0f, 0.0f});
+    GameObject& explosion = Node(ModelName::PBulletFX_Explosion, root.transform(), {0.0f, 0.0f, 0.0f});
+    vk::ParticleSystem& fire = Burst(explosion, c.fire, 40, 7.0f, 0.7f, 0.9f, true);
+    fire.shape.type = vk::ParticleSystem::Shape::Type::Sphere;
+    fire.shape.radius = 0.4f;
+    fire.gravityModifier = -0.2f;
+    explosion.SetActive(false);
+}
+
+}  // namespace content::mecha_model

@@ -1,0 +1,38 @@
+#pragma once
+// The look of the mecha, its cannon and the cannon's shell: low-poly parts made of primitives,
+// the animator states that move them and the particle effects. The templates add the behaviour.
+namespace vk {
+class GameObject;
+class ParticleSystem;
+class Animator;
+}  // namespace vk
+
+namespace content::mecha_model {
+
+// Objects of the mecha's model that the template wires up.
+struct MechaParts {
+    vk::GameObject* hull = nullptr;         // carries the mounts
+    vk::GameObject* leftFoot = nullptr;
+    vk::GameObject* rightFoot = nullptr;
+    vk::GameObject* mainMount = nullptr;    // the cannon stands here
+    vk::GameObject* pointLeft = nullptr;    // mount points for added weapons
+    vk::GameObject* pointRight = nullptr;
+    vk::GameObject* rocketPod = nullptr;    // inactive
+    vk::Animator* animator = nullptr;       // "Idle", "Walk", "Fall_forward", on the body
+};
+// Builds the walking model under `body` (in a child "Model") and the body's animator.
+MechaParts BuildMecha(vk::GameObject& body);
+
+struct CannonParts {
+    vk::GameObject* turret = nullptr;   // turns about the vertical
+    vk::GameObject* gun = nullptr;      // pitches
+    vk::GameObject* barrel = nullptr;   // recoils ("Recoil")
+    vk::GameObject* muzzle = nullptr;
+    vk::ParticleSystem* flash = nullptr;
+};
+CannonParts BuildCannon(vk::GameObject& root);
+
+// The shell's body ("BulletSelf") and its hidden blast ("Explosion").
+void BuildShell(vk::GameObject& root);
+
+}  // namespace content::mecha_model

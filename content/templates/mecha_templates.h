@@ -1,0 +1,11 @@
+#pragma once
+// The player's mecha with its cannon, and the cannon's shell.
+namespace vk {
+class Engine;
+}
+
+namespace content {
+
+void RegisterMechaTemplates(vk::Engine& engine);
+
+}  // namespace content
