@@ -201,6 +201,26 @@ TEST_F(CannonTest, EndOfRunFreezesShellsWhereTheyAre) {
     EXPECT_EQ(Shells()[0]->transform().Position(), at);
 }
 
+TEST_F(CannonTest, TwoMuzzlesOneFlashTheIndexMovesAtEveryStepOfAShell) {
+    Cannon& cannon = MakeCannon();
+    vk::GameObject& second = vk::GameObject::Create("Muzzle 2", cannon.WeaponSupport.Get());
+    second.transform().SetLocalPosition({0.5f, 2.0f, 1.0f});
+    cannon.FirePoint.push_back(second.transform());   // a flash for the first muzzle only
+    cannon.InitAtStart();
+    EXPECT_TRUE(log.Contains("1 muzzle flashes for 2 muzzles"));
+    cannon.target = AddEnemy(5.0f, {0.0f, 2.0f, 100.0f});
+    Run(1.0f);
+    ASSERT_EQ(Shells().size(), 1u);
+    std::vector<int> flags;
+    for (int i = 0; i < 4; ++i) {
+        flags.push_back(cannon.FirePointFlag());
+        engine.Frame(0.02f);
+    }
+    EXPECT_EQ(flags, (std::vector<int>{0, 1, 0, 1}));
+    Run(2.0f);   // later shells leave from either muzzle, with or without a flash
+    EXPECT_GE(Shells().size(), 3u);
+}
+
 TEST_F(CannonTest, NoTargetFiresNoShell) {
     Cannon& cannon = MakeCannon();
     cannon.InitAtStart();

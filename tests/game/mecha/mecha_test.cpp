@@ -267,6 +267,50 @@ TEST_F(MechaTest, RocketPodIsMountedOnceAndFillsTheLastSlot) {
     EXPECT_TRUE(ModelGamePlay::WeaponFilled);
 }
 
+// --- house fragments --------------------------------------------------------------------------
+
+struct FragmentCase {
+    const char* name;
+    bool trigger;    // trigger contact rather than a collision
+    bool withBody;
+    bool wantLoose;
+    bool wantUntagged;
+};
+
+class FragmentTest : public MechaTest, public ::testing::WithParamInterface<FragmentCase> {};
+
+TEST_P(FragmentTest, WalkingIntoAFragmentKnocksItLoose) {
+    const FragmentCase& c = GetParam();
+    vk::GameObject& frag = Box("Fragment", game::ModelTag::HouseFrag, {0.0f, 0.5f, 2.0f});
+    vk::Rigidbody* body = nullptr;
+    if (c.withBody) {
+        body = &frag.AddComponent<vk::Rigidbody>();
+        body->SetKinematic(true);
+        body->SetUseGravity(false);
+    }
+    engine.Frame(0.02f);
+    if (c.trigger) {
+        mecha->OnTriggerEnter(*frag.GetComponent<vk::BoxCollider>());
+    } else {
+        vk::Collision hit;
+        hit.other_ = frag.GetComponent<vk::BoxCollider>();
+        mecha->OnCollisionEnter(hit);
+    }
+    EXPECT_EQ(frag.CompareTag(game::ModelTag::Untagged), c.wantUntagged);
+    if (body) {
+        EXPECT_EQ(!body->IsKinematic(), c.wantLoose);
+        engine.Frame(0.02f);
+        EXPECT_LT(body->Velocity().z, -0.1f);   // pushed from the fragment towards the mecha
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FragmentTest,
+                         ::testing::Values(FragmentCase{"Collision", false, true, true, true},
+                                           FragmentCase{"CollisionWithoutBody", false, false, false, false},
+                                           FragmentCase{"Trigger", true, true, true, true},
+                                           FragmentCase{"TriggerWithoutBody", true, false, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // --- the feet ----------------------------------------------------------------------------------
 
 struct FootCase {
