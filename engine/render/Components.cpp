@@ -39,10 +39,19 @@ bool MeshRenderer::IsVisible() const {
     return Enabled() && gameObject().ActiveInHierarchy() && mesh && sharedMaterial_ && IsAlive();
 }
 
+const glm::mat4& MeshRenderer::WorldMatrix() const {
+    unsigned long long v = transform().WorldVersion();
+    if (v != worldVersion_) {
+        world_ = transform().LocalToWorldMatrix();
+        worldVersion_ = v;
+    }
+    return world_;
+}
+
 Bounds MeshRenderer::WorldBounds() const {
     if (!mesh) return Bounds{transform().Position(), transform().Position()};
     const Bounds& b = mesh->LocalBounds();
-    glm::mat4 m = transform().LocalToWorldMatrix();
+    const glm::mat4& m = WorldMatrix();
     Bounds out;
     bool first = true;
     for (int i = 0; i < 8; ++i) {

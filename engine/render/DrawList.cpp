@@ -19,27 +19,29 @@ size_t DrawList::InstanceCount() const {
 void DrawList::Add(const MeshRenderer& r) {
     const Mesh* mesh = r.mesh.get();
     const Material* mat = r.SharedMaterial().get();
-    auto [it, fresh] = index_.try_emplace(Key{mesh, mat}, used_);
-    if (fresh) {
-        if (used_ == all_.size()) all_.emplace_back();
-        DrawBatch& b = all_[used_++];
-        b.mesh = mesh;
-        b.material = mat;
-        b.castShadows = false;
-        b.instances.clear();
-        b.casts.clear();
+    // Renderers of one kind tend to come in runs: skip the lookup while the pair repeats.
+    if (!(last_ == Key{mesh, mat})) {
+        auto [it, fresh] = index_.try_emplace(Key{mesh, mat}, used_);
+        last_ = Key{mesh, mat};
+        lastIndex_ = it->second;
+        if (fresh) {
+            if (used_ == all_.size()) all_.emplace_back();
+            DrawBatch& b = all_[used_++];
+            b.mesh = mesh;
+            b.material = mat;
+            b.castShadows = false;
+            b.instances.clear();
+            b.casts.clear();
+        }
     }
-    DrawBatch& b = all_[it->second];
+    DrawBatch& b = all_[lastIndex_];
     const MaterialPropertyBlock& block = r.PropertyBlock();
     InstanceData d;
-    d.model = r.transform().LocalToWorldMatrix();
+    d.model = r.WorldMatrix();
     d.color = mat->color;
     glm::vec3 emission = mat->emission;
-    if (!block.IsEmpty()) {
-        if (block.HasColor("_Color")) d.color = block.GetColor("_Color");
-        else if (block.HasColor("_BaseColor")) d.color = block.GetColor("_BaseColor");
-        if (block.HasColor("_EmissionColor")) emission = glm::vec3(block.GetColor("_EmissionColor"));
-    }
+    if (const glm::vec4* c = block.MainColor()) d.color = *c;
+    if (const glm::vec4* e = block.Emission()) emission = glm::vec3(*e);
     d.emission = glm::vec4(emission, r.receiveShadows ? 1.0f : 0.0f);
     b.instances.push_back(d);
     b.casts.push_back(r.castShadows);
@@ -49,6 +51,7 @@ void DrawList::Add(const MeshRenderer& r) {
 void DrawList::Build(const glm::vec3& cameraPosition) {
     index_.clear();
     used_ = 0;
+    last_ = Key{nullptr, nullptr};
     for (const MeshRenderer* r : MeshRenderer::All())
         if (r->IsVisible()) Add(*r);
 
@@ -73,7 +76,7 @@ void DrawList::Build(const glm::vec3& cameraPosition) {
     for (const Outline* o : Outline::All()) {
         if (!o->IsAlive() || !o->gameObject().ActiveInHierarchy() || o->width <= 0.0f) continue;
         for (const MeshRenderer* r : o->gameObject().GetComponentsInChildren<MeshRenderer>())
-            if (r->IsVisible()) outlines.push_back({r->mesh.get(), r->transform().LocalToWorldMatrix(), o->color, o->width});
+            if (r->IsVisible()) outlines.push_back({r->mesh.get(), r->WorldMatrix(), o->color, o->width});
     }
 }
 

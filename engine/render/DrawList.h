@@ -62,6 +62,8 @@ private:
     std::unordered_map<Key, size_t, KeyHash> index_;   // batch of each pair in all_
     std::vector<DrawBatch> all_;
     size_t used_ = 0;
+    Key last_{nullptr, nullptr};
+    size_t lastIndex_ = 0;
 };
 
 }  // namespace vk::render

@@ -46,6 +46,9 @@ bool Material::HasProperty(std::string_view p) const {
 }
 
 void MaterialPropertyBlock::SetColor(std::string_view p, const glm::vec4& v) {
+    if (p == "_Color") hasColor_ = true, color_ = v;
+    else if (p == "_BaseColor") hasBase_ = true, base_ = v;
+    else if (p == "_EmissionColor") hasEmission_ = true, emission_ = v;
     auto it = colors_.find(p);
     if (it != colors_.end()) it->second = v;
     else colors_.emplace(std::string(p), v);
@@ -66,6 +69,7 @@ float MaterialPropertyBlock::GetFloat(std::string_view p) const {
     return it != floats_.end() ? it->second : 0.0f;
 }
 void MaterialPropertyBlock::Clear() {
+    hasColor_ = hasBase_ = hasEmission_ = false;
     colors_.clear();
     floats_.clear();
 }

@@ -57,8 +57,13 @@ public:
     float GetFloat(std::string_view property) const;       // 0 when unset
     bool IsEmpty() const { return colors_.empty() && floats_.empty(); }
     void Clear();
+    // The colour ("_Color", else "_BaseColor") and emission overrides, or none (renderer use).
+    const glm::vec4* MainColor() const { return hasColor_ ? &color_ : (hasBase_ ? &base_ : nullptr); }
+    const glm::vec4* Emission() const { return hasEmission_ ? &emission_ : nullptr; }
 
 private:
+    bool hasColor_ = false, hasBase_ = false, hasEmission_ = false;
+    glm::vec4 color_{0.0f}, base_{0.0f}, emission_{0.0f};
     std::map<std::string, glm::vec4, std::less<>> colors_;
     std::map<std::string, float, std::less<>> floats_;
 };

@@ -35,6 +35,8 @@ public:
     // Enabled, on an active object, with a mesh and a material.
     bool IsVisible() const;
     Bounds WorldBounds() const;
+    // The object's local-to-world matrix, kept until its transform changes.
+    const glm::mat4& WorldMatrix() const;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -46,6 +48,8 @@ private:
     std::shared_ptr<Material> sharedMaterial_;
     MaterialPropertyBlock block_;
     bool ownsInstance_ = false;
+    mutable glm::mat4 world_{1.0f};
+    mutable unsigned long long worldVersion_ = 0;
 };
 
 }  // namespace vk
