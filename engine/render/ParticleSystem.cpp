@@ -14,8 +14,16 @@ namespace vk {
 using render::Registry;
 
 ParticleSystem::~ParticleSystem() { Registry<ParticleSystem>::Remove(this); }
-void ParticleSystem::OnEnable() { Registry<ParticleSystem>::Add(this); }
-void ParticleSystem::OnDisable() { Registry<ParticleSystem>::Remove(this); }
+// An effect switched off loses its particles; switched on again it starts over when it plays on
+// awake.
+void ParticleSystem::OnEnable() {
+    Registry<ParticleSystem>::Add(this);
+    if (startedOnce_ && playOnAwake) Play(false);
+}
+void ParticleSystem::OnDisable() {
+    Registry<ParticleSystem>::Remove(this);
+    Stop(false, true);
+}
 const std::vector<ParticleSystem*>& ParticleSystem::All() { return Registry<ParticleSystem>::Items(); }
 
 void ParticleSystem::Start() {

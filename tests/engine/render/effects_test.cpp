@@ -44,6 +44,20 @@ TEST_F(ParticleTest, BurstPlaysOutAndTheSystemStopsByItself) {
     EXPECT_EQ(ps.ParticleCount(), 20);
 }
 
+TEST_F(ParticleTest, EffectSwitchedOffAndOnStartsOver) {
+    ParticleSystem& ps = Make();
+    ps.startLifetime = 10.0f;
+    engine.Frame(0.02f);
+    ps.Emit(5);
+    EXPECT_EQ(ps.ParticleCount(), 25);
+    ps.gameObject().SetActive(false);
+    EXPECT_FALSE(ps.IsPlaying());
+    EXPECT_EQ(ps.ParticleCount(), 0);
+    ps.gameObject().SetActive(true);
+    EXPECT_TRUE(ps.IsPlaying());
+    EXPECT_EQ(ps.ParticleCount(), 20);   // the opening burst again
+}
+
 TEST_F(ParticleTest, StopLetsParticlesLiveOutUnlessCleared) {
     ParticleSystem& ps = Make();
     ps.playOnAwake = false;
