@@ -162,6 +162,19 @@ TEST_F(ChannelTest, VirtualHandlerReachesTheOverride) {
     EXPECT_EQ(calls, (std::vector<std::string>{"derived"}));
 }
 
+void StaticHandler(int v) { calls.push_back("static=" + std::to_string(v)); }
+void OtherStaticHandler(int v) { calls.push_back("other=" + std::to_string(v)); }
+
+TEST_F(ChannelTest, StaticFunctionsCompareByFunction) {
+    TestIntEvent::Register(&StaticHandler);
+    TestIntEvent::Register(&OtherStaticHandler);
+    TestIntEvent::UnRegister(&StaticHandler);
+    TestIntEvent::Trigger(1);
+    TestIntEvent::UnRegister(&OtherStaticHandler);
+    TestIntEvent::Trigger(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"other=1"}));
+}
+
 TEST(BindableProperty, EveryWriteNotifiesWithTheStoredValue) {
     calls.clear();
     Listener l{"l"};
