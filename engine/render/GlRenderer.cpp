@@ -92,7 +92,7 @@ float Lit() {
 }
 void main() {
     vec4 base = vColor;
-    if (uHasTex == 1) base *= texture(uTex, vUv);
+    if (uHasTex == 1) base *= texture(uTex, vec2(vUv.x, 1.0 - vUv.y));   // rows are stored top first
     vec3 c = base.rgb;
     if (uUnlit == 0) {
         vec3 n = normalize(vNormal);
@@ -154,7 +154,7 @@ in vec4 vColor;
 uniform sampler2D uTex;
 uniform vec4 uTint;
 out vec4 fragColor;
-void main() { fragColor = texture(uTex, vUv) * vColor * uTint; }
+void main() { fragColor = texture(uTex, vec2(vUv.x, 1.0 - vUv.y)) * vColor * uTint; }
 )";
 
 const char* kLineVs = R"(#version 330 core

@@ -24,7 +24,8 @@ public:
     BlendMode blend = BlendMode::Opaque;
     glm::vec4 color{1.0f};
     glm::vec3 emission{0.0f};
-    std::shared_ptr<render::Texture2D> mainTexture;   // none: plain colour
+    // None: plain colour. Pixels run from the image's top row; uv (0, 0) is its bottom left.
+    std::shared_ptr<render::Texture2D> mainTexture;
     glm::vec2 mainTextureScale{1.0f};
     glm::vec2 mainTextureOffset{0.0f};
 

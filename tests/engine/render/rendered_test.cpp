@@ -197,6 +197,27 @@ TEST_F(RenderedTest, ParticlesLinesAndOutlinesShowTheirColours) {
     EXPECT_LT(rim.r, 0.3f);
 }
 
+TEST_F(RenderedTest, TextureShowsUprightAndFollowsItsOffset) {
+    // Top row red, bottom row blue.
+    auto tex = std::make_shared<render::Texture2D>(
+        1, 2, std::vector<std::uint8_t>{255, 0, 0, 255, 0, 0, 255, 255});
+    tex->LinearFilter = false;
+    auto mat = Material::Make({1, 1, 1, 1}, Shading::Unlit);
+    mat->mainTexture = tex;
+    GameObject& board = GameObject::Create("Board");
+    board.transform().SetPosition({0, 0.1f, 0});
+    board.AddComponent<MeshRenderer>(Mesh::Plane({8, 8}), mat);
+    engine.Frame(0.02f);
+    Image img = Shoot();
+    // uv v grows toward +z, where the image's top shows.
+    EXPECT_GT(img.At(Screen({0, 0.1f, 3})).r, 0.9f);
+    EXPECT_GT(img.At(Screen({0, 0.1f, -3})).b, 0.9f);
+    mat->mainTextureOffset = {0, 0.5f};   // slides the picture half its height
+    Image moved = Shoot();
+    EXPECT_GT(moved.At(Screen({0, 0.1f, 3})).b, 0.9f);
+    EXPECT_GT(moved.At(Screen({0, 0.1f, -3})).r, 0.9f);
+}
+
 TEST_F(RenderedTest, VignetteDarkensTheCornersAndQualityChangesApplyAtOnce) {
     engine.Frame(0.02f);
     Image plain = Shoot();
