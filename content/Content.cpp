@@ -6,6 +6,7 @@
 #include "content/templates/mecha_templates.h"
 #include "engine/core/Engine.h"
 #include "engine/services/Pool.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/CoreRegistration.h"
 
 namespace content {
@@ -17,6 +18,7 @@ void RegisterAll(vk::Engine& engine) {
     engine.RegisterScene("Empty", [] {});
     RegisterMechaTemplates(engine);
     render_test::Register(engine);
+    vk::ui::Install(engine, DataDir() + "/sprites");
 }
 
 std::string DataDir() {

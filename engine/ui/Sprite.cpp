@@ -171,6 +171,7 @@ std::string DefaultSpriteFolder() {
 }
 
 void SetSpriteFolder(const std::string& folder) {
+    if (g_atlas && g_folder == folder) return;
     g_folder = folder;
     g_atlas = SpriteAtlas::Build(LoadSpriteFolder(folder));
     log::Info("Sprite atlas: " + std::to_string(g_atlas->Count()) + " sprites from " + folder);

@@ -62,7 +62,8 @@ std::vector<SpriteImage> LoadSpriteFolder(const std::string& folder);
 
 // "sprites" in the game's content folder ($VARKOTH_CONTENT_DIR when set).
 std::string DefaultSpriteFolder();
-// The game's atlas: built from the sprite folder on first use, or at once by SetSpriteFolder.
+// The game's atlas: built from the sprite folder on first use, or at once by SetSpriteFolder
+// (which keeps the atlas it already built from that folder).
 void SetSpriteFolder(const std::string& folder);
 const SpriteAtlas& Sprites();
 SpritePtr GetSprite(std::string_view name);
