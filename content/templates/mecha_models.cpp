@@ -138,7 +138,8 @@ void BuildArm(const std::string& side, Transform& hull, float x) {
     const Palette& c = Colours();
     GameObject& pivot = Node(side + " Arm", hull, {x, 0.25f, 0.0f});
     Part("Shoulder", pivot.transform(), vk::PrimitiveType::Sphere, {0.0f, 0.0f, 0.0f}, {0.55f, 0.55f, 0.55f}, c.dark);
-    Part("Forearm", pivot.transform(), vk::PrimitiveType::Box, {0.0f, -0.55f, 0.15f}, {0.35f, 0.8f, 0.45f}, c.hull);
+    Part("Upper Arm", pivot.transform(), vk::PrimitiveType::Box, {0.0f, -0.4f, 0.0f}, {0.32f, 0.6f, 0.4f}, c.hull);
+    Part("Fist", pivot.transform(), vk::PrimitiveType::Box, {0.0f, -0.85f, 0.2f}, {0.42f, 0.4f, 0.55f}, c.trim);
 }
 
 }  // namespace
@@ -155,11 +156,11 @@ MechaParts BuildMecha(GameObject& body) {
     Part("Chassis", hull.transform(), vk::PrimitiveType::Box, {0.0f, 0.0f, 0.0f}, {1.9f, 0.95f, 1.7f}, c.hull);
     Part("Cockpit", hull.transform(), vk::PrimitiveType::Box, {0.0f, 0.1f, 0.86f}, {1.0f, 0.4f, 0.12f}, c.glass);
     Part("Vent", hull.transform(), vk::PrimitiveType::Box, {0.0f, 0.05f, -0.9f}, {1.2f, 0.5f, 0.15f}, c.dark);
-    Part("Stripe", hull.transform(), vk::PrimitiveType::Box, {0.0f, 0.49f, 0.0f}, {1.92f, 0.05f, 1.72f}, c.trim);
+    Part("Stripe", hull.transform(), vk::PrimitiveType::Box, {0.0f, 0.3f, 0.0f}, {1.94f, 0.1f, 1.74f}, c.trim);
     parts.leftFoot = BuildLeg("Left", model.transform(), -0.55f).foot;
     parts.rightFoot = BuildLeg("Right", model.transform(), 0.55f).foot;
-    BuildArm("Left", hull.transform(), -1.15f);
-    BuildArm("Right", hull.transform(), 1.15f);
+    BuildArm("Left", hull.transform(), -1.25f);
+    BuildArm("Right", hull.transform(), 1.25f);
 
     // Mounts: the cannon's on top, two side points for added weapons, the rocket pod at the back.
     parts.mainMount = &Node("Main Weapon Mount", hull.transform(), {0.0f, 0.5f, 0.0f});
