@@ -58,10 +58,9 @@ void PlayerWeaponBase::Awake() {
 void PlayerWeaponBase::OnDestroy() { UnRegisterEvent(); }
 
 void PlayerWeaponBase::UnRegisterEvent() {
-    if (registeredOnList_)
-        if (EnemySpawnManager* spawner = EnemySpawnManager::Instance())
-            spawner->OnEnemyListUpdate -= {this, &PlayerWeaponBase::UpdateTarget_ClosestEnemy};
-    registeredOnList_ = false;
+    if (EnemySpawnManager* spawner = listSource_.Get())
+        spawner->OnEnemyListUpdate -= {this, &PlayerWeaponBase::UpdateTarget_ClosestEnemy};
+    listSource_.Reset();
     GameStartEvent::UnRegister({this, &PlayerWeaponBase::InitAtStart});
     GameFailEvent::UnRegister({this, &PlayerWeaponBase::StopActions});
     GameWinEvent::UnRegister({this, &PlayerWeaponBase::StopActions});
@@ -121,7 +120,7 @@ void PlayerWeaponBase::InitWeaponData() {
 void PlayerWeaponBase::InitState() {
     if (EnemySpawnManager* spawner = EnemySpawnManager::Instance()) {
         spawner->OnEnemyListUpdate += {this, &PlayerWeaponBase::UpdateTarget_ClosestEnemy};
-        registeredOnList_ = true;
+        listSource_ = spawner;
     } else {
         vk::log::Error(DebugName() + ": no enemy spawner in the scene, the weapon will choose no targets");
     }

@@ -31,6 +31,7 @@ class ParticleSystem;
 namespace game {
 
 class EnemyState;
+class EnemySpawnManager;
 
 class PlayerWeaponBase : public vk::Component {
 public:
@@ -163,7 +164,7 @@ private:
     vk::Routine FireRestBullet_Barrage(TransformRef muzzle, int restCount);
 
     glm::vec3 offsetToParent_{0.0f};
-    bool registeredOnList_ = false;
+    vk::Ref<EnemySpawnManager> listSource_;   // the spawner whose list-updated signal we are on
 };
 
 }  // namespace game
