@@ -2,6 +2,8 @@
 // tanks, 1,000 bullets), in microseconds per frame.
 #include <benchmark/benchmark.h>
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/Clips.h"
 #include "engine/core/Engine.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/MeshRenderer.h"
@@ -50,5 +52,29 @@ void BM_DrawListBuild(benchmark::State& state) {
     state.counters["instances"] = double(list.InstanceCount());
 }
 BENCHMARK(BM_DrawListBuild)->Arg(0)->Arg(1)->ArgName("moving")->Unit(benchmark::kMicrosecond);
+
+// 500 soldiers posed by their animators every frame (advance and pose), in microseconds.
+void BM_Animators(benchmark::State& state) {
+    vk::Engine engine;
+    auto ctrl = std::make_shared<vk::AnimatorController>();
+    ctrl->AddState(0, "Run", vk::clips::WalkCycle("Run", {"Body", "LegL", "LegR", "ArmL", "ArmR"}, 0.6f));
+    ctrl->AddState(0, "Fire", vk::clips::Fire("Fire", "ArmR"));
+    std::vector<vk::Animator*> animators;
+    for (int i = 0; i < 500; ++i) {
+        vk::GameObject& s = vk::GameObject::Create("Soldier");
+        for (const char* part : {"Body", "LegL", "LegR", "ArmL", "ArmR"}) vk::GameObject::Create(part, &s.transform());
+        auto& a = s.AddComponent<vk::Animator>();
+        a.SetController(ctrl);
+        animators.push_back(&a);
+    }
+    engine.Frame(0.016f);
+    for (auto _ : state) {
+        for (vk::Animator* a : animators) {
+            a->Advance(0.016f);
+            a->ApplyPose();
+        }
+    }
+}
+BENCHMARK(BM_Animators)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

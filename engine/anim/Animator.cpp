@@ -284,12 +284,19 @@ void Animator::Bind() {
     bound_ = true;
     targets_.clear();
     targetIndex_.clear();
+    trackTargets_.clear();
     if (!controller_) return;
     for (const auto& layer : controller_->layers)
         for (const auto& s : layer.states) {
             if (!s.clip) continue;
+            std::vector<int>& indices = trackTargets_[s.clip.get()];
+            indices.clear();
             for (const auto& track : s.clip->tracks) {
-                if (targetIndex_.count(track.path)) continue;
+                if (auto known = targetIndex_.find(track.path); known != targetIndex_.end()) {
+                    indices.push_back(known->second);
+                    continue;
+                }
+                indices.push_back(int(targets_.size()));
                 Transform* t = track.path.empty() ? &transform() : transform().Find(track.path);
                 targetIndex_[track.path] = int(targets_.size());
                 Target target;
@@ -320,11 +327,14 @@ void Animator::SampleInto(const Playing& p, float weight, std::vector<Offset>& p
             t = std::clamp(t, 0.0f, clip.length);
         }
     }
-    for (const AnimTrack& track : clip.tracks) {
-        auto it = targetIndex_.find(track.path);
-        if (it == targetIndex_.end()) continue;
-        Offset& o = pose[size_t(it->second)];
-        if (touched) (*touched)[size_t(it->second)] = 1;
+    auto found = trackTargets_.find(&clip);
+    if (found == trackTargets_.end()) return;
+    const std::vector<int>& indices = found->second;
+    for (size_t k = 0; k < clip.tracks.size() && k < indices.size(); ++k) {
+        const AnimTrack& track = clip.tracks[k];
+        size_t target = size_t(indices[k]);
+        Offset& o = pose[target];
+        if (touched) (*touched)[target] = 1;
         glm::vec3 v = track.Evaluate(t);
         switch (track.property) {
             case AnimProperty::Position: o.position = glm::mix(o.position, v, weight); break;
@@ -337,44 +347,47 @@ void Animator::SampleInto(const Playing& p, float weight, std::vector<Offset>& p
 void Animator::ApplyPose() {
     if (!controller_) return;
     if (!bound_) Bind();
-    if (targets_.empty()) return;
-    std::vector<Offset> pose(targets_.size());
+    const size_t n = targets_.size();
+    if (n == 0) return;
+    pose_.assign(n, Offset{});
     for (size_t i = 0; i < runs_.size(); ++i) {
         const LayerRun& run = runs_[i];
-        float w = i == 0 ? 1.0f : run.weight;
+        const bool base = i == 0;
+        float w = base ? 1.0f : run.weight;
         if (w <= 0.0f) continue;
         // A layer's own pose: its current state, blended toward the next one during a fade.
-        std::vector<Offset> layerPose(i == 0 ? 0 : targets_.size());
-        std::vector<char> touched(targets_.size(), 0);
-        std::vector<Offset>& into = i == 0 ? pose : layerPose;
-        if (i != 0) layerPose = pose;   // parts the layer does not animate keep what is below
-        SampleInto(run.current, 1.0f, into, &touched);
+        // Parts an upper layer does not animate keep what the layers below gave them.
+        std::vector<Offset>& into = base ? pose_ : layerPose_;
+        if (!base) layerPose_ = pose_;
+        touched_.assign(n, 0);
+        SampleInto(run.current, 1.0f, into, &touched_);
         if (run.fading) {
             float f = run.fadeLength > 0.0f ? std::clamp(run.fade / run.fadeLength, 0.0f, 1.0f) : 1.0f;
             // Parts only the old state moved return to rest as the new one takes over.
-            std::vector<Offset> nextPose = i == 0 ? std::vector<Offset>(targets_.size()) : pose;
-            SampleInto(run.next, 1.0f, nextPose, &touched);
-            for (size_t k = 0; k < targets_.size(); ++k) {
-                into[k].position = glm::mix(into[k].position, nextPose[k].position, f);
-                into[k].rotation = glm::slerp(into[k].rotation, nextPose[k].rotation, f);
-                into[k].scale = glm::mix(into[k].scale, nextPose[k].scale, f);
+            if (base) nextPose_.assign(n, Offset{});
+            else nextPose_ = pose_;
+            SampleInto(run.next, 1.0f, nextPose_, &touched_);
+            for (size_t k = 0; k < n; ++k) {
+                into[k].position = glm::mix(into[k].position, nextPose_[k].position, f);
+                into[k].rotation = glm::slerp(into[k].rotation, nextPose_[k].rotation, f);
+                into[k].scale = glm::mix(into[k].scale, nextPose_[k].scale, f);
             }
         }
-        if (i != 0)
-            for (size_t k = 0; k < targets_.size(); ++k) {
-                if (!touched[k]) continue;
-                pose[k].position = glm::mix(pose[k].position, layerPose[k].position, w);
-                pose[k].rotation = glm::slerp(pose[k].rotation, layerPose[k].rotation, w);
-                pose[k].scale = glm::mix(pose[k].scale, layerPose[k].scale, w);
+        if (!base)
+            for (size_t k = 0; k < n; ++k) {
+                if (!touched_[k]) continue;
+                pose_[k].position = glm::mix(pose_[k].position, layerPose_[k].position, w);
+                pose_[k].rotation = glm::slerp(pose_[k].rotation, layerPose_[k].rotation, w);
+                pose_[k].scale = glm::mix(pose_[k].scale, layerPose_[k].scale, w);
             }
     }
-    for (size_t k = 0; k < targets_.size(); ++k) {
+    for (size_t k = 0; k < n; ++k) {
         GameObject* o = targets_[k].object.Get();
         if (!o) continue;
         Transform& t = o->transform();
-        t.SetLocalPosition(targets_[k].restPosition + pose[k].position);
-        t.SetLocalRotation(targets_[k].restRotation * pose[k].rotation);
-        t.SetLocalScale(targets_[k].restScale * pose[k].scale);
+        t.SetLocalPosition(targets_[k].restPosition + pose_[k].position);
+        t.SetLocalRotation(targets_[k].restRotation * pose_[k].rotation);
+        t.SetLocalScale(targets_[k].restScale * pose_[k].scale);
     }
 }
 

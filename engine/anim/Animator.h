@@ -195,6 +195,10 @@ private:
     std::vector<AnimatorParameter::Type> paramTypes_;
     std::unordered_map<std::string, int> targetIndex_;   // path -> index into targets_
     std::vector<Target> targets_;
+    // For each clip, the target of each of its tracks, in track order (made at binding).
+    std::unordered_map<const AnimationClip*, std::vector<int>> trackTargets_;
+    std::vector<Offset> pose_, layerPose_, nextPose_;   // scratch, kept between frames
+    std::vector<char> touched_;
     bool bound_ = false;
     bool enabledOnce_ = false;
 };
