@@ -36,12 +36,8 @@ void Blit(std::vector<unsigned char>& atlas, int atlasW, const SpriteImage& img,
 }  // namespace
 
 std::shared_ptr<SpriteAtlas> SpriteAtlas::Build(std::vector<SpriteImage> images) {
-    // Unique, non-empty images; a white patch for plain rectangles goes first.
+    // Unique, non-empty images.
     std::vector<SpriteImage> kept;
-    SpriteImage white;
-    white.width = white.height = 4;
-    white.rgba.assign(4 * 4 * 4, 255);
-    kept.push_back(std::move(white));
     std::set<std::string, std::less<>> names;
     for (auto& img : images) {
         if (img.width <= 0 || img.height <= 0 || img.rgba.size() != size_t(img.width) * img.height * 4) {
@@ -96,12 +92,7 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Build(std::vector<SpriteImage> images)
         glm::vec2 texel(1.0f / float(width), 1.0f / float(height));
         s->uvMin = glm::vec2(float(r.x + kGutter), float(r.y + kGutter)) * texel;
         s->uvMax = s->uvMin + s->size * texel;
-        if (index == 0) {
-            s->uvMin = s->uvMax = (s->uvMin + s->uvMax) * 0.5f;   // the middle of the white patch
-            atlas->white_ = s;
-        } else {
-            atlas->sprites_[s->name] = s;
-        }
+        atlas->sprites_[s->name] = s;
     }
     return atlas;
 }

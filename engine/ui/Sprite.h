@@ -46,13 +46,10 @@ public:
     SpritePtr Find(std::string_view name) const;
     std::vector<std::string> Names() const;
     size_t Count() const { return sprites_.size(); }
-    // A white patch of the atlas: plain rectangles draw with it, so they batch with sprites.
-    const SpritePtr& White() const { return white_; }
     const std::shared_ptr<render::Texture2D>& Texture() const { return texture_; }
 
 private:
     std::map<std::string, SpritePtr, std::less<>> sprites_;
-    SpritePtr white_;
     std::shared_ptr<render::Texture2D> texture_;
 };
 

@@ -104,8 +104,7 @@ TEST(SpriteAtlasTest, PacksSpritesWhereTheirTextureCoordinatesPoint) {
     EXPECT_EQ(AtlasAt(*red, 29, 19), (Rgba{255, 0, 0, 255}));
     EXPECT_EQ(AtlasAt(*blue, 150, 100), (Rgba{0, 0, 255, 255}));
     EXPECT_FALSE(atlas->Find("red")) << "names are exact";
-    ASSERT_TRUE(atlas->White());
-    EXPECT_EQ(atlas->White()->texture, atlas->Texture());
+    EXPECT_EQ(red->texture, atlas->Texture());
 }
 
 TEST(SpriteAtlasTest, FolderHoldsPngFilesAndRecipes) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/TextLayout.h"
 
@@ -32,6 +33,15 @@ protected:
     }
     std::shared_ptr<Font> font;
 };
+
+TEST_F(TextTest, AFontThatCannotBeReadIsLoggedAndNotUsed) {
+    LogCapture log;
+    log::SetStderr(false);
+    EXPECT_FALSE(Font::Load("/nonexistent/font.ttf"));
+    EXPECT_FALSE(Font::Load(std::string(VARKOTH_SOURCE_DIR) + "/CMakeLists.txt"));
+    log::SetStderr(true);
+    EXPECT_EQ(log.Count("cannot be read"), 2);
+}
 
 TEST_F(TextTest, LatinLettersAndDigitsHaveGlyphs) {
     for (char32_t c : std::u32string(U"Az09%中文")) EXPECT_TRUE(font->HasGlyph(c)) << uint32_t(c);
