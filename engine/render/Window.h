@@ -14,7 +14,6 @@ struct WindowOptions {
     int width = 540;    // the game is a portrait phone game
     int height = 960;
     bool vsync = true;
-    bool hidden = false;   // tests render without showing the window
     bool fullscreen = false;
 };
 
