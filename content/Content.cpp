@@ -1,7 +1,5 @@
 #include "content/Content.h"
 
-#include <cstdlib>
-
 #include "content/scenes/render_test.h"
 #include "content/templates/mecha_templates.h"
 #include "engine/core/Engine.h"
@@ -19,11 +17,6 @@ void RegisterAll(vk::Engine& engine) {
     RegisterMechaTemplates(engine);
     render_test::Register(engine);
     vk::ui::Install(engine, DataDir() + "/sprites");
-}
-
-std::string DataDir() {
-    if (const char* dir = std::getenv("VARKOTH_CONTENT_DIR"); dir && *dir) return dir;
-    return VARKOTH_CONTENT_DIR;
 }
 
 }  // namespace content

@@ -3,6 +3,8 @@
 // tests call RegisterAll once on a new engine.
 #include <string>
 
+#include "engine/core/ContentDir.h"
+
 namespace vk {
 class Engine;
 }
@@ -12,8 +14,7 @@ namespace content {
 // Registers every scene and template builder with the engine.
 void RegisterAll(vk::Engine& engine);
 
-// Folder of the data files (tables, texts, recipes): $VARKOTH_CONTENT_DIR when set, else the
-// folder the build was configured with.
-std::string DataDir();
+// Folder of the data files (tables, texts, recipes, sprites).
+inline std::string DataDir() { return vk::ContentDir(); }
 
 }  // namespace content

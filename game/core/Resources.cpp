@@ -3,12 +3,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "content/Content.h"
+#include "engine/core/ContentDir.h"
 
 namespace game::resources {
 
 std::string Path(std::string_view name, std::string_view extension) {
-    std::string path = content::DataDir();
+    std::string path = vk::ContentDir();
     path += '/';
     path += name;
     path += extension;
