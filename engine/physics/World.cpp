@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Convert.h"
+#include "engine/physics/Geometry.h"
 
 namespace vk::physics {
 
@@ -61,25 +62,6 @@ int Depth(const Transform& t) {
     int d = 0;
     for (const Transform* p = t.Parent(); p; p = p->Parent()) ++d;
     return d;
-}
-
-// Whether p lies strictly inside the collider's shape as it stands now.
-bool Inside(const ColliderEntry& e, const glm::vec3& p) {
-    Collider::ShapeDesc d = e.comp->Shape();
-    const Transform& t = e.comp->transform();
-    glm::vec3 local = glm::inverse(t.Rotation()) * (p - t.TransformPoint(d.center));
-    const glm::vec3& h = e.worldHalf;
-    switch (d.kind) {
-        case Collider::ShapeDesc::Kind::Box:
-            return std::abs(local.x) < h.x && std::abs(local.y) < h.y && std::abs(local.z) < h.z;
-        case Collider::ShapeDesc::Kind::Sphere: return glm::length(local) < h.x;
-        case Collider::ShapeDesc::Kind::Capsule: {
-            int axis = std::clamp(d.direction, 0, 2);
-            local[axis] -= std::clamp(local[axis], -h.y, h.y);
-            return glm::length(local) < h.x;
-        }
-    }
-    return false;
 }
 
 class PairFilter final : public btOverlapFilterCallback {
@@ -190,6 +172,7 @@ void World::Remove(Collider& c) {
     if (!e) return;
     Detach(*e);
     dirtyColliders_.erase(std::remove(dirtyColliders_.begin(), dirtyColliders_.end(), e), dirtyColliders_.end());
+    removedSerials_.push_back(e->serial);
     c.entry_ = nullptr;
     size_t i = e->index;
     std::swap(colliders_[i], colliders_.back());
@@ -794,7 +777,8 @@ glm::vec3 World::VelocityOf(const ColliderEntry& e) const {
 }
 
 void World::FindContacts(std::vector<Event>& events) {
-    ++stepCount_;
+    std::vector<Touch> now;
+    now.reserve(touching_.size() + 16);
     int manifolds = dispatcher_->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -813,43 +797,40 @@ void World::FindContacts(std::vector<Event>& events) {
                 std::swap(a, b);
                 normal = -normal;
             }
-            auto [it, inserted] = pairs_.try_emplace(PairKey(a->serial, b->serial));
-            Pair& pair = it->second;
-            if (pair.seen == stepCount_) continue;
-            pair.seen = stepCount_;
-            pair.point = (ToGlm(pt.getPositionWorldOnA()) + ToGlm(pt.getPositionWorldOnB())) * 0.5f;
-            pair.normal = normal;
-            if (!inserted) continue;
-            pair.a = a->comp;
-            pair.b = b->comp;
-            pair.serialA = a->serial;
-            pair.serialB = b->serial;
-            pair.trigger = trigger;
-            events.push_back({true, pair.trigger, pair.a, pair.b, a->serial, b->serial, pair.point, pair.normal,
-                              VelocityOf(*a), VelocityOf(*b)});
+            glm::vec3 point = (ToGlm(pt.getPositionWorldOnA()) + ToGlm(pt.getPositionWorldOnB())) * 0.5f;
+            now.push_back({PairKey(a->serial, b->serial), a, b, trigger, point, normal});
         }
     }
-    auto registered = [](const Ref<Collider>& c, uint64_t serial) {
-        Collider* p = c.Get();
-        return p && p->entry_ && p->entry_->serial == serial;
+    // One entry per pair, the first point found.
+    std::stable_sort(now.begin(), now.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
+    now.erase(std::unique(now.begin(), now.end(), [](const Touch& x, const Touch& y) { return x.key == y.key; }),
+              now.end());
+
+    std::sort(removedSerials_.begin(), removedSerials_.end());
+    auto removed = [&](uint64_t serial) {
+        return std::binary_search(removedSerials_.begin(), removedSerials_.end(), serial);
     };
-    for (auto it = pairs_.begin(); it != pairs_.end();) {
-        Pair& pair = it->second;
-        if (pair.seen == stepCount_) {
-            ++it;
-            continue;
+    auto event = [&](bool enter, const Touch& t) {
+        events.push_back({enter, t.trigger, t.a->comp, t.b->comp, t.key >> 32, t.key & 0xffffffffull, t.point, t.normal,
+                          VelocityOf(*t.a), VelocityOf(*t.b)});
+    };
+    // Both lists are sorted by key, so exits and enters come out in key order.
+    size_t i = 0, j = 0;
+    while (i < touching_.size() || j < now.size()) {
+        if (j == now.size() || (i < touching_.size() && touching_[i].key < now[j].key)) {
+            const Touch& t = touching_[i++];
+            // A collider that left the world ends its contacts without an exit.
+            if (!removed(t.key >> 32) && !removed(t.key & 0xffffffffull)) event(false, t);
+        } else if (i == touching_.size() || now[j].key < touching_[i].key) {
+            event(true, now[j++]);
+        } else {
+            ++i;
+            ++j;
         }
-        // A collider that left the world ends its contacts without an exit.
-        if (registered(pair.a, pair.serialA) && registered(pair.b, pair.serialB))
-            events.push_back({false, pair.trigger, pair.a, pair.b, pair.serialA, pair.serialB, pair.point, pair.normal,
-                              VelocityOf(*pair.a->entry_), VelocityOf(*pair.b->entry_)});
-        it = pairs_.erase(it);
     }
-    std::sort(events.begin(), events.end(), [](const Event& x, const Event& y) {
-        if (x.enter != y.enter) return !x.enter;   // exits first
-        if (x.serialA != y.serialA) return x.serialA < y.serialA;
-        return x.serialB < y.serialB;
-    });
+    touching_.swap(now);
+    removedSerials_.clear();
+    std::stable_partition(events.begin(), events.end(), [](const Event& e) { return !e.enter; });   // exits first
 }
 
 namespace {
@@ -925,140 +906,140 @@ bool World::Accepts(const ColliderEntry& e, int layerMask, QueryTriggers trigger
 
 namespace {
 
-struct QueryFilter {
-    const World& world;
-    int mask;
-    QueryTriggers triggers;
-    bool Wants(btBroadphaseProxy* proxy) const {
-        const Proxy* p = ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        if (!p) return false;
-        if (p->solo) return world.Accepts(*p->solo, mask, triggers);
-        return p->body && p->body->comp->IsAlive();   // children are tested one by one
+// Calls f(collider, shape, world pose) for each collider behind a Bullet object.
+template <class F>
+void ForEachShape(const btCollisionObject* o, F&& f) {
+    const Proxy* p = ProxyOf(o);
+    if (!p) return;
+    const btTransform& pose = o->getWorldTransform();
+    if (p->solo) {
+        f(*p->solo, *o->getCollisionShape(), pose);
+        return;
     }
-};
+    if (!p->body) return;
+    const BodyEntry& b = *p->body;
+    if (b.compound) {
+        for (int i = 0; i < b.compound->getNumChildShapes() && size_t(i) < b.shapeChildren.size(); ++i)
+            f(*b.shapeChildren[size_t(i)], *b.compound->getChildShape(i), pose * b.compound->getChildTransform(i));
+    } else if (!b.shapeChildren.empty()) {
+        f(*b.shapeChildren[0], *o->getCollisionShape(), pose);
+    }
+}
 
 struct RayHitRecord {
     ColliderEntry* entry;
-    float fraction;
-    glm::vec3 normal;
+    RayResult result;
 };
 
-class RayCollector final : public btCollisionWorld::RayResultCallback {
+// Tests the ray exactly against every shape whose broadphase box the ray crosses.
+class RayCandidates final : public btBroadphaseRayCallback {
 public:
-    RayCollector(const World& w, int mask, QueryTriggers t, const glm::vec3& origin, bool all)
-        : filter_{w, mask, t}, origin_(origin), all_(all) {}
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter_.Wants(proxy); }
-
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        ColliderEntry* e = filter_.world.ColliderOf(r.m_collisionObject, child);
-        if (!e || !filter_.world.Accepts(*e, filter_.mask, filter_.triggers) || Inside(*e, origin_))
-            return m_closestHitFraction;
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        RayHitRecord rec{e, float(r.m_hitFraction), ToGlm(n.length2() > 0 ? n.normalized() : n)};
-        m_collisionObject = r.m_collisionObject;
-        if (all_) {
-            hits.push_back(rec);
-            return m_closestHitFraction;
+    RayCandidates(const World& w, int mask, QueryTriggers triggers, const btVector3& from, const btVector3& dir,
+                  float length, bool all)
+        : world_(w), mask_(mask), triggers_(triggers), from_(from), dir_(dir), length_(length), all_(all) {
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
         }
-        hits.assign(1, rec);
-        m_closestHitFraction = r.m_hitFraction;
-        return r.m_hitFraction;
+        m_lambda_max = length;
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        ForEachShape(static_cast<const btCollisionObject*>(proxy->m_clientObject),
+                     [&](ColliderEntry& e, const btCollisionShape& shape, const btTransform& pose) {
+                         if (!world_.Accepts(e, mask_, triggers_)) return;
+                         float limit = all_ || hits.empty() ? length_ : hits[0].result.t;
+                         RayResult r;
+                         if (!RayShape(shape, pose, from_, dir_, limit, r)) return;
+                         if (all_ || hits.empty()) hits.push_back({&e, r});
+                         else if (r.t < hits[0].result.t) hits[0] = {&e, r};
+                     });
+        return true;
     }
 
     std::vector<RayHitRecord> hits;
 
 private:
-    QueryFilter filter_;
-    glm::vec3 origin_;
+    const World& world_;
+    int mask_;
+    QueryTriggers triggers_;
+    btVector3 from_, dir_;
+    float length_;
     bool all_;
 };
 
-class OverlapCollector final : public btCollisionWorld::ContactResultCallback {
+class SphereCandidates final : public btBroadphaseAabbCallback {
 public:
-    OverlapCollector(const World& w, int mask, QueryTriggers t, const btCollisionObject* query)
-        : filter_{w, mask, t}, query_(query) {}
+    SphereCandidates(const World& w, int mask, QueryTriggers triggers, const btVector3& center, float radius)
+        : world_(w), mask_(mask), triggers_(triggers), center_(center), radius_(radius) {}
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter_.Wants(proxy); }
-
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
-                             const btCollisionObjectWrapper* w1, int, int index1) override {
-        if (cp.getDistance() > 0) return 0;
-        bool queryFirst = w0->getCollisionObject() == query_;
-        const btCollisionObject* other = queryFirst ? w1->getCollisionObject() : w0->getCollisionObject();
-        ColliderEntry* e = filter_.world.ColliderOf(other, queryFirst ? index1 : index0);
-        if (!e || !filter_.world.Accepts(*e, filter_.mask, filter_.triggers)) return 0;
-        if (std::find(found.begin(), found.end(), e->comp) == found.end()) found.push_back(e->comp);
-        return 0;
+    bool process(const btBroadphaseProxy* proxy) override {
+        ForEachShape(static_cast<const btCollisionObject*>(proxy->m_clientObject),
+                     [&](ColliderEntry& e, const btCollisionShape& shape, const btTransform& pose) {
+                         if (world_.Accepts(e, mask_, triggers_) && SphereTouchesShape(shape, pose, center_, radius_))
+                             found.push_back(e.comp);
+                     });
+        return true;
     }
 
     std::vector<Collider*> found;
 
 private:
-    QueryFilter filter_;
-    const btCollisionObject* query_;
+    const World& world_;
+    int mask_;
+    QueryTriggers triggers_;
+    btVector3 center_;
+    float radius_;
 };
 
 }  // namespace
 
-bool World::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit* hit, float maxDistance,
-                    int layerMask, QueryTriggers triggers) {
+std::vector<RaycastHit> World::RayQuery(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                        int layerMask, QueryTriggers triggers, bool all) {
     float len = glm::length(direction);
     float range = std::min(maxDistance, kMaxRayLength);
-    if (!(len > 1e-12f) || !Finite(origin) || !Finite(direction) || !(range > 0)) return false;
+    if (!(len > 1e-12f) || !Finite(origin) || !Finite(direction) || !(range > 0)) return {};
     SyncForQuery();
     glm::vec3 dir = direction / len;
-    RayCollector cb(*this, layerMask, triggers, origin, false);
-    world_->rayTest(ToBt(origin), ToBt(origin + dir * range), cb);
-    if (cb.hits.empty()) return false;
-    if (hit) {
-        const RayHitRecord& r = cb.hits[0];
-        hit->collider = r.entry->comp;
-        hit->distance = r.fraction * range;
-        hit->point = origin + dir * hit->distance;
-        hit->normal = r.normal;
+    RayCandidates cb(*this, layerMask, triggers, ToBt(origin), ToBt(dir), range, all);
+    world_->getBroadphase()->rayTest(ToBt(origin), ToBt(origin + dir * range), cb);
+    std::stable_sort(cb.hits.begin(), cb.hits.end(), [](const RayHitRecord& a, const RayHitRecord& b) {
+        if (a.result.t != b.result.t) return a.result.t < b.result.t;
+        return a.entry->serial < b.entry->serial;
+    });
+    std::vector<RaycastHit> out;
+    out.reserve(cb.hits.size());
+    for (const RayHitRecord& r : cb.hits) {
+        RaycastHit h;
+        h.collider = r.entry->comp;
+        h.distance = r.result.t;
+        h.point = origin + dir * h.distance;
+        h.normal = ToGlm(r.result.normal);
+        out.push_back(h);
     }
+    return out;
+}
+
+bool World::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit* hit, float maxDistance,
+                    int layerMask, QueryTriggers triggers) {
+    std::vector<RaycastHit> hits = RayQuery(origin, direction, maxDistance, layerMask, triggers, false);
+    if (hits.empty()) return false;
+    if (hit) *hit = hits[0];
     return true;
 }
 
 std::vector<RaycastHit> World::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                           int layerMask, QueryTriggers triggers) {
-    std::vector<RaycastHit> out;
-    float len = glm::length(direction);
-    float range = std::min(maxDistance, kMaxRayLength);
-    if (!(len > 1e-12f) || !Finite(origin) || !Finite(direction) || !(range > 0)) return out;
-    SyncForQuery();
-    glm::vec3 dir = direction / len;
-    RayCollector cb(*this, layerMask, triggers, origin, true);
-    world_->rayTest(ToBt(origin), ToBt(origin + dir * range), cb);
-    std::stable_sort(cb.hits.begin(), cb.hits.end(), [](const RayHitRecord& a, const RayHitRecord& b) {
-        if (a.fraction != b.fraction) return a.fraction < b.fraction;
-        return a.entry->serial < b.entry->serial;
-    });
-    for (const RayHitRecord& r : cb.hits) {
-        RaycastHit h;
-        h.collider = r.entry->comp;
-        h.distance = r.fraction * range;
-        h.point = origin + dir * h.distance;
-        h.normal = r.normal;
-        out.push_back(h);
-    }
-    return out;
+    return RayQuery(origin, direction, maxDistance, layerMask, triggers, true);
 }
 
 std::vector<Collider*> World::OverlapSphere(const glm::vec3& center, float radius, int layerMask,
                                             QueryTriggers triggers) {
     if (!(radius >= 0) || !std::isfinite(radius) || !Finite(center)) return {};
     SyncForQuery();
-    // A radius of 0 finds the colliders that hold the point.
-    btSphereShape sphere(std::max(radius, 1e-4f));
-    btCollisionObject query;
-    query.setCollisionShape(&sphere);
-    query.setWorldTransform(Translation(ToBt(center)));
-    OverlapCollector cb(*this, layerMask, triggers, &query);
-    world_->contactTest(&query, cb);
+    SphereCandidates cb(*this, layerMask, triggers, ToBt(center), radius);
+    btVector3 r(radius, radius, radius);
+    world_->getBroadphase()->aabbTest(ToBt(center) - r, ToBt(center) + r, cb);
     return std::move(cb.found);
 }
 

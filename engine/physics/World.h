@@ -15,7 +15,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -140,13 +139,14 @@ public:
     bool NeedPair(const Proxy& a, const Proxy& b) const;
 
 private:
-    struct Pair {
-        Ref<Collider> a, b;          // a has the lower serial
-        uint64_t serialA = 0, serialB = 0;
+    // Two colliders touching after a step; a has the lower serial.
+    struct Touch {
+        uint64_t key = 0;            // serial of a, then serial of b
+        ColliderEntry* a = nullptr;
+        ColliderEntry* b = nullptr;
         bool trigger = false;
         glm::vec3 point{0.0f};
         glm::vec3 normal{0.0f};      // from b towards a
-        uint64_t seen = 0;
     };
     struct Event {
         bool enter = true;
@@ -158,6 +158,8 @@ private:
         glm::vec3 velocityA{0.0f}, velocityB{0.0f};
     };
 
+    std::vector<RaycastHit> RayQuery(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                     int layerMask, QueryTriggers triggers, bool all);
     void MarkDirty(ColliderEntry& e);
     void MarkDirty(BodyEntry& b);
     void Detach(ColliderEntry& e);      // out of its body or solo object, at once
@@ -197,9 +199,9 @@ private:
     bool aabbStale_ = false;
     unsigned long long syncedFrame_ = ~0ull;
     uint64_t nextSerial_ = 1;
-    uint64_t stepCount_ = 0;
     glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
-    std::unordered_map<uint64_t, Pair> pairs_;
+    std::vector<Touch> touching_;          // after the last step, by key
+    std::vector<uint64_t> removedSerials_; // colliders gone since then: their contacts end silently
 };
 
 // The world of the current engine's physics system; null (logged once) when none is installed.
