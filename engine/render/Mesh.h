@@ -19,12 +19,16 @@ struct Vertex {
     glm::vec2 uv{0.0f};
 };
 
-// An axis-aligned box (the physics module has its own Bounds for colliders).
-struct RenderBounds {
+// An axis-aligned box (meshes, renderers and colliders share it).
+struct Bounds {
     glm::vec3 min{0.0f};
     glm::vec3 max{0.0f};
     glm::vec3 Center() const { return (min + max) * 0.5f; }
+    glm::vec3 Size() const { return max - min; }
     glm::vec3 Extents() const { return (max - min) * 0.5f; }
+    bool Contains(const glm::vec3& p) const {
+        return p.x >= min.x && p.y >= min.y && p.z >= min.z && p.x <= max.x && p.y <= max.y && p.z <= max.z;
+    }
 };
 
 enum class PrimitiveType { Box, Sphere, Capsule, Cylinder, Cone, Plane, Quad };
@@ -35,7 +39,7 @@ public:
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;   // three per triangle
 
-    const RenderBounds& LocalBounds() const { return bounds_; }
+    const Bounds& LocalBounds() const { return bounds_; }
     // Call after editing vertices or indices: bounds are recomputed and the GPU copy refreshed.
     void MarkChanged();
     unsigned long long Version() const { return version_; }
@@ -54,7 +58,7 @@ public:
 
 private:
     static unsigned long long NextUid();
-    RenderBounds bounds_;
+    Bounds bounds_;
     unsigned long long version_ = 0;
     unsigned long long uid_ = NextUid();
 };
