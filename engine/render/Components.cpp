@@ -48,11 +48,11 @@ const glm::mat4& MeshRenderer::WorldMatrix() const {
     return world_;
 }
 
-Bounds MeshRenderer::WorldBounds() const {
-    if (!mesh) return Bounds{transform().Position(), transform().Position()};
-    const Bounds& b = mesh->LocalBounds();
+RenderBounds MeshRenderer::WorldBounds() const {
+    if (!mesh) return RenderBounds{transform().Position(), transform().Position()};
+    const RenderBounds& b = mesh->LocalBounds();
     const glm::mat4& m = WorldMatrix();
-    Bounds out;
+    RenderBounds out;
     bool first = true;
     for (int i = 0; i < 8; ++i) {
         glm::vec3 c((i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y, (i & 4) ? b.max.z : b.min.z);

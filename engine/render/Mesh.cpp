@@ -96,7 +96,7 @@ unsigned long long Mesh::NextUid() {
 void Mesh::MarkChanged() {
     ++version_;
     if (vertices.empty()) {
-        bounds_ = Bounds{};
+        bounds_ = RenderBounds{};
         return;
     }
     bounds_.min = bounds_.max = vertices.front().position;

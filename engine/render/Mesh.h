@@ -19,8 +19,8 @@ struct Vertex {
     glm::vec2 uv{0.0f};
 };
 
-// An axis-aligned box (meshes, renderers and colliders share it).
-struct Bounds {
+// An axis-aligned box of a mesh or renderer (colliders have their own Bounds).
+struct RenderBounds {
     glm::vec3 min{0.0f};
     glm::vec3 max{0.0f};
     glm::vec3 Center() const { return (min + max) * 0.5f; }
@@ -39,7 +39,7 @@ public:
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;   // three per triangle
 
-    const Bounds& LocalBounds() const { return bounds_; }
+    const RenderBounds& LocalBounds() const { return bounds_; }
     // Call after editing vertices or indices: bounds are recomputed and the GPU copy refreshed.
     void MarkChanged();
     unsigned long long Version() const { return version_; }
@@ -58,7 +58,7 @@ public:
 
 private:
     static unsigned long long NextUid();
-    Bounds bounds_;
+    RenderBounds bounds_;
     unsigned long long version_ = 0;
     unsigned long long uid_ = NextUid();
 };

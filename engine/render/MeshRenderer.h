@@ -34,7 +34,7 @@ public:
 
     // Enabled, on an active object, with a mesh and a material.
     bool IsVisible() const;
-    Bounds WorldBounds() const;
+    RenderBounds WorldBounds() const;
     // The object's local-to-world matrix, kept until its transform changes.
     const glm::mat4& WorldMatrix() const;
 
