@@ -7,9 +7,9 @@
 #include <thread>
 
 #include "content/Content.h"
+#include "engine/boot/Boot.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
-#include "engine/input/InputSystem.h"
 #include "engine/render/Quality.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
@@ -60,8 +60,6 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     if (ec) vk::log::Warning("Cannot create the data folder " + dataDir + ": " + ec.message());
-    (void)seed;
-    (void)seedGiven;
     if (!quality.empty()) vk::QualitySettings::SetQualityLevel(vk::QualitySettings::FindLevel(quality));
 
     // The window outlives the engine, whose renderer uses its context until the end.
@@ -77,8 +75,13 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     {
         vk::Engine engine;
-        engine.AddSystem<vk::InputSystem>();
-        auto& renderer = engine.AddSystem<vk::render::RenderSystem>(window.get());
+        vk::BootOptions boot;
+        boot.headless = headless;
+        boot.window = window.get();
+        boot.dataDir = dataDir;
+        if (seedGiven) boot.seed = seed;
+        vk::Boot(engine, boot);
+        auto& renderer = *engine.GetSystem<vk::render::RenderSystem>();
         content::RegisterAll(engine);
         if (!engine.HasScene(scene)) {
             vk::log::Error("There is no scene \"" + scene + "\"");

@@ -17,8 +17,12 @@ Engine::Engine() {
 
 Engine::~Engine() {
     Shutdown();
+    // Everything left goes through the usual OnDisable/OnDestroy, so components leave the
+    // process-wide lists they joined.
+    std::vector<GameObject*> roots;
     for (auto& o : objects_)
-        if (o->IsAlive() && !o->transform_.Parent()) MarkDestroyed(*o);
+        if (o->IsAlive() && !o->transform_.Parent()) roots.push_back(o.get());
+    for (GameObject* o : roots) Destroy(o);
     FlushDestroyed();
     for (auto& s : routines_)
         if (s->handle) {

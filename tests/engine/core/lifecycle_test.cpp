@@ -249,6 +249,21 @@ TEST_F(LifecycleTest, ApplicationQuitReachesLiveComponentsOnce) {
     EXPECT_EQ(q.quits, 1);
 }
 
+TEST(EngineEndTest, EndingTheEngineDestroysWhatIsLeft) {
+    std::vector<std::string> log;
+    g_log = &log;
+    {
+        Engine engine;
+        GameObject& a = GameObject::Create("A");
+        a.AddComponent<Recorder>();
+        GameObject::Create("Child", &a.transform()).AddComponent<Recorder>();
+        log.clear();
+    }
+    g_log = nullptr;
+    EXPECT_NE(std::find(log.begin(), log.end(), "A.OnDestroy"), log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), "Child.OnDestroy"), log.end());
+}
+
 TEST_F(LifecycleTest, QueriesFindComponentsInParentsChildrenAndScene) {
     struct Marker : Component {};
     GameObject& root = GameObject::Create("Root");
