@@ -1,7 +1,6 @@
 #include "engine/ui/Sprite.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -10,6 +9,7 @@
 #include <stb_image.h>
 #include <stb_rect_pack.h>
 
+#include "engine/core/ContentDir.h"
 #include "engine/core/Log.h"
 #include "engine/render/Overlay.h"
 #include "engine/ui/SpriteRecipe.h"
@@ -156,10 +156,7 @@ std::string g_folder;
 std::shared_ptr<SpriteAtlas> g_atlas;
 }  // namespace
 
-std::string DefaultSpriteFolder() {
-    if (const char* dir = std::getenv("VARKOTH_CONTENT_DIR"); dir && *dir) return std::string(dir) + "/sprites";
-    return std::string(VARKOTH_CONTENT_DIR) + "/sprites";
-}
+std::string DefaultSpriteFolder() { return ContentDir() + "/sprites"; }
 
 void SetSpriteFolder(const std::string& folder) {
     if (g_atlas && g_folder == folder) return;

@@ -57,7 +57,7 @@ private:
 // cannot be read are logged and skipped.
 std::vector<SpriteImage> LoadSpriteFolder(const std::string& folder);
 
-// "sprites" in the game's content folder ($VARKOTH_CONTENT_DIR when set).
+// "sprites" in the game's content folder.
 std::string DefaultSpriteFolder();
 // The game's atlas: built from the sprite folder on first use, or at once by SetSpriteFolder
 // (which keeps the atlas it already built from that folder).
