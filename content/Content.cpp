@@ -4,7 +4,6 @@
 #include "content/templates/mecha_templates.h"
 #include "engine/core/Engine.h"
 #include "engine/services/Pool.h"
-#include "engine/ui/UiSystem.h"
 #include "game/core/CoreRegistration.h"
 
 namespace content {
@@ -16,7 +15,6 @@ void RegisterAll(vk::Engine& engine) {
     engine.RegisterScene("Empty", [] {});
     RegisterMechaTemplates(engine);
     render_test::Register(engine);
-    vk::ui::Install(engine, DataDir() + "/sprites");
 }
 
 }  // namespace content

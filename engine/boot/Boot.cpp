@@ -11,6 +11,7 @@
 #include "engine/services/SaveFile.h"
 #include "engine/services/Settings.h"
 #include "engine/services/Tween.h"
+#include "engine/ui/UiSystem.h"
 
 namespace vk {
 
@@ -25,6 +26,7 @@ void Boot(Engine& engine, const BootOptions& options) {
     engine.AddSystem<InputSystem>();
     Physics::Install(engine);
     engine.AddSystem<TweenSystem>();
+    ui::Install(engine, ContentDir() + "/sprites");
     engine.AddSystem<render::RenderSystem>(options.headless ? nullptr : options.window);
     InstallAudio(engine, {.output = options.headless ? AudioOutput::None : AudioOutput::Device,
                           .clipFolder = ContentDir() + "/sounds"});
