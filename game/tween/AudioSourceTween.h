@@ -1,0 +1,53 @@
+#pragma once
+// What the volume and pitch tweens of an audio source share: the source on the object, found
+// when the component is made, and the origin, the source's own value read at the first use that
+// needs it and fixed from then on.
+#include "engine/core/Object.h"
+#include "game/tween/TweenBase.h"
+
+namespace vk {
+class AudioSource;
+}
+
+namespace game {
+
+class AudioSourceTween : public TweenBase<float, bool> {
+public:
+    using TweenBase::valueIn;
+    using TweenBase::valueOut;
+    using TweenBase::timeIn;
+    using TweenBase::timeOut;
+    using TweenBase::easeIn;
+    using TweenBase::easeOut;
+    using TweenBase::delayIn;
+    using TweenBase::delayOut;
+    using TweenBase::startState;
+    using TweenBase::activeWhenIn;
+    using TweenBase::destroyWhenOut;
+    using TweenBase::disactiveWhenOut;
+    using TweenBase::relative;
+    using TweenBase::multiplier;
+    using TweenBase::ignoreTimeScale;
+    using TweenBase::onInComplete;
+    using TweenBase::onOutComplete;
+
+    using TweenBase::TimeIn;
+    using TweenBase::SetTimeIn;
+    using TweenBase::TimeOut;
+    using TweenBase::SetTimeOut;
+
+    void Awake() override;
+
+protected:
+    AudioSourceTween();
+    virtual float Read(const vk::AudioSource& source) const = 0;
+    virtual void Write(vk::AudioSource& source, float value) const = 0;
+    void Apply(const float& v) override;
+
+private:
+    float originValue = 0.0f;
+    bool originValueSetted = false;
+    vk::Ref<vk::AudioSource> audioSource;
+};
+
+}  // namespace game

@@ -1,0 +1,62 @@
+#pragma once
+// One shader property of the renderer on the object, written through its property block so the
+// renderer keeps sharing its material. Values that other code sets on the block meanwhile stay.
+// A Float property takes the value's first component; Color and Vector properties take all four,
+// both through the block's colour setter.
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Object.h"
+#include "engine/render/Material.h"
+#include "game/tween/TweenBase.h"
+
+namespace vk {
+class MeshRenderer;
+}
+
+namespace game {
+
+class TweenMPB : public TweenBase<glm::vec4> {
+public:
+    enum class ValueType { Float = 0, Color = 1, Vector = 2 };
+
+    TweenMPB();
+
+    ValueType valueType = ValueType::Float;
+    std::string valueName;
+    using TweenBase::valueIn;
+    using TweenBase::valueOut;
+    using TweenBase::timeIn;
+    using TweenBase::timeOut;
+    using TweenBase::easeIn;
+    using TweenBase::easeOut;
+    using TweenBase::delayIn;
+    using TweenBase::delayOut;
+    using TweenBase::startState;
+    using TweenBase::activeWhenIn;
+    using TweenBase::destroyWhenOut;
+    using TweenBase::disactiveWhenOut;
+    using TweenBase::ignoreTimeScale;
+    using TweenBase::triggerOutWhenInComplete;
+    using TweenBase::onInComplete;
+    using TweenBase::onOutComplete;
+    using TweenBase::externalTimeIn;
+    using TweenBase::externalTimeOut;
+
+    using TweenBase::TimeIn;
+    using TweenBase::SetTimeIn;
+    using TweenBase::TimeOut;
+    using TweenBase::SetTimeOut;
+
+    void Awake() override;
+
+protected:
+    void Apply(const glm::vec4& v) override;
+
+private:
+    vk::Ref<vk::MeshRenderer> renderer;
+    vk::MaterialPropertyBlock mpb;
+};
+
+}  // namespace game

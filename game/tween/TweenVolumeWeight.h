@@ -1,0 +1,47 @@
+#pragma once
+// Weight of the render volume on the object (looked up at first use). Its start state applies on
+// the first frame even when the state was written before.
+#include "engine/core/Object.h"
+#include "game/tween/TweenBase.h"
+
+namespace vk {
+class PostProcessVolume;
+}
+
+namespace game {
+
+class TweenVolumeWeight : public TweenBase<float> {
+public:
+    TweenVolumeWeight();
+
+    using TweenBase::valueIn;
+    using TweenBase::valueOut;
+    using TweenBase::timeIn;
+    using TweenBase::timeOut;
+    using TweenBase::easeIn;
+    using TweenBase::easeOut;
+    using TweenBase::startState;
+    using TweenBase::activeWhenIn;
+    using TweenBase::destroyWhenOut;
+    using TweenBase::disactiveWhenOut;
+    using TweenBase::relative;
+    using TweenBase::multiplier;
+    using TweenBase::ignoreTimeScale;
+    using TweenBase::onInComplete;
+    using TweenBase::onOutComplete;
+
+    using TweenBase::TimeIn;
+    using TweenBase::SetTimeIn;
+    using TweenBase::TimeOut;
+    using TweenBase::SetTimeOut;
+
+protected:
+    void Apply(const float& v) override;
+
+private:
+    float originValue = 0.0f;
+    bool originValueSetted = false;
+    vk::Ref<vk::PostProcessVolume> volume;
+};
+
+}  // namespace game
