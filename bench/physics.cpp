@@ -41,8 +41,8 @@ public:
             body.SetConstraints(RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation);
             soldiers_.push_back(&o.transform());
         }
-        // Let the crowd form around the point before measuring.
-        for (int i = 0; i < 300; ++i) Walk(), physics_.PhysicsStep(kStep);
+        // Let the crowd gather and settle around the point (30 s of game time) before measuring.
+        for (int i = 0; i < 1500; ++i) Walk(), physics_.PhysicsStep(kStep);
     }
 
     // Each soldier runs at the point, as its per-frame move does.

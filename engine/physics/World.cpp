@@ -19,6 +19,8 @@ constexpr float kAngularDamping = 0.05f;
 constexpr float kSleepLinear = 0.1f;
 constexpr float kSleepAngular = 0.1f;
 constexpr float kPi = 3.14159265358979323846f;
+constexpr float kDepenetration = 0.8f;
+constexpr float kShortRay = 2.0f;
 
 float Radians(float degrees) { return degrees * kPi / 180.0f; }
 
@@ -93,6 +95,9 @@ World::World() {
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     world_->setGravity(ToBt(gravity_));
     world_->setForceUpdateAllAabbs(false);
+    // Deep overlaps (soldiers walked into each other by transform writes) are pushed apart fast,
+    // by position only, so crowds stay loose and cheap instead of sinking into each other.
+    world_->getSolverInfo().m_erp2 = kDepenetration;
     filter_ = std::make_unique<PairFilter>(*this);
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
 }
@@ -785,12 +790,14 @@ void World::FindContacts(std::vector<Event>& events) {
         int n = m->getNumContacts();
         for (int k = 0; k < n; ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
+            // Nothing was destroyed or changed since the sync before the step: the proxies' view
+            // of their colliders is current.
             ColliderEntry* a = ColliderOf(m->getBody0(), pt.m_index0);
             ColliderEntry* b = ColliderOf(m->getBody1(), pt.m_index1);
-            if (!a || !b || a == b || !a->comp->IsAlive() || !b->comp->IsAlive()) continue;
+            if (!a || !b || a == b) continue;
             // Solid pairs touch as soon as Bullet keeps a contact point for them (it already acts
             // on points a little apart); a trigger needs the shapes to overlap.
-            bool trigger = a->comp->IsTrigger() || b->comp->IsTrigger();
+            bool trigger = ProxyOf(m->getBody0())->trigger || ProxyOf(m->getBody1())->trigger;
             if (trigger && pt.getDistance() > 0.0f) continue;
             glm::vec3 normal = ToGlm(pt.m_normalWorldOnB);   // from b towards a
             if (a->serial > b->serial) {
@@ -942,22 +949,25 @@ public:
             m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
         }
         m_lambda_max = length;
+        closest.entry = nullptr;
+        closest.result.t = length;
     }
 
     bool process(const btBroadphaseProxy* proxy) override {
         ForEachShape(static_cast<const btCollisionObject*>(proxy->m_clientObject),
                      [&](ColliderEntry& e, const btCollisionShape& shape, const btTransform& pose) {
-                         if (!world_.Accepts(e, mask_, triggers_)) return;
-                         float limit = all_ || hits.empty() ? length_ : hits[0].result.t;
+                         // Shape first: most candidates miss, and the shape is at hand.
                          RayResult r;
-                         if (!RayShape(shape, pose, from_, dir_, limit, r)) return;
-                         if (all_ || hits.empty()) hits.push_back({&e, r});
-                         else if (r.t < hits[0].result.t) hits[0] = {&e, r};
+                         if (!RayShape(shape, pose, from_, dir_, all_ ? length_ : closest.result.t, r)) return;
+                         if (!world_.Accepts(e, mask_, triggers_)) return;
+                         if (all_) all.push_back({&e, r});
+                         else if (!closest.entry || r.t < closest.result.t) closest = {&e, r};
                      });
         return true;
     }
 
-    std::vector<RayHitRecord> hits;
+    RayHitRecord closest;              // the nearest hit, when not collecting all
+    std::vector<RayHitRecord> all;
 
 private:
     const World& world_;
@@ -976,7 +986,7 @@ public:
     bool process(const btBroadphaseProxy* proxy) override {
         ForEachShape(static_cast<const btCollisionObject*>(proxy->m_clientObject),
                      [&](ColliderEntry& e, const btCollisionShape& shape, const btTransform& pose) {
-                         if (world_.Accepts(e, mask_, triggers_) && SphereTouchesShape(shape, pose, center_, radius_))
+                         if (SphereTouchesShape(shape, pose, center_, radius_) && world_.Accepts(e, mask_, triggers_))
                              found.push_back(e.comp);
                      });
         return true;
@@ -995,42 +1005,59 @@ private:
 }  // namespace
 
 std::vector<RaycastHit> World::RayQuery(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                                        int layerMask, QueryTriggers triggers, bool all) {
+                                        int layerMask, QueryTriggers triggers, bool all, RaycastHit* closest) {
     float len = glm::length(direction);
     float range = std::min(maxDistance, kMaxRayLength);
     if (!(len > 1e-12f) || !Finite(origin) || !Finite(direction) || !(range > 0)) return {};
     SyncForQuery();
     glm::vec3 dir = direction / len;
     RayCandidates cb(*this, layerMask, triggers, ToBt(origin), ToBt(dir), range, all);
-    world_->getBroadphase()->rayTest(ToBt(origin), ToBt(origin + dir * range), cb);
-    std::stable_sort(cb.hits.begin(), cb.hits.end(), [](const RayHitRecord& a, const RayHitRecord& b) {
-        if (a.result.t != b.result.t) return a.result.t < b.result.t;
-        return a.entry->serial < b.entry->serial;
-    });
-    std::vector<RaycastHit> out;
-    out.reserve(cb.hits.size());
-    for (const RayHitRecord& r : cb.hits) {
+    btVector3 from = ToBt(origin), to = ToBt(origin + dir * range);
+    if (range <= kShortRay) {
+        // A short ray (a bullet's step) finds its candidates faster by its bounding box.
+        btVector3 lo = from, hi = from;
+        lo.setMin(to);
+        hi.setMax(to);
+        world_->getBroadphase()->aabbTest(lo, hi, cb);
+    } else {
+        world_->getBroadphase()->rayTest(from, to, cb);
+    }
+    auto toHit = [&](const RayHitRecord& r) {
         RaycastHit h;
         h.collider = r.entry->comp;
         h.distance = r.result.t;
         h.point = origin + dir * h.distance;
         h.normal = ToGlm(r.result.normal);
-        out.push_back(h);
+        return h;
+    };
+    if (!all) {
+        if (cb.closest.entry && closest) *closest = toHit(cb.closest);
+        if (cb.closest.entry && !closest) return {toHit(cb.closest)};
+        return {};
     }
+    std::stable_sort(cb.all.begin(), cb.all.end(), [](const RayHitRecord& a, const RayHitRecord& b) {
+        if (a.result.t != b.result.t) return a.result.t < b.result.t;
+        return a.entry->serial < b.entry->serial;
+    });
+    std::vector<RaycastHit> out;
+    out.reserve(cb.all.size());
+    for (const RayHitRecord& r : cb.all) out.push_back(toHit(r));
     return out;
 }
 
 bool World::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit* hit, float maxDistance,
                     int layerMask, QueryTriggers triggers) {
-    std::vector<RaycastHit> hits = RayQuery(origin, direction, maxDistance, layerMask, triggers, false);
-    if (hits.empty()) return false;
-    if (hit) *hit = hits[0];
+    RaycastHit found;
+    found.collider = nullptr;
+    RayQuery(origin, direction, maxDistance, layerMask, triggers, false, &found);
+    if (!found.collider) return false;
+    if (hit) *hit = found;
     return true;
 }
 
 std::vector<RaycastHit> World::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                           int layerMask, QueryTriggers triggers) {
-    return RayQuery(origin, direction, maxDistance, layerMask, triggers, true);
+    return RayQuery(origin, direction, maxDistance, layerMask, triggers, true, nullptr);
 }
 
 std::vector<Collider*> World::OverlapSphere(const glm::vec3& center, float radius, int layerMask,

@@ -158,8 +158,9 @@ private:
         glm::vec3 velocityA{0.0f}, velocityB{0.0f};
     };
 
+    // The closest hit goes to *closest (no list is made); with all, every hit, nearest first.
     std::vector<RaycastHit> RayQuery(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                                     int layerMask, QueryTriggers triggers, bool all);
+                                     int layerMask, QueryTriggers triggers, bool all, RaycastHit* closest);
     void MarkDirty(ColliderEntry& e);
     void MarkDirty(BodyEntry& b);
     void Detach(ColliderEntry& e);      // out of its body or solo object, at once

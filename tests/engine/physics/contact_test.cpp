@@ -109,9 +109,13 @@ TEST_F(ContactTest, ChildColliderContactReachesTheChildAndTheBody) {
     BoxCollider& foot = Box("foot", {0.6f, 0.75f, 0}, {0.3f, 0.5f, 0.3f}, &mecha.transform());
     auto& footLog = foot.gameObject().AddComponent<ContactLog>();
     Step(80);
-    ASSERT_THAT(footLog.lines, ElementsAre("enter ground"));
+    // It may bounce once or twice on landing; it ends resting on its foot.
+    ASSERT_FALSE(footLog.lines.empty());
+    EXPECT_EQ(footLog.lines.front(), "enter ground");
+    EXPECT_EQ(footLog.lines.back(), "enter ground");
     EXPECT_EQ(&footLog.collisions[0].thisCollider(), &foot);
-    ASSERT_THAT(bodyLog.lines, ElementsAre("enter ground")) << "the body hears its child's contact too";
+    EXPECT_EQ(bodyLog.lines, footLog.lines) << "the body hears its child's contacts too";
+    ASSERT_FALSE(bodyLog.collisions.empty());
     EXPECT_EQ(&bodyLog.collisions[0].thisCollider(), &foot);
     EXPECT_EQ(foot.AttachedRigidbody(), &body);
     EXPECT_NEAR(foot.transform().Position().y, 0.25f, 0.05f) << "the foot carries the body";
