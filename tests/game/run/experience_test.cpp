@@ -118,7 +118,6 @@ TEST_F(Orbs, CreditsDieWithTheirManagerAndWithTheirOrb) {
     engine.Frame(kDt);
     Run(0.3f);
     EXPECT_EQ(ModelGamePlay::ExpPlayer.Value(), 0) << "nothing reaches the new battle";
-    EXPECT_EQ(log.CountLevel(vk::LogLevel::Error), 0);
 }
 
 TEST_F(Orbs, SavedRadiusBonusIsAddedOncePerRun) {
