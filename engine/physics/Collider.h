@@ -7,6 +7,9 @@
 // collider takes part while it is enabled and its object is active; a collider whose nearest body
 // is disabled waits until that body is enabled again.
 //
+// Layers: a body meets other colliders by the layer of the body's object; queries test each
+// collider's own layer.
+//
 // Shapes follow their object's transform, lossy scale included: a box scales per axis, a sphere
 // by the largest axis, a capsule's height by its own axis and its radius by the larger of the
 // two others. A shape of zero or negative size is logged and left out.

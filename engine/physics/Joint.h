@@ -38,8 +38,9 @@ public:
     void OnDisable() override;
 
 protected:
-    // Derived setters call this; the joint is made again with the new values.
-    void Changed();
+    // Derived setters call this; the joint is made again with the new values. Where the bodies
+    // meet is taken again from their poses now only when reframe is set (anchor and axes).
+    void Changed(bool reframe);
 
 private:
     Ref<Rigidbody> connected_;

@@ -5,7 +5,8 @@
 // after every physics step. Kinematic bodies follow their transform and push dynamic bodies out
 // of the way. Writing the transform of either kind moves the body in the physics world at the
 // next step (or the next query). Values set while the body is not in the world (disabled,
-// inactive, no collider yet) are kept and applied when it enters.
+// inactive, no collider yet) are kept and applied when it enters; a body that leaves the world
+// comes back at rest.
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"

@@ -211,10 +211,9 @@ void World::Remove(Rigidbody& r) {
     BodyEntry* b = r.entry_;
     if (!b) return;
     BreakJoints(*b);
-    if (btRigidBody* rb = b->proxy.rb.get()) {
-        r.velocity_ = ToGlm(rb->getLinearVelocity());
-        r.angularVelocity_ = ToGlm(rb->getAngularVelocity());
-    }
+    // It comes back at rest (a pooled object must not fly off with its old speed).
+    r.velocity_ = glm::vec3(0.0f);
+    r.angularVelocity_ = glm::vec3(0.0f);
     TakeOut(b->proxy);
     for (ColliderEntry* e : b->solids) {
         e->body = nullptr;
@@ -272,11 +271,11 @@ void World::Remove(Joint& j) {
     joints_.pop_back();
 }
 
-void World::JointChanged(Joint& j) {
+void World::JointChanged(Joint& j, bool reframe) {
     JointEntry* e = j.entry_;
     if (!e) return;
     BreakJoint(*e);
-    e->framesTaken = false;
+    if (reframe) e->framesTaken = false;
     e->logged = false;
 }
 

@@ -110,7 +110,7 @@ public:
     void ApplySettings(BodyEntry& b);   // mass, gravity, constraints, detection mode
     void Add(Joint& j);
     void Remove(Joint& j);
-    void JointChanged(Joint& j);
+    void JointChanged(Joint& j, bool reframe);
 
     void Step(float dt);
     // Mirrors transform writes, then applies pending changes.

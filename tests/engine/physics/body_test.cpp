@@ -174,6 +174,19 @@ TEST_F(BodyTest, BadContentIsLoggedAndSkipped) {
     EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, -1}));
 }
 
+TEST_F(BodyTest, ABodyThatLeavesTheWorldComesBackAtRest) {
+    // As a pooled object does: put away while moving, taken out again elsewhere.
+    Rigidbody& b = Ball("b", {0, 0, 0});
+    b.SetVelocity({3, 0, 0});
+    Step(5);
+    b.gameObject().SetActive(false);
+    b.transform().SetPosition({0, 0, 10});
+    b.gameObject().SetActive(true);
+    Step(5);
+    EXPECT_EQ(b.Velocity(), glm::vec3(0.0f));
+    EXPECT_EQ(b.transform().Position(), glm::vec3(0, 0, 10));
+}
+
 TEST_F(BodyTest, GravityCanBeChanged) {
     SphereCollider& s = Sphere("s", {0, 0, 0});
     auto& rb = s.gameObject().AddComponent<Rigidbody>();
