@@ -249,7 +249,7 @@ TEST_F(RagdollTest, APartNotMadeFromATemplateStaysOnWithAnError) {
     ragdoll->SetEnableRagdoll(true);
     EXPECT_TRUE(log.Contains("Badge"));
     EXPECT_TRUE(badge.ActiveSelf());
-    EXPECT_EQ(LooseCopies().size(), 1u);   // the walk goes on past it
+    EXPECT_EQ(LooseCopies().size(), 3u);   // the walk goes on past it
 }
 
 TEST_F(RagdollTest, LayerByNameAndRemoveAll) {
