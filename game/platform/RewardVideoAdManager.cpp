@@ -1,0 +1,149 @@
+#include "game/platform/RewardVideoAdManager.h"
+
+#include <nlohmann/json.hpp>
+
+#include "game/platform/AdLog.h"
+#include "game/platform/SDKManager.h"
+
+namespace game {
+namespace {
+std::string Code(int code) { return std::to_string(code); }
+}  // namespace
+
+RewardVideoAdManager::RewardVideoAdManager(std::string AdId, bool IsExpress, vk::sdk::AdMediation& ads)
+    : isExpress(IsExpress), adId(std::move(AdId)), ads_(ads) {}
+
+void RewardVideoAdManager::LoadRewardAd() {
+    if (loadState != LoadState::NotLoaded) return;
+    loadState = LoadState::Loading;
+    LoadRewardAd(adId, isExpress);
+}
+
+void RewardVideoAdManager::LoadRewardAd(const std::string& unitID, bool /*getExpress*/) {
+    const std::string customData =
+        nlohmann::json{{"key1", "value1"}, {"key2", "value2"}, {"key3", "value3"}}.dump();
+    vk::sdk::RewardRequest request;
+    request.unitId = unitID;
+    request.rewardName = "金币";
+    request.rewardAmount = 3;
+    request.userId = "user123";
+    request.scenarioId = "1233211223";
+    request.customData = {{vk::sdk::AdNetwork::kPrimary, customData}, {vk::sdk::AdNetwork::kPartner, customData}};
+    ads_.LoadRewardVideo(request, std::make_shared<RewardVideoAdListener>(shared_from_this()));
+}
+
+void RewardVideoAdManager::ShowRewardAd() {
+    if (loadState != LoadState::Loaded || !ads_.RewardVideoReady()) {
+        adlog::Info("请先加载广告或等广告加载完成");
+        return;
+    }
+    ads_.ShowRewardVideo(std::make_shared<RewardAdInteractionListener>(shared_from_this()));
+}
+
+void RewardVideoAdManager::setPrivacyConfig() {
+    vk::sdk::AdPrivacyConfig c;
+    c.canUseLocation = false;
+    c.canUsePhoneState = false;
+    c.canUseAppList = false;
+    c.canUseOaid = false;
+    c.canUseAndroidId = false;
+    c.canUseMacAddress = false;
+    c.canUseWifiState = true;
+    c.canUseWriteExternal = true;
+    c.limitPersonalAds = false;
+    c.limitProgrammaticAds = false;
+    c.isMinor = false;
+    c.location = {0.5, 0.5};
+    c.devImei = "demo-imei";
+    c.devOaid = "demo-oaid";
+    c.macAddress = "demo-mac";
+    c.androidId = "demo-android-id";
+    ads_.SetPrivacyConfig(c);
+}
+
+void RewardVideoAdListener::OnError(int code, const std::string& message) {
+    adlog::Error("OnRewardVideoAdLoadError-- code : " + Code(code) + "--message : " + message);
+    instance->loadState = RewardVideoAdManager::LoadState::NotLoaded;
+}
+
+void RewardVideoAdListener::OnRewardVideoAdLoad() { adlog::Info("OnRewardVideoAdLoad"); }
+
+void RewardVideoAdListener::OnRewardVideoCached() {
+    adlog::Info("OnRewardVideoCached");
+    instance->loadState = RewardVideoAdManager::LoadState::Loaded;
+    SDKManager::Instance().OnRVLoaded();
+}
+
+void LogShowPrice(const vk::sdk::ShowInfo& info) {
+    adlog::Info("price:" + info.price + " placementId:" + info.networkPlacementId + " network:" + info.networkName);
+    if (info.record) adlog::Info("price record: " + info.record->Describe());
+    else adlog::Info("price record: none to read");
+}
+
+void RewardAdInteractionListener::OnMain(std::function<void(RewardAdInteractionListener&)> what) {
+    main_.Post([self = shared_from_this(), what = std::move(what)] { what(*self); });
+}
+
+void RewardAdInteractionListener::OnAdShow(const vk::sdk::ShowInfo& info) {
+    OnMain([info](RewardAdInteractionListener&) {
+        adlog::Info("expressRewardAd show");
+        LogShowPrice(info);
+    });
+}
+
+void RewardAdInteractionListener::OnRenderFail(int code, const std::string& message) {
+    OnMain([code, message](RewardAdInteractionListener&) {
+        vk::log::Info("code : " + Code(code) + "--message = " + message);
+    });
+}
+
+void RewardAdInteractionListener::OnAdVideoBarClick() {
+    OnMain([](RewardAdInteractionListener&) { adlog::Info("expressRewardAd bar click"); });
+}
+
+void RewardAdInteractionListener::OnAdClose() {
+    OnMain([](RewardAdInteractionListener& self) {
+        adlog::Info("expressRewardAd close");
+        self.instance->loadState = RewardVideoAdManager::LoadState::NotLoaded;
+        self.instance->LoadRewardAd();
+    });
+}
+
+void RewardAdInteractionListener::OnVideoComplete() {
+    OnMain([](RewardAdInteractionListener&) { adlog::Info("expressRewardAd complete"); });
+}
+
+void RewardAdInteractionListener::OnVideoError(int code, const std::string& message) {
+    OnMain([code, message](RewardAdInteractionListener&) {
+        adlog::Error("play error code:" + Code(code) + ",errMsg:" + message);
+    });
+}
+
+void RewardAdInteractionListener::OnRewardVerify(bool verified) {
+    OnMain([verified](RewardAdInteractionListener&) {
+        adlog::Info(std::string("verify:") + (verified ? "True" : "False"));
+    });
+}
+
+void RewardAdInteractionListener::OnRewardVerify(bool verified, const vk::sdk::RewardDetails& details) {
+    OnMain([verified, details](RewardAdInteractionListener&) {
+        adlog::Info("InterstitialFullAd OnRewardVerify, rewardName : " + details.Describe());
+        if (verified) SDKManager::Instance().OnReceiveRewarded();
+    });
+}
+
+void RewardAdInteractionListener::OnSkippedVideo() {
+    OnMain([](RewardAdInteractionListener&) { adlog::Info("expressrewardAd OnSkippedVideo for Android"); });
+}
+
+void RewardAdInteractionListener::OnWaterfallFillFail(const std::string& info) {
+    OnMain([info](RewardAdInteractionListener&) { adlog::Info("fillFailMessageInfo:" + info); });
+}
+
+void RewardAdInteractionListener::OnAdShowFailed(int code, const std::string& message) {
+    OnMain([code, message](RewardAdInteractionListener&) {
+        adlog::Info("OnAdShowFailed Errcode:" + Code(code) + ", errMsg:" + message);
+    });
+}
+
+}  // namespace game

@@ -1,0 +1,80 @@
+#pragma once
+// One rewarded-video slot: its unit id and the game's own record of its load state, with the
+// load and show listeners that keep that record right, reload after every show and pass a
+// verified reward on to the platform SDK.
+//
+// The SDK's show events come from its own thread; the show listener hands every one of them to
+// the main thread before it acts, so the reward action runs on the main thread. A reward counts
+// only when the SDK's reward check reports it verified.
+#include <memory>
+#include <string>
+
+#include "engine/sdk/AdMediation.h"
+#include "engine/sdk/SdkThread.h"
+
+namespace game {
+
+class RewardVideoAdManager : public std::enable_shared_from_this<RewardVideoAdManager> {
+public:
+    enum class LoadState { NotLoaded = 0, Loading = 1, Loaded = 2 };
+
+    RewardVideoAdManager(std::string AdId, bool IsExpress, vk::sdk::AdMediation& ads);
+
+    bool isExpress;
+    std::string adId;
+    LoadState loadState = LoadState::NotLoaded;
+
+    // Starts a load when the slot is NotLoaded (it is then Loading); otherwise nothing.
+    void LoadRewardAd();
+    // Shows the SDK's rewarded video when this slot is Loaded and the SDK's video is ready;
+    // otherwise only logs.
+    void ShowRewardAd();
+    // A privacy configuration that keeps the device's identifiers from the SDK.
+    void setPrivacyConfig();
+
+private:
+    void LoadRewardAd(const std::string& unitID, bool getExpress);
+
+    vk::sdk::AdMediation& ads_;
+};
+
+class RewardVideoAdListener : public vk::sdk::RewardLoadListener {
+public:
+    explicit RewardVideoAdListener(std::shared_ptr<RewardVideoAdManager> slot) : instance(std::move(slot)) {}
+    std::shared_ptr<RewardVideoAdManager> instance;
+
+    void OnError(int code, const std::string& message) override;
+    void OnRewardVideoAdLoad() override;
+    void OnRewardVideoCached() override;
+};
+
+class RewardAdInteractionListener : public vk::sdk::RewardShowListener,
+                                    public std::enable_shared_from_this<RewardAdInteractionListener> {
+public:
+    // Made on the main thread, which its events are handed back to.
+    explicit RewardAdInteractionListener(std::shared_ptr<RewardVideoAdManager> slot)
+        : instance(std::move(slot)), main_(vk::sdk::MainThread::Current()) {}
+    std::shared_ptr<RewardVideoAdManager> instance;
+
+    void OnAdShow(const vk::sdk::ShowInfo& info) override;
+    void OnRenderFail(int code, const std::string& message) override;
+    void OnAdVideoBarClick() override;
+    void OnAdClose() override;
+    void OnVideoComplete() override;
+    void OnVideoError(int code, const std::string& message) override;
+    void OnRewardVerify(bool verified) override;
+    void OnRewardVerify(bool verified, const vk::sdk::RewardDetails& details) override;
+    void OnSkippedVideo() override;
+    void OnWaterfallFillFail(const std::string& info) override;
+    void OnAdShowFailed(int code, const std::string& message) override;
+
+private:
+    void OnMain(std::function<void(RewardAdInteractionListener&)> what);
+    vk::sdk::MainThread main_;
+};
+
+// The log lines of a shown advert's price: one of the show, one of the SDK's detailed record
+// (or a line saying it could not be read). Shared with the splash advert.
+void LogShowPrice(const vk::sdk::ShowInfo& info);
+
+}  // namespace game
