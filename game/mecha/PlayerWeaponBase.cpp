@@ -17,6 +17,7 @@
 #include "game/core/ModelGamePlay.h"
 #include "game/core/PrefsStorage.h"
 #include "game/enemies/EnemyManagerBaseHuman.h"
+#include "game/enemies/EnemyManagerBaseTank.h"
 #include "game/enemies/EnemySpawnManager.h"
 #include "game/enemies/EnemyState.h"
 
@@ -315,7 +316,8 @@ bool PlayerWeaponBase::HitObject(const glm::vec3& start, const glm::vec3& dir, f
         return true;
     }
     if (other.CompareTag(ModelTag::EnemyTank)) {
-        // Tanks are not in the game yet: the shell stops on them.
+        if (auto* tank = other.GetComponentInParent<EnemyManagerBaseTank>()) tank->GetDamage(Damage);
+        else vk::log::Error("\"" + other.Name() + "\" is tagged EnemyTank but has no tank component above it");
         return true;
     }
     return other.CompareTag(ModelTag::Ground) || other.CompareTag(ModelTag::HouseFrag);
@@ -331,6 +333,9 @@ void PlayerWeaponBase::DamageInRadius(const glm::vec3& bulletPos) {
                 soldier->SetEnemyDead(bulletPos - c->transform().Position());
             else
                 vk::log::Error("\"" + other.Name() + "\" is tagged Enemy but has no soldier component");
+        } else if (other.CompareTag(ModelTag::EnemyTank)) {
+            if (auto* tank = other.GetComponentInParent<EnemyManagerBaseTank>()) tank->TankDead();
+            else vk::log::Error("\"" + other.Name() + "\" is tagged EnemyTank but has no tank component above it");
         } else if (other.CompareTag(ModelTag::HouseFrag)) {
             if (auto* body = other.GetComponent<vk::Rigidbody>()) body->SetKinematic(false);
         }

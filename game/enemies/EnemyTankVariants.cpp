@@ -1,0 +1,107 @@
+#include "game/enemies/EnemyTankVariants.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "game/core/Constants.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kEffectSeconds = 2.0f;
+constexpr float kFlightMargin = 0.1f;   // the rocket explodes this long after its flight time
+
+void SetChildActive(vk::GameObject& bullet, const char* name, bool active) {
+    if (vk::Transform* child = bullet.transform().Find(name)) child->gameObject().SetActive(active);
+}
+
+// A straight bullet's end: its body gives way to the hit sparks, which show for two seconds.
+vk::Routine HitSpark(vk::Ref<vk::GameObject> bullet) {
+    if (!bullet) co_return;
+    SetChildActive(*bullet, ModelName::EBulletSelf, false);
+    SetChildActive(*bullet, ModelName::PBulletFX_Hit, true);
+    co_await vk::WaitForSeconds(kEffectSeconds);
+    if (bullet) vk::Destroy(bullet.Get());
+}
+
+}  // namespace
+
+// The gatling and the machine gun play the rapid shots of the sound table, the rifle the single
+// shot; the sound table hooks in at these shots.
+
+vk::Routine EnemyManagerGatlin::FireOneBullet() { return StraightShot(BulletArea.Get(), false); }
+vk::Routine EnemyManagerGatlin::Explosion(vk::Ref<vk::GameObject> bullet) { return HitSpark(bullet); }
+
+vk::Routine EnemyManagerMG::FireOneBullet() { return StraightShot(BulletArea.Get(), false); }
+vk::Routine EnemyManagerMG::Explosion(vk::Ref<vk::GameObject> bullet) { return HitSpark(bullet); }
+
+vk::Routine EnemyManagerRifle::FireOneBullet() { return StraightShot(BulletArea.Get(), false); }
+vk::Routine EnemyManagerRifle::Explosion(vk::Ref<vk::GameObject> bullet) { return HitSpark(bullet); }
+
+// --- the heavy twin gun --------------------------------------------------------------------------
+
+vk::Routine EnemyManagerApocalypse::FireOneBullet() { return StraightShot(nullptr, true); }
+
+vk::Routine EnemyManagerApocalypse::Explosion(vk::Ref<vk::GameObject> bullet) {
+    if (!bullet) co_return;
+    // An ally hit straight on is hurt by the hit and again by the blast.
+    DamageInRadius(bullet->transform().Position());
+    SetChildActive(*bullet, ModelName::EBulletSelf, false);
+    SetChildActive(*bullet, ModelName::EBulletFX_Explosion, true);
+    co_await vk::WaitForSeconds(kEffectSeconds);
+    if (bullet) vk::Destroy(bullet.Get());
+}
+
+// --- the rocket launcher -------------------------------------------------------------------------
+
+vk::Routine EnemyManagerRocket::FireOneBullet() {
+    vk::GameObject* made = MakeShot(BulletArea.Get());
+    if (made) {
+        SetChildActive(*made, ModelName::EBulletFX_Flame, true);
+        const glm::vec3 end = target ? target->Position() : made->transform().Position();
+        StartRoutine(LaunchWithParabola(made->transform().Position(), end, made));
+        // The sound table's missile launch hooks in here.
+        FlagAdd();
+    }
+    co_await vk::NextFrame();
+}
+
+vk::Routine EnemyManagerRocket::LaunchWithParabola(glm::vec3 start, glm::vec3 end, vk::Ref<vk::GameObject> bullet) {
+    if (!bullet) co_return;
+    // The rocket flies to where the target stood at launch, through anything on its way.
+    vk::tween::To<float>([] { return 0.0f; },
+                         [bullet, start, end](const float& v) {
+                             if (!bullet) return;
+                             vk::Transform& t = bullet->transform();
+                             const glm::vec3 p = Parabola(start, end, kArcHeight, v);
+                             const glm::vec3 d = p - t.Position();
+                             if (glm::dot(d, d) > 1e-12f) t.LookAt(p);
+                             t.SetPosition(p);
+                         },
+                         1.0f, BulletFlightTime)
+        .SetEase(vk::Ease::InSine)
+        .SetTarget(*bullet);
+    co_await vk::WaitForSeconds(BulletFlightTime + kFlightMargin);
+    co_await StartRoutine(Explosion(bullet));
+    co_await vk::NextFrame();
+}
+
+vk::Routine EnemyManagerRocket::Explosion(vk::Ref<vk::GameObject> bullet) {
+    if (!bullet) co_return;
+    DamageInRadius(bullet->transform().Position());
+    SetChildActive(*bullet, ModelName::EBulletFX_Explosion, true);
+    SetChildActive(*bullet, ModelName::EBulletFX_Flame, false);
+    SetChildActive(*bullet, ModelName::EBulletSelf, false);
+    co_await vk::WaitForSeconds(kEffectSeconds);
+    if (!bullet) co_return;
+    bullet->SetActive(false);
+    vk::Destroy(bullet.Get());
+}
+
+void EnemyManagerRocket::Aim_GunBarrel() {
+    PitchBarrels([this](const vk::Transform& barrel) {
+        return Parabola(barrel.Position(), target->Position(), kArcHeight, 0.5f);
+    });
+}
+
+}  // namespace game
