@@ -2,6 +2,7 @@
 
 #include "content/scenes/render_test.h"
 #include "content/templates/mecha_templates.h"
+#include "content/templates/tanks.h"
 #include "engine/core/Engine.h"
 #include "engine/services/Pool.h"
 #include "game/core/CoreRegistration.h"
@@ -14,6 +15,7 @@ void RegisterAll(vk::Engine& engine) {
     // A scene with nothing in it: the start-up scene of headless runs that name no other.
     engine.RegisterScene("Empty", [] {});
     RegisterMechaTemplates(engine);
+    RegisterTankTemplates(engine);
     render_test::Register(engine);
 }
 

@@ -80,7 +80,6 @@ protected:
         vk::Physics::Install(engine);
         engine.AddSystem<vk::TweenSystem>();
         content::RegisterAll(engine);
-        if (!engine.HasTemplate(content::TankTemplates::Gatlin)) content::RegisterTankTemplates(engine);
         engine.RegisterTemplate(kBullet, [](vk::GameObject& root) {
             root.SetTag(game::ModelTag::BulletEnemy);
             root.AddComponent<ShotProbe>();
