@@ -1,6 +1,8 @@
 #include "content/Content.h"
 
+#include "content/scenes/opening.h"
 #include "content/scenes/render_test.h"
+#include "content/templates/audio.h"
 #include "content/templates/mecha_templates.h"
 #include "content/templates/tanks.h"
 #include "engine/core/Engine.h"
@@ -16,7 +18,9 @@ void RegisterAll(vk::Engine& engine) {
     engine.RegisterScene("Empty", [] {});
     RegisterMechaTemplates(engine);
     RegisterTankTemplates(engine);
+    RegisterAudioTemplates(engine);
     render_test::Register(engine);
+    opening::Register(engine);
 }
 
 }  // namespace content
