@@ -1,10 +1,8 @@
 #include "game/core/AppManager.h"
 
-#include <algorithm>
-
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/services/EventBus.h"
+#include "game/audio/AudioManager.h"
 #include "game/core/Constants.h"
 #include "game/core/DataManager.h"
 #include "game/core/HapticManager.h"
@@ -12,16 +10,13 @@
 namespace game {
 namespace {
 
-// Mixer level of a volume: -70 dB at 0 (and below), rising linearly to 0 dB at 1 and above.
-float Decibels(float volume) { return volume < 0.0f ? -70.0f : -70.0f + 70.0f * std::min(volume, 1.0f); }
-
-// Music and effects at full volume with sound on, silent with it off.
+// Music and effects at full volume with sound on, silent with it off (the scene's audio service
+// is made here on first use).
 void ApplySound(bool enableSound) {
-    vk::AudioSystem* audio = vk::AudioSystem::Find();
-    if (!audio) return;   // no sound in this run
-    const float db = Decibels(enableSound ? 1.0f : 0.0f);
-    for (const char* parameter : {"Music Volume", "Overlay Music Volume", "Sound FX Volume", "UI Volume"})
-        audio->Mixer().SetFloat(parameter, db);
+    AudioManager& audio = AudioManager::Instance();
+    const float volume = enableSound ? 1.0f : 0.0f;
+    audio.SetMusicVolume(volume);
+    audio.SetSfxVolume(volume);
 }
 
 }  // namespace
