@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "game/audio/GameAudioManager.h"
 #include "game/core/Constants.h"
 #include "game/enemies/EnemyState.h"
 
@@ -39,7 +40,8 @@ vk::Routine PWCannonManager::BulletFlightPath(std::shared_ptr<EnemyState> bullet
 vk::Routine PWCannonManager::Explosion(vk::Ref<vk::GameObject> bullet) {
     if (!bullet) co_return;
     DamageInRadius(bullet->transform().Position());
-    // sound: Explode
+    if (GameAudioManager* sounds = GameAudioManager::Instance.Get())
+        sounds->PlayAudio(AudioIndex::Explode, bullet->transform().Position());
     vk::Transform& t = bullet->transform();
     for (vk::Transform* child : t.Children()) {
         if (child->gameObject().Name() == ModelName::PBulletSelf) child->gameObject().SetActive(false);

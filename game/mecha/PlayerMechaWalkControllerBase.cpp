@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/audio/GameAudioManager.h"
 #include "game/core/Constants.h"
 #include "game/core/EventChannels.h"
 #include "game/core/ModelGamePlay.h"
@@ -147,13 +148,15 @@ void PlayerMechaWalkControllerBase::WalkControl() {
         }
     } else {
         if (!inWalk) {
-            // sound: MechaMove
+            if (GameAudioManager* sounds = GameAudioManager::Instance.Get())
+                sounds->PlayAudio(AudioIndex::MechaMove, transform().Position());
             if (BodyAnimator) BodyAnimator->Play(ModelName::Anime_MechaWalk);
         }
         transform().SetForward(dir);
         audioCounter_ += vk::Time::DeltaTime();
         if (audioCounter_ >= 1.0f) {
-            // sound: MechaMove
+            if (GameAudioManager* sounds = GameAudioManager::Instance.Get())
+                sounds->PlayAudio(AudioIndex::MechaMove, transform().Position());
             audioCounter_ = 0.0f;
         }
     }
