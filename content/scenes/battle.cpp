@@ -24,8 +24,8 @@ constexpr float kWallHeight = 6.0f;
 constexpr float kGroundGap = 0.1f;
 constexpr float kWallThickness = 2.0f;
 // The camera rig's offset from the mecha, fixed by where both stand in the scene.
-const glm::vec3 kRigOffset{0.0f, 24.0f, -17.0f};
-constexpr float kCameraPitch = 52.0f;
+const glm::vec3 kRigOffset{0.0f, 22.0f, -14.0f};
+constexpr float kCameraPitch = 56.0f;
 
 void BuildLighting() {
     GameObject& sun = GameObject::Create("Sun");
@@ -98,12 +98,12 @@ void BuildCameraRig(GameObject& mechaBody) {
     main.SetTag("MainCamera");
     main.transform().SetLocalEulerAngles({kCameraPitch, 0.0f, 0.0f});
     auto& cam = main.AddComponent<vk::Camera>();
-    cam.fieldOfView = 50.0f;
+    cam.fieldOfView = 60.0f;
     cam.backgroundColor = {0.62f, 0.72f, 0.82f, 1.0f};
     // The orbiting view camera, shown only when the run manager asks for it.
     GameObject& orbit = GameObject::Create("Orbit Camera", &rig.transform());
     orbit.transform().SetLocalEulerAngles({kCameraPitch, 0.0f, 0.0f});
-    orbit.AddComponent<vk::Camera>().fieldOfView = 50.0f;
+    orbit.AddComponent<vk::Camera>().fieldOfView = 60.0f;
     orbit.SetActive(false);
 
     auto& follow = rig.AddComponent<game::CamManager>();
