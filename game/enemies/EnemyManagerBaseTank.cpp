@@ -250,7 +250,11 @@ size_t EnemyManagerBaseTank::ShotsOut() const {
     return size_t(std::count_if(shots_.begin(), shots_.end(), [](const vk::Ref<vk::GameObject>& s) { return bool(s); }));
 }
 
-vk::Routine EnemyManagerBaseTank::StraightShot(vk::Transform* parent, bool advanceMuzzle) {
+void EnemyManagerBaseTank::PlaySound(AudioIndex sound, const glm::vec3& at) {
+    if (GameAudioManager* sounds = GameAudioManager::Instance.Get()) sounds->PlayAudio(sound, at);
+}
+
+vk::Routine EnemyManagerBaseTank::StraightShot(vk::Transform* parent, bool advanceMuzzle, AudioIndex sound) {
     PlayFlash();
     vk::GameObject* made = MakeShot(parent);
     if (!made) co_return;
@@ -260,6 +264,7 @@ vk::Routine EnemyManagerBaseTank::StraightShot(vk::Transform* parent, bool advan
     const int r = vk::Random::Global().Range(-45, 45);   // -45 .. 44
     bt.SetLocalEulerAngles(bt.LocalEulerAngles() + glm::vec3(0.0f, (1.0f - Accuracy) * float(r), 0.0f));
     if (advanceMuzzle) FlagAdd();
+    PlaySound(sound, bt.Position());
 
     float counter = 0.0f;
     for (bool first = true;; first = false) {

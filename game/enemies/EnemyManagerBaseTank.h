@@ -20,6 +20,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/services/Tween.h"
+#include "game/audio/GameAudioManager.h"
 #include "game/core/StatRecords.h"
 #include "game/enemies/EnemyManager.h"
 
@@ -110,10 +111,12 @@ protected:
     // or a template.
     vk::GameObject* MakeShot(vk::Transform* parent);
     // One straight shot: flash and bullet at the current muzzle, aimed at the target with the
-    // spread of Accuracy, the muzzle advanced when asked; the bullet then flies along its forward
+    // spread of Accuracy, the muzzle advanced when asked, `sound` played where the bullet
+    // starts; the bullet then flies along its forward
     // at BulletSpeed, tested for hits after every move, until it hits (Explosion, awaited), loses
     // its body "BulletSelf" (Explosion, started) or has flown bulletExistMaxTime (destroyed).
-    vk::Routine StraightShot(vk::Transform* parent, bool advanceMuzzle);
+    vk::Routine StraightShot(vk::Transform* parent, bool advanceMuzzle, AudioIndex sound);
+    static void PlaySound(AudioIndex sound, const glm::vec3& at);
     void PlayFlash();
 
     int FireFlag = 0;

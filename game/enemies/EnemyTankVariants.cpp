@@ -26,21 +26,18 @@ vk::Routine HitSpark(vk::Ref<vk::GameObject> bullet) {
 
 }  // namespace
 
-// The gatling and the machine gun play the rapid shots of the sound table, the rifle the single
-// shot; the sound table hooks in at these shots.
-
-vk::Routine EnemyManagerGatlin::FireOneBullet() { return StraightShot(BulletArea.Get(), false); }
+vk::Routine EnemyManagerGatlin::FireOneBullet() { return StraightShot(BulletArea.Get(), false, AudioIndex::Shoots); }
 vk::Routine EnemyManagerGatlin::Explosion(vk::Ref<vk::GameObject> bullet) { return HitSpark(bullet); }
 
-vk::Routine EnemyManagerMG::FireOneBullet() { return StraightShot(BulletArea.Get(), false); }
+vk::Routine EnemyManagerMG::FireOneBullet() { return StraightShot(BulletArea.Get(), false, AudioIndex::Shoots); }
 vk::Routine EnemyManagerMG::Explosion(vk::Ref<vk::GameObject> bullet) { return HitSpark(bullet); }
 
-vk::Routine EnemyManagerRifle::FireOneBullet() { return StraightShot(BulletArea.Get(), false); }
+vk::Routine EnemyManagerRifle::FireOneBullet() { return StraightShot(BulletArea.Get(), false, AudioIndex::Shoot); }
 vk::Routine EnemyManagerRifle::Explosion(vk::Ref<vk::GameObject> bullet) { return HitSpark(bullet); }
 
 // --- the heavy twin gun --------------------------------------------------------------------------
 
-vk::Routine EnemyManagerApocalypse::FireOneBullet() { return StraightShot(nullptr, true); }
+vk::Routine EnemyManagerApocalypse::FireOneBullet() { return StraightShot(nullptr, true, AudioIndex::Shoot); }
 
 vk::Routine EnemyManagerApocalypse::Explosion(vk::Ref<vk::GameObject> bullet) {
     if (!bullet) co_return;
@@ -60,7 +57,7 @@ vk::Routine EnemyManagerRocket::FireOneBullet() {
         SetChildActive(*made, ModelName::EBulletFX_Flame, true);
         const glm::vec3 end = target ? target->Position() : made->transform().Position();
         StartRoutine(LaunchWithParabola(made->transform().Position(), end, made));
-        // The sound table's missile launch hooks in here.
+        PlaySound(AudioIndex::MissileFire, made->transform().Position());
         FlagAdd();
     }
     co_await vk::NextFrame();

@@ -1,5 +1,6 @@
 #pragma once
-// A small headless battlefield for the tanks' tests: physics, tweens and the pool; "Area
+// A small headless battlefield for the tanks' tests: physics, tweens, audio without a device and
+// the pool; "Area
 // Bullets", an experience manager, the spawner (for its registry) and a stand-in mecha (a box
 // tagged "Player" whose aim point is its child "HitTransform"). A test tank of any kind is built
 // from `record` and `parts` as they stand when it is made.
@@ -10,6 +11,7 @@
 
 #include "content/Content.h"
 #include "content/templates/tanks.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -79,6 +81,7 @@ protected:
         Shots::made.clear();
         vk::Physics::Install(engine);
         engine.AddSystem<vk::TweenSystem>();
+        vk::InstallAudio(engine, {.output = vk::AudioOutput::None});
         content::RegisterAll(engine);
         engine.RegisterTemplate(kBullet, [](vk::GameObject& root) {
             root.SetTag(game::ModelTag::BulletEnemy);

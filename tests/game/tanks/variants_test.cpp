@@ -4,6 +4,9 @@
 
 #include <gmock/gmock.h>
 
+#include "game/audio/AudioUnit.h"
+#include "game/audio/GameAudioManager.h"
+#include "game/core/EventChannels.h"
 #include "tests/game/tanks/TankWorld.h"
 
 namespace tank_test {
@@ -62,6 +65,49 @@ INSTANTIATE_TEST_SUITE_P(
                       MuzzleCase{"Apocalypse", Kind::Apocalypse, 2, {0, 1, 0, 1}, false, {true, true}},
                       MuzzleCase{"RocketWithoutFlash", Kind::Rocket, 2, {0, 1, 0, 1}, true, {false, false}}),
     [](const ::testing::TestParamInfo<MuzzleCase>& info) { return std::string(info.param.name); });
+
+struct SoundCase {
+    const char* name;
+    Kind kind;
+    int sound;   // index into the three test sounds, -1: none
+};
+
+class ShotSound : public World, public ::testing::WithParamInterface<SoundCase> {};
+
+TEST_P(ShotSound, EachKindPlaysItsSoundWhereItsShotStarts) {
+    const SoundCase& c = GetParam();
+    auto& table = vk::GameObject::Create("Sounds").AddComponent<game::GameAudioManager>();
+    std::shared_ptr<game::AudioData> sounds[3];
+    for (auto& s : sounds) {
+        s = std::make_shared<game::AudioData>();
+        s->clips = {std::make_shared<vk::AudioClip>("tone", 1, 1000, std::vector<int16_t>(2000, 1000))};
+    }
+    table.Shoot = sounds[0];
+    table.Shoots = sounds[1];
+    table.MissileFire = sounds[2];
+    game::GameStartEvent::Trigger();   // the table takes its sounds at a run start
+    record.AttackRadius = 30.0f;
+    record.BulletSpeed = 1.0f;
+    PlaceMecha({0.0f, 0.0f, 20.0f});
+    Make(c.kind, {0.0f, 0.0f, 0.0f});
+    Run(0.1f);
+    const auto units = engine.FindObjectsOfType<game::AudioUnit>();
+    if (c.sound < 0) {
+        EXPECT_TRUE(units.empty());
+        return;
+    }
+    ASSERT_EQ(Shots::made.size(), 1u);
+    ASSERT_EQ(units.size(), 1u);
+    EXPECT_EQ(units[0]->GetAudioData(), sounds[c.sound]);
+    EXPECT_NEAR(glm::distance(units[0]->Position(), Shots::made[0].position), 0.0f, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tanks, ShotSound,
+                         ::testing::Values(SoundCase{"Gatlin", Kind::Gatlin, 1}, SoundCase{"MG", Kind::MG, 1},
+                                           SoundCase{"Rifle", Kind::Rifle, 0},
+                                           SoundCase{"Apocalypse", Kind::Apocalypse, 0},
+                                           SoundCase{"Rocket", Kind::Rocket, 2}, SoundCase{"Mortar", Kind::Mortar, -1}),
+                         [](const ::testing::TestParamInfo<SoundCase>& info) { return std::string(info.param.name); });
 
 TEST_F(World, StraightBulletThatMeetsNothingIsGoneFourSecondsAfterItWasFired) {
     record.AttackRadius = 30.0f;
