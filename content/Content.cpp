@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/scenes/opening.h"
 #include "content/scenes/render_test.h"
 #include "content/templates/audio.h"
 #include "content/templates/mecha_templates.h"
@@ -19,6 +20,7 @@ void RegisterAll(vk::Engine& engine) {
     RegisterTankTemplates(engine);
     RegisterAudioTemplates(engine);
     render_test::Register(engine);
+    opening::Register(engine);
 }
 
 }  // namespace content

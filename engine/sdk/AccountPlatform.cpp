@@ -72,8 +72,14 @@ std::optional<AccountError> AccountPlatform::Init(const AccountConfig& config) {
 
 void AccountPlatform::Answer(std::function<void()> call) {
     std::weak_ptr<int> life = life_;
-    thread_.AfterOnMain(behaviour.delaySeconds, MainThread::Current(), [life, call = std::move(call)] {
-        if (!life.expired()) call();
+    const MainThread main = MainThread::Current();
+    main.After(behaviour.delaySeconds, [this, life, main, call = std::move(call)]() mutable {
+        if (life.expired()) return;
+        thread_.Run([main, life, call = std::move(call)]() mutable {
+            main.Post([life, call = std::move(call)] {
+                if (!life.expired()) call();
+            });
+        });
     });
 }
 

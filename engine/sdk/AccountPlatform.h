@@ -77,7 +77,7 @@ struct AccountBehaviour {
     Login login = Login::Accept;
     int antiAddictionCode = AntiAddictionCode::kLoginSuccess;
     std::string antiAddictionMessage;
-    double delaySeconds = 0.3;        // wall-clock time each answer takes
+    float delaySeconds = 0.3f;        // how long each answer takes
 
     // Fields not given keep their defaults; a field of the wrong kind is logged and kept.
     static AccountBehaviour FromJson(const nlohmann::json& j);
@@ -124,6 +124,7 @@ public:
     // The last start-up of the anti-addiction service, as the SDK received it.
     const std::optional<AntiAddictionStart>& LastAntiAddictionStart() const { return lastStart_; }
 
+    SdkThread& Thread() { return thread_; }
     // Drops waiting answers, signs out, forgets the start-up and restores the default behaviour.
     void Reset();
 

@@ -83,6 +83,18 @@ AdMediation::AdMediation() : life_(std::make_shared<int>(0)) {}
 
 AdMediation::~AdMediation() { ClosePanel(); }
 
+void AdMediation::Answer(const MainThread& main, float seconds, std::function<void()> call) {
+    std::weak_ptr<int> life = life_;
+    main.After(seconds, [this, life, main, call = std::move(call)]() mutable {
+        if (life.expired()) return;
+        thread_.Run([main, life, call = std::move(call)]() mutable {
+            main.Post([life, call = std::move(call)] {
+                if (!life.expired()) call();
+            });
+        });
+    });
+}
+
 bool AdMediation::Setup(const std::string& appId, const std::string& appName, const AdUserConfig& config) {
     if (appId.empty() || appName.empty()) {
         log::Error("Advert SDK set-up refused: the app id and the app name must both be given");
@@ -100,52 +112,47 @@ void AdMediation::LoadSplash(const SplashRequest& request, std::shared_ptr<Splas
                              float timeoutSeconds) {
     lastSplash_ = request;
     const MainThread main = MainThread::Current();
-    std::weak_ptr<int> life = life_;
     const int generation = ++splashGeneration_;
     const AdBehaviour b = behaviour;
 
-    auto deliver = [this, life, listener](std::function<void(AdMediation&, SplashLoadListener&)> what) {
-        return [this, life, listener, what = std::move(what)] {
-            if (life.expired() || !listener) return;
-            what(*this, *listener);
+    auto deliver = [this, listener](std::function<void(AdMediation&, SplashLoadListener&)> what) {
+        return [this, listener, what = std::move(what)] {
+            if (listener) what(*this, *listener);
         };
     };
     if (!setUp_) {
-        thread_.AfterOnMain(0.0, main, deliver([](AdMediation&, SplashLoadListener& l) {
-                                l.OnError(AdError::kNotSetUp, "the SDK is not set up");
-                            }));
+        Answer(main, 0.0f, deliver([](AdMediation&, SplashLoadListener& l) {
+                   l.OnError(AdError::kNotSetUp, "the SDK is not set up");
+               }));
         return;
     }
     if (request.unitId.empty()) {
-        thread_.AfterOnMain(0.0, main, deliver([](AdMediation&, SplashLoadListener& l) {
-                                l.OnError(AdError::kBadRequest, "no unit id");
-                            }));
+        Answer(main, 0.0f, deliver([](AdMediation&, SplashLoadListener& l) {
+                   l.OnError(AdError::kBadRequest, "no unit id");
+               }));
         return;
     }
     if (b.splashLoad == AdBehaviour::SplashLoad::Timeout || b.loadSeconds > timeoutSeconds) {
-        thread_.AfterOnMain(timeoutSeconds, main,
-                            deliver([](AdMediation&, SplashLoadListener& l) { l.OnAdLoadTimeout(); }));
+        Answer(main, timeoutSeconds, deliver([](AdMediation&, SplashLoadListener& l) { l.OnAdLoadTimeout(); }));
         return;
     }
     if (b.splashLoad == AdBehaviour::SplashLoad::Error) {
-        thread_.AfterOnMain(b.loadSeconds, main, deliver([](AdMediation&, SplashLoadListener& l) {
-                                l.OnError(AdError::kNoFill, "no advert to fill the splash slot");
-                            }));
+        Answer(main, b.loadSeconds, deliver([](AdMediation&, SplashLoadListener& l) {
+                   l.OnError(AdError::kNoFill, "no advert to fill the splash slot");
+               }));
         return;
     }
-    thread_.AfterOnMain(b.loadSeconds, main,
-                        deliver([request, generation](AdMediation& self, SplashLoadListener& l) {
-                            if (generation == self.splashGeneration_) self.splashLoaded_ = request;
-                            l.OnSplashAdLoad();
-                        }));
+    Answer(main, b.loadSeconds, deliver([request, generation](AdMediation& self, SplashLoadListener& l) {
+               if (generation == self.splashGeneration_) self.splashLoaded_ = request;
+               l.OnSplashAdLoad();
+           }));
 }
 
 void AdMediation::ShowSplash(std::shared_ptr<SplashShowListener> listener) {
     const MainThread main = MainThread::Current();
-    std::weak_ptr<int> life = life_;
-    auto post = [this, main, life, listener](std::function<void(SplashShowListener&)> what) {
-        thread_.AfterOnMain(0.0, main, [life, listener, what = std::move(what)] {
-            if (!life.expired() && listener) what(*listener);
+    auto post = [this, main, listener](std::function<void(SplashShowListener&)> what) {
+        Answer(main, 0.0f, [listener, what = std::move(what)] {
+            if (listener) what(*listener);
         });
     };
     if (!splashLoaded_ || behaviour.showFails || Showing() || !Engine::CurrentOrNull()) {
@@ -174,35 +181,33 @@ void AdMediation::ShowSplash(std::shared_ptr<SplashShowListener> listener) {
 void AdMediation::LoadRewardVideo(const RewardRequest& request, std::shared_ptr<RewardLoadListener> listener) {
     lastReward_ = request;
     const MainThread main = MainThread::Current();
-    std::weak_ptr<int> life = life_;
     const AdBehaviour b = behaviour;
-    auto deliver = [this, life, listener](std::function<void(AdMediation&, RewardLoadListener&)> what) {
-        return [this, life, listener, what = std::move(what)] {
-            if (life.expired() || !listener) return;
-            what(*this, *listener);
+    auto deliver = [this, listener](std::function<void(AdMediation&, RewardLoadListener&)> what) {
+        return [this, listener, what = std::move(what)] {
+            if (listener) what(*this, *listener);
         };
     };
     const char* refusal = !setUp_ ? "the SDK is not set up" : request.unitId.empty() ? "no unit id" : nullptr;
     if (refusal) {
         const int code = !setUp_ ? AdError::kNotSetUp : AdError::kBadRequest;
-        thread_.AfterOnMain(0.0, main, deliver([code, refusal](AdMediation&, RewardLoadListener& l) {
-                                l.OnError(code, refusal);
-                            }));
+        Answer(main, 0.0f, deliver([code, refusal](AdMediation&, RewardLoadListener& l) {
+                   l.OnError(code, refusal);
+               }));
         return;
     }
     const int generation = ++generation_;
     held_ = HeldVideo{generation, request, false};
     if (b.rewardLoad == AdBehaviour::RewardLoad::Error) {
-        thread_.AfterOnMain(b.loadSeconds, main, deliver([](AdMediation&, RewardLoadListener& l) {
-                                l.OnError(AdError::kNoFill, "no rewarded video to fill the slot");
-                            }));
+        Answer(main, b.loadSeconds, deliver([](AdMediation&, RewardLoadListener& l) {
+                   l.OnError(AdError::kNoFill, "no rewarded video to fill the slot");
+               }));
         return;
     }
-    thread_.AfterOnMain(b.loadSeconds, main, deliver([generation](AdMediation& self, RewardLoadListener& l) {
-                            l.OnRewardVideoAdLoad();
-                            if (self.held_ && self.held_->generation == generation) self.held_->cached = true;
-                            l.OnRewardVideoCached();
-                        }));
+    Answer(main, b.loadSeconds, deliver([generation](AdMediation& self, RewardLoadListener& l) {
+               l.OnRewardVideoAdLoad();
+               if (self.held_ && self.held_->generation == generation) self.held_->cached = true;
+               l.OnRewardVideoCached();
+           }));
 }
 
 bool AdMediation::RewardVideoReady() const {
@@ -216,7 +221,7 @@ void AdMediation::ShowRewardVideo(std::shared_ptr<RewardShowListener> listener) 
     if (RewardVideoReady()) request = held_->request;
     if (!request || behaviour.showFails || !Engine::CurrentOrNull()) {
         const bool ready = request.has_value();
-        thread_.After(0.0, [listener, ready] {
+        thread_.Run([listener, ready] {
             if (!listener) return;
             listener->OnAdShowFailed(ready ? AdError::kShowFailed : AdError::kNothingToShow,
                                      ready ? "the rewarded video could not be shown" : "no rewarded video is ready");
@@ -231,7 +236,7 @@ void AdMediation::ShowRewardPanel(const std::shared_ptr<RewardShowListener>& lis
                                   const AdBehaviour& b) {
     // Show events come from the SDK's thread.
     auto send = [this, listener](std::function<void(RewardShowListener&)> what) {
-        thread_.After(0.0, [listener, what = std::move(what)] {
+        thread_.Run([listener, what = std::move(what)] {
             if (listener) what(*listener);
         });
     };

@@ -14,6 +14,7 @@
 // Every operation is called on the main thread. Threads, as with the phone SDK: load results and splash show events reach the listeners on the
 // main thread (posted from the SDK's thread at the start of a frame); rewarded-video show events
 // arrive on the SDK's own thread, so the game must hand them to its main thread itself.
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -190,7 +191,7 @@ struct AdBehaviour {
     bool showFails = false;          // every show fails at once
     bool rewardVerified = true;      // the reward check's verdict
     bool priceRecord = true;         // shows come with a detailed price record
-    double loadSeconds = 0.5;        // wall-clock time a load takes
+    float loadSeconds = 0.5f;        // how long a load takes (real time, as all of these)
     float splashSeconds = 3.0f;      // how long the splash stays up
     float rewardSeconds = 5.0f;      // length of a rewarded video
     float closeAfterSeconds = 1.0f;  // a finished video closes by itself after this long
@@ -251,6 +252,9 @@ private:
         RewardRequest request;
         bool cached = false;
     };
+    // `call` reaches the main thread `seconds` from now, by way of the SDK's thread; dropped
+    // after a Reset or once this SDK is gone.
+    void Answer(const MainThread& main, float seconds, std::function<void()> call);
     void ShowRewardPanel(const std::shared_ptr<RewardShowListener>& listener, const RewardRequest& request,
                          const AdBehaviour& b);
     void ClosePanel();

@@ -1,12 +1,15 @@
 #pragma once
 // The threads of the platform SDKs' desktop stand-ins. Like the SDKs on a phone, they do their
 // work on a thread of their own and hand results back to the game: SdkThread runs jobs on that
-// thread after a delay of wall-clock time, and MainThread carries a call from any thread onto
-// the main thread of one engine (through Engine::Post), dropping it once that engine has ended.
-#include <chrono>
+// thread, and MainThread carries a call from any thread onto the main thread of one engine
+// (through Engine::Post), dropping it once that engine has ended.
+//
+// The stand-ins time their answers in the engine's real time (frame time, unscaled), not by the
+// wall clock, so a headless run at a fixed frame time gets its answers on the same frames as a
+// player would, however fast it runs.
 #include <condition_variable>
+#include <deque>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -26,6 +29,9 @@ public:
     // Any thread. The call runs on the engine's main thread at the start of its next frame.
     // False, and the call dropped, when the engine has ended (or the handle is empty).
     bool Post(std::function<void()> call) const;
+    // Main thread. The call runs on the main thread in the first frame in which `seconds` of real
+    // time have passed (also while the game is paused); calls due together run in the order given.
+    void After(float seconds, std::function<void()> call) const;
     // Whether the engine is still running.
     bool Alive() const;
     bool IsMainThread() const;
@@ -44,22 +50,25 @@ public:
     SdkThread(const SdkThread&) = delete;
     SdkThread& operator=(const SdkThread&) = delete;
 
-    // Runs `job` on this thread once `seconds` of wall-clock time have passed; jobs due at the
-    // same moment run in the order they were given.
-    void After(double seconds, std::function<void()> job);
-    // Runs `call` on the main thread of `main` after `seconds`.
-    void AfterOnMain(double seconds, const MainThread& main, std::function<void()> call);
+    // Runs `job` on this thread, after the jobs given before it.
+    void Run(std::function<void()> job);
     // Drops every waiting job.
     void Clear();
+    // Waits until every job given so far has run (tests use it to take the thread's answers on
+    // a known frame).
+    void WaitIdle();
+    // WaitIdle on every SDK thread of the process.
+    static void WaitAllIdle();
     bool IsThisThread() const { return std::this_thread::get_id() == thread_.get_id(); }
 
 private:
-    using Clock = std::chrono::steady_clock;
-    void Run();
+    void Loop();
 
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::multimap<Clock::time_point, std::function<void()>> jobs_;
+    std::condition_variable idle_;
+    bool busy_ = false;
+    std::deque<std::function<void()>> jobs_;
     bool stop_ = false;
     std::thread thread_;
 };

@@ -1,10 +1,9 @@
 #pragma once
 // An engine for the SDK stand-ins' tests, frames that run until a condition holds (the stand-ins
-// answer from their own thread, in wall-clock time), and listeners that write down what they
-// hear and on which thread.
+// answer from their own thread), and listeners that write down what they hear and on which
+// thread.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/sdk/SdkThread.h"
 
 namespace vk::sdk::test {
 
@@ -53,27 +53,26 @@ private:
 
 class SdkTest : public ::testing::Test {
 protected:
-    void Frame(float dt = 0.02f) { engine.Frame(dt); }
+    // A frame, then the SDK threads finish what it gave them, so their answers come next frame.
+    void Frame(float dt = 0.02f) {
+        engine.Frame(dt);
+        SdkThread::WaitAllIdle();
+    }
 
-    // Runs frames until `done` holds; fails after a few seconds of wall-clock time.
+    // Runs frames until `done` holds (failing after 2000).
     bool RunUntil(const std::function<bool()>& done, float dt = 0.02f) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                ADD_FAILURE() << "timed out";
+        for (int frames = 0; !done(); ++frames) {
+            if (frames == 2000) {
+                ADD_FAILURE() << "not reached in 2000 frames";
                 return false;
             }
             Frame(dt);
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
         return true;
     }
-    // A few frames, with a pause for the SDK thread, for what must not happen.
+    // A few frames, for what must not happen.
     void Settle(int frames = 5) {
-        for (int i = 0; i < frames; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            Frame();
-        }
+        for (int i = 0; i < frames; ++i) Frame();
     }
 
     Engine engine;

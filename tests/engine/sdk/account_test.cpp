@@ -159,7 +159,7 @@ TEST_F(AccountTest, BehaviourComesFromSettings) {
     EXPECT_TRUE(b.signedIn);
     EXPECT_EQ(b.login, AccountBehaviour::Login::Cancel);
     EXPECT_EQ(b.antiAddictionCode, 1030);
-    EXPECT_DOUBLE_EQ(b.delaySeconds, AccountBehaviour{}.delaySeconds);
+    EXPECT_FLOAT_EQ(b.delaySeconds, AccountBehaviour{}.delaySeconds);
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
     EXPECT_EQ(AccountBehaviour::FromJson(nlohmann::json::parse(R"({"login": "maybe"})")).login,
               AccountBehaviour::Login::Accept);

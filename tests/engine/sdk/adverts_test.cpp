@@ -86,12 +86,12 @@ TEST_F(AdvertsTest, SplashLoadsEndInExactlyOneAnswer) {
     struct Case {
         const char* name;
         AdBehaviour::SplashLoad load;
-        double loadSeconds;
+        float loadSeconds;
         bool setUp;
         std::string unit;
         std::string answer;
     } cases[] = {
-        {"fills", AdBehaviour::SplashLoad::Fill, 0.0, true, "111111111", "loaded"},
+        {"fills", AdBehaviour::SplashLoad::Fill, 0.0f, true, "111111111", "loaded"},
         {"no fill", AdBehaviour::SplashLoad::Error, 0.0, true, "111111111", "error 20001"},
         {"time-out", AdBehaviour::SplashLoad::Timeout, 0.0, true, "111111111", "timeout"},
         {"slower than its time-out", AdBehaviour::SplashLoad::Fill, 0.2, true, "111111111", "timeout"},
@@ -267,7 +267,7 @@ TEST_F(AdvertsTest, BehaviourComesFromSettingsAndKeepsDefaultsForBadFields) {
     EXPECT_EQ(b.rewardLoad, AdBehaviour::RewardLoad::Error);
     EXPECT_TRUE(b.showFails);
     EXPECT_TRUE(b.rewardVerified) << "a string is not a flag: the default stays";
-    EXPECT_DOUBLE_EQ(b.loadSeconds, 0.1);
+    EXPECT_FLOAT_EQ(b.loadSeconds, 0.1f);
     EXPECT_FLOAT_EQ(b.rewardSeconds, 7.0f);
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
 

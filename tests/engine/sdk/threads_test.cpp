@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "SdkFixture.h"
+#include "engine/core/Time.h"
 #include "engine/sdk/SdkThread.h"
 
 using namespace vk;
@@ -13,30 +14,54 @@ namespace {
 
 class ThreadsTest : public test::SdkTest {};
 
-TEST_F(ThreadsTest, WorkHandedBackRunsOnTheMainThreadInOrder) {
+TEST_F(ThreadsTest, WorkDoneOnTheSdkThreadIsHandedBackToTheMainThreadInOrder) {
     SdkThread thread;
     test::Journal journal;
     const MainThread main = MainThread::Current();
     std::atomic<bool> ranOnSdkThread{false};
-    thread.After(0.0, [&] { ranOnSdkThread = thread.IsThisThread() && !main.IsMainThread(); });
-    // Later-due work given first still runs last.
-    thread.AfterOnMain(0.03, main, [&] { journal.Add("late"); });
-    thread.AfterOnMain(0.0, main, [&] { journal.Add("first"); });
-    thread.AfterOnMain(0.0, main, [&] { journal.Add("second"); });
+    for (const char* name : {"first", "second", "third"})
+        thread.Run([&, name] {
+            ranOnSdkThread = thread.IsThisThread() && !main.IsMainThread();
+            main.Post([&, name] { journal.Add(name); });
+        });
     ASSERT_TRUE(RunUntil([&] { return journal.Size() == 3; }));
-    EXPECT_EQ(journal.Entries(), (std::vector<std::string>{"first", "second", "late"}));
-    EXPECT_TRUE(journal.OnMain("first") && journal.OnMain("late"));
+    EXPECT_EQ(journal.Entries(), (std::vector<std::string>{"first", "second", "third"}));
+    EXPECT_TRUE(journal.OnMain("first") && journal.OnMain("third"));
     EXPECT_TRUE(ranOnSdkThread);
+}
+
+TEST_F(ThreadsTest, TimedCallsCountRealTimeAlsoWhileThePauseHolds) {
+    const MainThread main = MainThread::Current();
+    std::vector<std::string> seen;
+    Time::SetTimeScale(0.0f);
+    main.After(0.1f, [&] { seen.push_back("late"); });
+    main.After(0.0f, [&] { seen.push_back("now"); });
+    main.After(0.1f, [&] { seen.push_back("late too"); });
+    Frame(0.05f);
+    EXPECT_EQ(seen, std::vector<std::string>{"now"});
+    Frame(0.04f);
+    EXPECT_EQ(seen.size(), 1u);
+    Frame(0.02f);
+    Time::SetTimeScale(1.0f);
+    EXPECT_EQ(seen, (std::vector<std::string>{"now", "late", "late too"}));
 }
 
 TEST_F(ThreadsTest, ClearedWorkNeverRuns) {
     SdkThread thread;
+    std::atomic<bool> release{false};
+    std::atomic<bool> started{false};
     std::atomic<int> runs{0};
-    thread.After(0.05, [&] { ++runs; });
+    thread.Run([&] {
+        started = true;
+        while (!release) std::this_thread::yield();
+    });
+    thread.Run([&] { ++runs; });
+    while (!started) std::this_thread::yield();
     thread.Clear();
-    thread.After(0.0, [&] { runs += 10; });
+    thread.Run([&] { runs += 10; });
+    release = true;
     ASSERT_TRUE(RunUntil([&] { return runs.load() != 0; }));
-    Settle(30);
+    Settle();
     EXPECT_EQ(runs.load(), 10);
 }
 
@@ -46,11 +71,12 @@ TEST_F(ThreadsTest, CallsForAnEngineThatHasEndedAreDropped) {
         Engine other;   // current while it lives
         gone = MainThread::Current();
         EXPECT_TRUE(gone.Alive());
-        EXPECT_EQ(other.Find("SDK Main Thread")->Persistent(), true);
+        EXPECT_TRUE(other.Find("SDK Main Thread")->Persistent());
     }
     EXPECT_FALSE(gone.Alive());
     bool ran = false;
     EXPECT_FALSE(gone.Post([&] { ran = true; }));
+    gone.After(0.0f, [&] { ran = true; });
     Settle();
     EXPECT_FALSE(ran);
 

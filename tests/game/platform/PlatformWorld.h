@@ -4,7 +4,6 @@
 // stand-ins answer from their own thread.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -16,6 +15,7 @@
 #include "engine/sdk/AccountPlatform.h"
 #include "engine/sdk/AdMediation.h"
 #include "engine/sdk/AdvertPanel.h"
+#include "engine/sdk/SdkThread.h"
 #include "game/platform/PlatformSDK.h"
 #include "game/platform/SDKManager.h"
 
@@ -54,25 +54,24 @@ protected:
         vk::Time::SetTimeScale(1.0f);
     }
 
-    void Frame(float dt = 0.02f) { engine.Frame(dt); }
+    // A frame, then the SDK threads finish what it gave them, so their answers come next frame.
+    void Frame(float dt = 0.02f) {
+        engine.Frame(dt);
+        vk::sdk::SdkThread::WaitAllIdle();
+    }
     bool RunUntil(const std::function<bool()>& done, float dt = 0.02f) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                ADD_FAILURE() << "timed out";
+        for (int frames = 0; !done(); ++frames) {
+            if (frames == 2000) {
+                ADD_FAILURE() << "not reached in 2000 frames";
                 return false;
             }
             Frame(dt);
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
         return true;
     }
-    // A few frames with pauses for the SDK thread, for what must not happen.
+    // A few frames, for what must not happen.
     void Settle(int frames = 10) {
-        for (int i = 0; i < frames; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            Frame();
-        }
+        for (int i = 0; i < frames; ++i) Frame();
     }
     // Sets up the advert SDK and waits for the splash's answer.
     void SetUpAdverts() {

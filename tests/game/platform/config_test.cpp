@@ -42,7 +42,7 @@ TEST(PlatformConfigTest, BadSettingsAreLoggedByNameWithoutTheirValues) {
     EXPECT_FALSE(log.Contains("TopSecretToken"));
     EXPECT_TRUE(log.Contains("advertSdk.AppId"));
     EXPECT_TRUE(log.Contains("advertSdk.RitID")) << "missing";
-    EXPECT_DOUBLE_EQ(c.adverts.loadSeconds, vk::sdk::AdBehaviour{}.loadSeconds);
+    EXPECT_FLOAT_EQ(c.adverts.loadSeconds, vk::sdk::AdBehaviour{}.loadSeconds);
 
     log.Clear();
     const game::PlatformConfig garbage = game::PlatformConfig::FromJsonText("{ not json");

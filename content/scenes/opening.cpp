@@ -1,0 +1,157 @@
+#include "content/scenes/opening.h"
+
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/platform/OpenManager.h"
+#include "game/platform/SDKManager.h"
+#include "game/tween/TweenAlpha.h"
+
+namespace content::opening {
+namespace {
+
+using namespace vk;
+
+const Color kBackdrop{0.07f, 0.09f, 0.12f, 1.0f};
+const Color kPanel{0.14f, 0.17f, 0.22f, 1.0f};
+const Color kAccent{0.95f, 0.62f, 0.15f, 1.0f};
+const Color kMuted{0.35f, 0.38f, 0.44f, 1.0f};
+const Color kText{0.93f, 0.94f, 0.96f, 1.0f};
+
+constexpr float kPageFadeSeconds = 0.4f;
+
+RectTransform& Element(const char* name, Transform& parent, glm::vec2 position, glm::vec2 size) {
+    GameObject& o = GameObject::Create(name, &parent);
+    RectTransform& rt = o.AddComponent<RectTransform>();
+    rt.anchoredPosition = position;
+    rt.sizeDelta = size;
+    return rt;
+}
+
+RectTransform& FullScreen(const char* name, Transform& parent) {
+    RectTransform& rt = Element(name, parent, {0, 0}, {0, 0});
+    rt.FillParent();
+    return rt;
+}
+
+Text& Label(RectTransform& rt, const char* text, float size, Color color = kText) {
+    Text& t = rt.gameObject().AddComponent<Text>();
+    t.text = text;
+    t.fontSize = size;
+    t.color = color;
+    t.alignment = Alignment::MiddleCenter;
+    t.raycastTarget = false;
+    return t;
+}
+
+Button& MakeButton(const char* name, Transform& parent, glm::vec2 position, glm::vec2 size, const char* text,
+                   Color color) {
+    RectTransform& rt = Element(name, parent, position, size);
+    rt.gameObject().AddComponent<Image>().color = color;
+    Button& b = rt.gameObject().AddComponent<Button>();
+    Label(FullScreen("Label", rt.transform()), text, 52);
+    return b;
+}
+
+// A page that fades in and out in real time; it shows itself when it comes in and hides once out.
+game::TweenAlpha& Page(RectTransform& rt) {
+    rt.gameObject().AddComponent<CanvasGroup>();
+    auto& fade = rt.gameObject().AddComponent<game::TweenAlpha>();
+    fade.valueIn = 1.0f;
+    fade.valueOut = 0.0f;
+    fade.timeIn = fade.timeOut = kPageFadeSeconds;
+    fade.activeWhenIn = true;
+    fade.disactiveWhenOut = true;
+    fade.ignoreTimeScale = true;
+    return fade;
+}
+
+void Build() {
+    GameObject& camera = GameObject::Create("Main Camera");
+    camera.SetTag("MainCamera");
+    camera.AddComponent<Camera>().backgroundColor = kBackdrop;
+
+    GameObject& canvasObject = GameObject::Create(kCanvas);
+    canvasObject.AddComponent<RectTransform>();
+    Canvas& canvas = canvasObject.AddComponent<Canvas>();
+    canvas.referenceResolution = {1080.0f, 1920.0f};
+    canvas.matchWidthOrHeight = 0.5f;
+    Transform& root = canvasObject.transform();
+
+    FullScreen("Backdrop", root).gameObject().AddComponent<Image>().color = kBackdrop;
+
+    // The opening page.
+    RectTransform& main = FullScreen(kMainArea, root);
+    game::TweenAlpha& mainFade = Page(main);
+    Label(Element("Title", main.transform(), {0, 420}, {1000, 220}), "VARKOTH", 150, kAccent);
+    Label(Element("Tagline", main.transform(), {0, 250}, {1000, 90}), "Steel walks. The field burns.", 48);
+
+    // The progress bar, shown while the start-up runs.
+    RectTransform& border = Element(kBarBorder, root, {0, -620}, {760, 44});
+    Image& borderImage = border.gameObject().AddComponent<Image>();
+    borderImage.color = kMuted;
+    RectTransform& mask = Element(kBarMask, border.transform(), {0, 0}, {0, 0});
+    mask.FillParent();
+    mask.SetOffsetMin({6, 6});
+    mask.SetOffsetMax({-6, -6});
+    Image& maskImage = mask.gameObject().AddComponent<Image>();
+    maskImage.color = kAccent;
+    maskImage.type = Image::Type::Filled;
+    maskImage.fillMethod = Image::FillMethod::Horizontal;
+    maskImage.fillOrigin = Image::Left;
+    maskImage.fillAmount = 0.0f;
+    border.gameObject().SetActive(false);
+
+    Button& login = MakeButton(kLoginButton, root, {0, -620}, {520, 140}, "LOG IN", kAccent);
+
+    // The privacy dialog over everything: its backdrop keeps the page below from being pressed.
+    RectTransform& dialog = FullScreen(kPrivacyDialog, root);
+    game::TweenAlpha& dialogFade = Page(dialog);
+    dialog.gameObject().AddComponent<Image>().color = Color(0.0f, 0.0f, 0.0f, 0.6f);
+    RectTransform& panel = Element("Panel", dialog.transform(), {0, 0}, {900, 1000});
+    panel.gameObject().AddComponent<Image>().color = kPanel;
+    Label(Element("Heading", panel.transform(), {0, 390}, {800, 100}), "Privacy terms", 64, kAccent);
+    Text& body = Label(Element("Terms", panel.transform(), {0, 60}, {780, 520}),
+                       "To play, Varkoth signs you in with your platform account, checks your play time "
+                       "as the platform requires, and shows adverts, some of which you may watch for "
+                       "rewards. Your choice is kept on this device.\n\nDo you agree to these terms?",
+                       40);
+    body.alignment = Alignment::UpperLeft;
+    Button& accept = MakeButton(kAcceptButton, panel.transform(), {200, -380}, {340, 130}, "ACCEPT", kAccent);
+    Button& decline = MakeButton(kDeclineButton, panel.transform(), {-200, -380}, {340, 130}, "DECLINE", kMuted);
+
+    GameObject::Create(kSdkManager).AddComponent<game::SDKManager>();
+
+    auto& open = GameObject::Create(kOpenManager).AddComponent<game::OpenManager>();
+    open.mainArea = &mainFade;
+    open.privacyDialog = &dialogFade;
+    open.loginButton = &login;
+    open.barBorder = &borderImage;
+    open.barMask = &maskImage;
+
+    Ref<game::OpenManager> manager(&open);
+    Ref<game::TweenAlpha> dialogRef(&dialogFade);
+    mainFade.onInComplete.Add([manager] {
+        if (manager) manager->MainPageInCompleted();
+    });
+    accept.onClick.Add([manager, dialogRef] {
+        if (manager) manager->Agreed();
+        if (dialogRef) dialogRef->Out();
+    });
+    decline.onClick.Add([manager] {
+        if (manager) manager->DisAgreed();
+    });
+    login.onClick.Add([manager] {
+        if (manager) manager->LoadSDK();
+    });
+}
+
+}  // namespace
+
+void Register(vk::Engine& engine) { engine.RegisterScene(kSceneName, Build); }
+
+}  // namespace content::opening
