@@ -124,7 +124,6 @@ public:
     // The last start-up of the anti-addiction service, as the SDK received it.
     const std::optional<AntiAddictionStart>& LastAntiAddictionStart() const { return lastStart_; }
 
-    SdkThread& Thread() { return thread_; }
     // Drops waiting answers, signs out, forgets the start-up and restores the default behaviour.
     void Reset();
 

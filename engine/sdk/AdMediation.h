@@ -11,9 +11,10 @@
 // advert on their own. How loads and shows turn out is chosen by `behaviour`, so every failure
 // path can be played: fills, load errors, load time-outs, show failures, refused rewards.
 //
-// Every operation is called on the main thread. Threads, as with the phone SDK: load results and splash show events reach the listeners on the
-// main thread (posted from the SDK's thread at the start of a frame); rewarded-video show events
-// arrive on the SDK's own thread, so the game must hand them to its main thread itself.
+// Every operation is called on the main thread. As with the phone SDK, load results and splash
+// show events reach the listeners on the main thread (posted from the SDK's thread at the start
+// of a frame), while rewarded-video show events arrive on the SDK's own thread: the game must
+// hand them to its main thread itself.
 #include <functional>
 #include <map>
 #include <memory>
@@ -243,8 +244,6 @@ public:
     // Drops waiting results and held adverts, closes an advert that is up, forgets the set-up and
     // restores the default behaviour.
     void Reset();
-
-    SdkThread& Thread() { return thread_; }
 
 private:
     struct HeldVideo {

@@ -70,6 +70,9 @@ TEST_F(PlatformSdkTest, AccountStartUpEndsInSuccessOnlyWhenThePlayerMayPlay) {
             EXPECT_LT(at, lines.size()) << "missing, or out of order: " << want;
         }
         for (const std::string& not_ : c.absent) EXPECT_FALSE(log.Contains(not_)) << not_;
+        EXPECT_EQ(account.ClientId(), TestConfig().clientId);
+        EXPECT_EQ(account.ServerUrl(), TestConfig().serverUrl);
+        EXPECT_EQ(account.Region(), vk::sdk::AccountRegion::China);
         if (c.antiAddiction != 500 || c.succeeds) {
             ASSERT_TRUE(account.LastAntiAddictionStart());
             EXPECT_EQ(account.LastAntiAddictionStart()->isPlatformUser, c.signedIn);
