@@ -6,12 +6,18 @@
 #include "content/templates/mecha_templates.h"
 #include "content/templates/tanks.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/services/Pool.h"
 #include "game/core/CoreRegistration.h"
 
 namespace content {
 
+// Physics layers the content names (layer 2, "Ignore Raycast", is the physics module's own).
+constexpr int kEnemyLayer = 8;
+
 void RegisterAll(vk::Engine& engine) {
+    if (engine.GetSystem<vk::PhysicsSystem>()) vk::Physics::SetLayerName(kEnemyLayer, "Enemy");
     vk::RegisterServiceTemplates(engine);
     game::RegisterCore(engine);
     // A scene with nothing in it: the start-up scene of headless runs that name no other.
