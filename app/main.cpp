@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     std::string dataDir = DefaultDataDir();
     std::string logFile;
     std::string screenshot;
-    std::string scene = "Empty";
+    std::string scene = "Opening";
     std::string quality;
     cli.add_flag("--headless", headless, "Run without a window or audio device");
     cli.add_option("--seconds", seconds, "Stop after this much game time")->check(CLI::NonNegativeNumber);
