@@ -125,6 +125,9 @@ vk::Routine EnemyManagerBaseHuman::FireOneBullet() {
     if (!taken) co_return;
     vk::Ref<vk::GameObject> bullet = taken;
     bullets_.push_back(bullet);
+    // A bullet sent back to the pool in the middle of its hit (at the end of a run) comes out whole.
+    SetChildActive(*taken, ModelName::PBulletSelf, true);
+    SetChildActive(*taken, ModelName::PBulletFX_Hit, false);
     taken->transform().SetPositionAndRotation(Muzzle->Position(), Muzzle->Rotation());
     if (target && target->Position() != Muzzle->Position()) taken->transform().LookAt(target->Position());
     float counter = 0.0f;
@@ -141,7 +144,8 @@ vk::Routine EnemyManagerBaseHuman::FireOneBullet() {
         vk::Transform& t = bullet->transform();
         t.SetPosition(t.Position() + t.Forward() * (BulletSpeed * vk::Time::DeltaTime()));
         if (HitObject(t.Position(), t.Forward(), 0.5f)) {
-            StartRoutine(Explosion(bullet));
+            // The hit may have ended the run, which sends every bullet back to the pool.
+            if (bullet && bullet->ActiveInHierarchy()) StartRoutine(Explosion(bullet));
             co_return;
         }
         co_await vk::WaitForEndOfFrame();
@@ -149,7 +153,7 @@ vk::Routine EnemyManagerBaseHuman::FireOneBullet() {
 }
 
 vk::Routine EnemyManagerBaseHuman::Explosion(vk::Ref<vk::GameObject> bullet) {
-    if (!bullet) co_return;
+    if (!bullet || !bullet->ActiveInHierarchy()) co_return;
     SetChildActive(*bullet, ModelName::PBulletSelf, false);
     SetChildActive(*bullet, ModelName::PBulletFX_Hit, true);
     co_await vk::WaitForSeconds(kHitEffectSeconds);

@@ -120,6 +120,24 @@ TEST_F(World, BulletsStillOutGoBackWithTheSoldier) {
     EXPECT_FALSE(b->transform().Find(game::ModelName::PBulletFX_Hit)->gameObject().ActiveSelf());
 }
 
+TEST_F(World, BulletSentBackDuringItsHitComesOutWhole) {
+    tuning.randomMoveSpeed = {0.0f, 0.0f};
+    tuning.attackRadius = 30.0f;
+    tuning.attackInterval = 1.0f;
+    PlaceMecha({0.0f, 0.0f, 10.0f});
+    Soldier({0.0f, 0.0f, 0.0f});
+    Run(0.5f);
+    vk::GameObject* area = vk::GameObject::Find(game::ModelName::BulletArea);
+    ASSERT_EQ(ActiveBullets(), 1);
+    vk::GameObject& bullet = area->transform().GetChild(0)->gameObject();
+    ASSERT_TRUE(bullet.transform().Find(game::ModelName::PBulletFX_Hit)->gameObject().ActiveSelf());
+    vk::PoolManager::Instance()->Return(&bullet);   // as the end of a run does
+    while (Record::shots.size() < 2 && vk::Time::Elapsed() < 3.0) engine.Frame(kDt);   // the next volley
+    ASSERT_TRUE(bullet.ActiveInHierarchy()) << "the pool hands the same bullet out";
+    EXPECT_TRUE(bullet.transform().Find(game::ModelName::PBulletSelf)->gameObject().ActiveSelf());
+    EXPECT_FALSE(bullet.transform().Find(game::ModelName::PBulletFX_Hit)->gameObject().ActiveSelf());
+}
+
 TEST_F(World, MissingMuzzleSkipsTheShotWithAnError) {
     tuning.randomMoveSpeed = {0.0f, 0.0f};
     PlaceMecha({0.0f, 0.0f, 5.0f});
