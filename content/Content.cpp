@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/scenes/battle.h"
 #include "content/scenes/opening.h"
 #include "content/scenes/render_test.h"
 #include "content/templates/audio.h"
@@ -27,6 +28,7 @@ void RegisterAll(vk::Engine& engine) {
     RegisterAudioTemplates(engine);
     render_test::Register(engine);
     opening::Register(engine);
+    battle::Register(engine);
 }
 
 }  // namespace content
