@@ -13,6 +13,7 @@
 #include "engine/render/Quality.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
+#include "game/run/GameProcessManager.h"
 
 namespace {
 std::string DefaultDataDir() {
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     std::string screenshot;
     std::string scene = "Opening";
     std::string quality;
+    bool developer = false;
     cli.add_flag("--headless", headless, "Run without a window or audio device");
     cli.add_option("--seconds", seconds, "Stop after this much game time")->check(CLI::NonNegativeNumber);
     cli.add_option("--frames", frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
@@ -47,7 +49,9 @@ int main(int argc, char** argv) {
     cli.add_option("--scene", scene, "Scene to start in");
     cli.add_option("--quality", quality, "Graphics quality at start")
         ->check(CLI::IsMember({"Low", "Medium", "High", "Ultra"}));
+    cli.add_flag("--developer", developer, "Turn on the developer keys of the battle (F, S, D, G)");
     CLI11_PARSE(cli, argc, argv);
+    game::GameProcessManager::DeveloperKeys = developer;
 
     if (!logFile.empty() && !vk::log::SetFile(logFile)) {
         vk::log::Error("Cannot open the log file " + logFile);
