@@ -9,6 +9,7 @@
 #include "engine/services/Pool.h"
 #include "engine/services/Random.h"
 #include "engine/services/Tween.h"
+#include "game/audio/GameAudioManager.h"
 #include "game/core/GeometryUtils.h"
 #include "game/core/Constants.h"
 #include "game/core/ModelGamePlay.h"
@@ -131,7 +132,8 @@ vk::Routine EnemyManagerBaseHuman::FireOneBullet() {
     taken->transform().SetPositionAndRotation(Muzzle->Position(), Muzzle->Rotation());
     if (target && target->Position() != Muzzle->Position()) taken->transform().LookAt(target->Position());
     float counter = 0.0f;
-    // sound: Shoot
+    if (GameAudioManager* sounds = GameAudioManager::Instance.Get())
+        sounds->PlayAudio(AudioIndex::Shoot, taken->transform().Position());
     for (bool first = true;; first = false) {
         if (!bullet || !bullet->ActiveInHierarchy()) co_return;
         if (!first) {

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "game/audio/GameAudioManager.h"
 #include "game/core/Commands.h"
 #include "game/core/Constants.h"
 #include "game/core/EventChannels.h"
@@ -91,7 +92,7 @@ void GameProcessManager::EndGameProcess() {
 }
 
 void GameProcessManager::PlayAudioWin() {
-    // sound: Victory
+    if (GameAudioManager* sounds = GameAudioManager::Instance.Get()) sounds->PlayAudio(AudioIndex::Victory);
 }
 
 void GameProcessManager::ClaimGameFailAfterAds() {
