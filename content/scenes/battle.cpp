@@ -2,6 +2,7 @@
 
 #include "content/scenes/battle_models.h"
 #include "content/templates/enemies.h"
+#include "content/templates/tanks.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
@@ -88,6 +89,8 @@ void BuildManagers() {
     box.SetTrigger(true);
     auto& spawner = GameObject::Create("Enemy Spawner").AddComponent<game::EnemySpawnManager>();
     spawner.EnemyPFList = {EnemyTemplates::SoldierRifle, EnemyTemplates::SoldierGunner};
+    spawner.EnemyTankPFList = {TankTemplates::Gatlin, TankTemplates::MG, TankTemplates::Rifle,
+                               TankTemplates::Apocalypse, TankTemplates::Mortar};
     spawner.SpawnPoints = {area.transform()};
 }
 

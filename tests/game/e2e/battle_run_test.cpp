@@ -20,6 +20,7 @@
 #include "game/core/ModelGamePlay.h"
 #include "game/core/PrefsStorage.h"
 #include "game/enemies/EnemyManagerBaseHuman.h"
+#include "game/enemies/EnemyManagerBaseTank.h"
 #include "game/enemies/EnemySpawnManager.h"
 #include "game/run/GameProcessManager.h"
 
@@ -66,7 +67,7 @@ protected:
         startedAt = vk::Time::Elapsed();
     }
 
-    // One frame, counting the soldiers that died in it.
+    // One frame, counting the enemies that died in it (tanks apart: each earns a coin).
     void Step() {
         engine.Frame(kDt);
         auto* spawner = game::EnemySpawnManager::Instance();
@@ -74,7 +75,10 @@ protected:
         for (auto& e : spawner->enemies) {
             const size_t id = size_t(e->EnemyID());
             if (id >= dead.size()) dead.resize(id + 1, true);
-            if (e->EnemyIsDead() && !dead[id]) ++kills;
+            if (e->EnemyIsDead() && !dead[id]) {
+                ++kills;
+                if (dynamic_cast<game::EnemyManagerBaseTank*>(e->EManager.Get())) ++tanks;
+            }
             dead[id] = e->EnemyIsDead();
         }
     }
@@ -86,6 +90,7 @@ protected:
     std::vector<double> winAt, failAt;
     int lastCounter = -1;
     int kills = 0;
+    int tanks = 0;
     std::vector<bool> dead;
 };
 
@@ -100,15 +105,15 @@ TEST_F(BattleRun, StandingStillLosesWellBeforeTheEnd) {
     EXPECT_GT(kills, 20) << "the cannon fought back";
     EXPECT_GE(game::EnemySpawnManager::Instance()->SpawnCounter(), int(failAt[0] / 5.0) - 1) << "waves kept coming";
     EXPECT_EQ(game::GameProcessManager::Instance()->RecordCounter(), 600 - int(failAt[0]));
-    EXPECT_EQ(ModelGamePlay::CoinNum.Value(), kSavedCoins) << "no tank, no coin";
+    EXPECT_EQ(ModelGamePlay::CoinNum.Value(), kSavedCoins + tanks) << "a coin a tank";
 
     Step();
-    EXPECT_TRUE(vk::FindObjectsOfType<game::EnemyManagerBaseHuman>(true).empty()) << "the defeat clears the field";
+    EXPECT_TRUE(vk::FindObjectsOfType<game::EnemyManager>(true).empty()) << "the defeat clears the field";
     for (int i = 0; i < 5 * 60; ++i) Step();
     EXPECT_EQ(lastCounter, 600 - int(failAt[0])) << "the countdown stands still";
 
     game::GameProcessManager::Instance()->ClaimGameFail();
-    EXPECT_EQ(PrefsStorage::LoadPrefsData_Int(PrefsStorage::PrefsName::Coin), kSavedCoins);
+    EXPECT_EQ(PrefsStorage::LoadPrefsData_Int(PrefsStorage::PrefsName::Coin), kSavedCoins + tanks);
     Step();
     EXPECT_EQ(engine.ActiveSceneName(), content::battle::kSceneName) << "a fresh battle";
     EXPECT_EQ(ModelGamePlay::PlayerLevel.Value(), 0);
@@ -135,13 +140,15 @@ TEST_F(BattleRun, CirclingUnkillableMechaWinsAtTheEndOfTheCountdown) {
     EXPECT_EQ(ModelGamePlay::PlayerHealth.Value(), ModelGamePlay::PlayerMaxHealht);
 
     Step();
-    EXPECT_TRUE(vk::FindObjectsOfType<game::EnemyManagerBaseHuman>(true).empty());
-    EXPECT_EQ(ModelGamePlay::CoinNum.Value(), kSavedCoins);
+    EXPECT_TRUE(vk::FindObjectsOfType<game::EnemyManager>(true).empty()) << "the victory clears the field";
+    EXPECT_GT(tanks, 5);
+    const int wallet = kSavedCoins + tanks;
+    EXPECT_EQ(ModelGamePlay::CoinNum.Value(), wallet);
     game::GameProcessManager::Instance()->ClaimGameWinAfterAds();
-    EXPECT_EQ(ModelGamePlay::CoinNum.Value(), 2 * kSavedCoins);
-    EXPECT_EQ(PrefsStorage::LoadPrefsData_Int(PrefsStorage::PrefsName::Coin), 2 * kSavedCoins);
+    EXPECT_EQ(ModelGamePlay::CoinNum.Value(), 2 * wallet);
+    EXPECT_EQ(PrefsStorage::LoadPrefsData_Int(PrefsStorage::PrefsName::Coin), 2 * wallet);
     game::GameProcessManager::Instance()->ClaimGameWin();
-    EXPECT_EQ(PrefsStorage::LoadPrefsData_Int(PrefsStorage::PrefsName::Coin), 2 * kSavedCoins);
+    EXPECT_EQ(PrefsStorage::LoadPrefsData_Int(PrefsStorage::PrefsName::Coin), 2 * wallet) << "the claim adds nothing more";
 }
 
 }  // namespace
