@@ -90,7 +90,7 @@ void BuildManagers() {
     auto& spawner = GameObject::Create("Enemy Spawner").AddComponent<game::EnemySpawnManager>();
     spawner.EnemyPFList = {EnemyTemplates::SoldierRifle, EnemyTemplates::SoldierGunner};
     spawner.EnemyTankPFList = {TankTemplates::Gatlin, TankTemplates::MG, TankTemplates::Rifle,
-                               TankTemplates::Apocalypse, TankTemplates::Mortar};
+                               TankTemplates::Apocalypse, TankTemplates::Rocket, TankTemplates::Mortar};
     spawner.SpawnPoints = {area.transform()};
 }
 

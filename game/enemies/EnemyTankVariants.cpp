@@ -43,6 +43,7 @@ vk::Routine EnemyManagerApocalypse::Explosion(vk::Ref<vk::GameObject> bullet) {
     if (!bullet) co_return;
     // An ally hit straight on is hurt by the hit and again by the blast.
     DamageInRadius(bullet->transform().Position());
+    if (!bullet) co_return;   // the blast may have ended the run, which clears the bullets
     SetChildActive(*bullet, ModelName::EBulletSelf, false);
     SetChildActive(*bullet, ModelName::EBulletFX_Explosion, true);
     co_await vk::WaitForSeconds(kEffectSeconds);
@@ -86,6 +87,7 @@ vk::Routine EnemyManagerRocket::LaunchWithParabola(glm::vec3 start, glm::vec3 en
 vk::Routine EnemyManagerRocket::Explosion(vk::Ref<vk::GameObject> bullet) {
     if (!bullet) co_return;
     DamageInRadius(bullet->transform().Position());
+    if (!bullet) co_return;   // the blast may have ended the run, which clears the bullets
     SetChildActive(*bullet, ModelName::EBulletFX_Explosion, true);
     SetChildActive(*bullet, ModelName::EBulletFX_Flame, false);
     SetChildActive(*bullet, ModelName::EBulletSelf, false);
