@@ -1,11 +1,14 @@
 #include "content/Content.h"
 
 #include "content/scenes/battle.h"
+#include "content/scenes/battle_parts.h"
 #include "content/scenes/opening.h"
 #include "content/scenes/render_test.h"
+#include "content/templates/allies.h"
 #include "content/templates/audio.h"
 #include "content/templates/mecha_templates.h"
 #include "content/templates/tanks.h"
+#include "content/templates/weapons.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -25,7 +28,12 @@ void RegisterAll(vk::Engine& engine) {
     engine.RegisterScene("Empty", [] {});
     RegisterMechaTemplates(engine);
     RegisterTankTemplates(engine);
+    RegisterWeaponTemplates(engine);
+    RegisterAllyTemplates(engine);
     RegisterAudioTemplates(engine);
+    battle::RegisterFieldTemplates(engine);
+    battle::RegisterInterfaceTemplates(engine);
+    battle::RegisterDisplayTemplates(engine);
     render_test::Register(engine);
     opening::Register(engine);
     battle::Register(engine);

@@ -1,14 +1,17 @@
 #include "content/scenes/battle.h"
 
 #include "content/scenes/battle_models.h"
+#include "content/scenes/battle_parts.h"
 #include "content/templates/enemies.h"
 #include "content/templates/tanks.h"
 #include "engine/core/Engine.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "game/audio/GameAudioManager.h"
 #include "game/core/Constants.h"
 #include "game/enemies/EnemySpawnManager.h"
 #include "game/mecha/MechaNames.h"
@@ -75,6 +78,7 @@ void BuildManagers() {
     GameObject::Create(game::ModelName::BulletArea);
 
     GameObject::Create("Run Manager").AddComponent<game::GameProcessManager>();
+    vk::Engine::Current().Instantiate(game::GameAudioManager::kTemplateName);
 
     auto& exp = GameObject::Create("Experience Manager").AddComponent<game::ExperienceManager>();
     exp.ExpObj01 = EnemyTemplates::ExpOrbSmall;
@@ -103,6 +107,7 @@ void BuildCameraRig(GameObject& mechaBody) {
     auto& cam = main.AddComponent<vk::Camera>();
     cam.fieldOfView = 60.0f;
     cam.backgroundColor = {0.62f, 0.72f, 0.82f, 1.0f};
+    main.AddComponent<vk::AudioListener>();
     // The orbiting view camera, shown only when the run manager asks for it.
     GameObject& orbit = GameObject::Create("Orbit Camera", &rig.transform());
     orbit.transform().SetLocalEulerAngles({kCameraPitch, 0.0f, 0.0f});
@@ -128,6 +133,9 @@ void Build() {
         return;
     }
     BuildCameraRig(body->gameObject());
+    BuildFieldParts();
+    BuildAllies();
+    BuildInterface();
 }
 
 }  // namespace

@@ -45,7 +45,14 @@ bool Localisation::Open(const fs::path& dir, const std::string& preferred) {
             log::Error("Text table " + file.string() + " skipped: " + e.what());
             continue;
         }
-        tables_[file.stem().string()] = std::move(table);
+        // "en.json" and "en.cards.json" both hold English texts: the language is the name up to the
+        // first dot, so each part of the game can keep its own table.
+        const std::string stem = file.stem().string();
+        auto& merged = tables_[stem.substr(0, stem.find('.'))];
+        for (auto& [key, value] : table) {
+            if (merged.count(key)) log::Warning("Text table " + file.string() + " repeats the key \"" + key + "\"");
+            merged[key] = std::move(value);
+        }
     }
 
     std::string chosen;

@@ -1,6 +1,6 @@
 #pragma once
-// Localised texts by key, from one JSON table per language in content/texts ("zh-Hans.json",
-// "en.json": an object of key -> text). The language is the one asked for (a setting) when it has
+// Localised texts by key, from JSON tables in content/texts ("zh-Hans.json", "en.json": an object
+// of key -> text; "en.<part>.json" adds more English texts to the same language). The language is the one asked for (a setting) when it has
 // a table, else the one the environment names (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), else
 // Simplified Chinese. A missing key gives the key itself and logs one warning per key.
 #include <filesystem>
@@ -17,7 +17,7 @@ public:
 
     static Localisation& Instance();
 
-    // Reads every "<language>.json" in `dir` (a malformed table is logged and skipped) and
+    // Reads every "<language>.json" and "<language>.<part>.json" in `dir` (a malformed table is logged and skipped) and
     // chooses the language: `preferred` when it has a table, else the environment's, else the
     // default. Returns false when no table could be read.
     bool Open(const std::filesystem::path& dir, const std::string& preferred = "");

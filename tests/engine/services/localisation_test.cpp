@@ -82,6 +82,17 @@ TEST_F(LocalisationTest, MalformedTableIsSkippedAndTheOthersLoad) {
     EXPECT_EQ(loc.Languages(), (std::vector<std::string>{"en", "zh-Hans"}));
 }
 
+TEST_F(LocalisationTest, PartTablesJoinTheirLanguage) {
+    Write("en.cards.json", R"({"card": "Card", "wRifle": "Long Rifle"})");
+    LogCapture log;
+    ASSERT_TRUE(loc.Open(dir.Path(), "en"));
+    EXPECT_EQ(loc.Languages(), (std::vector<std::string>{"en", "zh-Hans"}));
+    EXPECT_EQ(loc.Get("card"), "Card");
+    // A key given twice is reported; the later file in name order ("en.json") wins.
+    EXPECT_EQ(log.CountLevel(LogLevel::Warning), 1);
+    EXPECT_EQ(loc.Get("wRifle"), "Rifle");
+}
+
 // The game's own tables: every language has the same keys, and every text is a string.
 TEST(GameTexts, TablesParseAndShareTheirKeys) {
     const fs::path dir = fs::path(VARKOTH_SOURCE_DIR) / "content" / "texts";
@@ -90,10 +101,11 @@ TEST(GameTexts, TablesParseAndShareTheirKeys) {
     ASSERT_TRUE(loc.Open(dir, "en"));
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
     std::map<std::string, std::set<std::string>> keys;
-    for (const std::string& language : loc.Languages()) {
-        std::ifstream in(dir / (language + ".json"));
+    for (const auto& file : fs::directory_iterator(dir)) {
+        const std::string stem = file.path().stem().string();
+        std::ifstream in(file.path());
         const nlohmann::json table = nlohmann::json::parse(in);
-        for (auto& [k, v] : table.items()) keys[language].insert(k);
+        for (auto& [k, v] : table.items()) keys[stem.substr(0, stem.find('.'))].insert(k);
     }
     ASSERT_TRUE(keys.count("zh-Hans"));
     ASSERT_TRUE(keys.count("en"));

@@ -1,0 +1,7 @@
+#include "content/scenes/battle_parts.h"
+
+namespace content::battle {
+
+void BuildAllies() {}
+
+}  // namespace content::battle

@@ -1,0 +1,7 @@
+#include "content/templates/allies.h"
+
+namespace content {
+
+void RegisterAllyTemplates(vk::Engine&) {}
+
+}  // namespace content

@@ -1,0 +1,7 @@
+#include "content/templates/weapons.h"
+
+namespace content {
+
+void RegisterWeaponTemplates(vk::Engine&) {}
+
+}  // namespace content
