@@ -1,0 +1,48 @@
+#pragma once
+// A button that steps through a list of values on each click, shows the selected one in upper
+// case, and with an event name stores it (string) in that bus slot and emits it.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/services/Haptics.h"
+#include "engine/ui/CallbackList.h"
+#include "engine/ui/PointerEvents.h"
+
+namespace vk {
+class Text;
+}
+
+namespace game {
+
+struct AudioData;
+
+class UIButtonSelector : public vk::Component, public vk::PointerHandler {
+public:
+    vk::Ref<vk::Text> textValue;
+    vk::CallbackList<> PointerDown;
+    std::string eventName;
+    // At least one entry.
+    std::vector<std::string> values;
+    std::shared_ptr<AudioData> audioClick;
+    vk::HapticPattern hapticType = vk::HapticPattern::None;
+
+    int Index() const { return index; }
+    // Wraps i into the list (so -1 is the last entry), selects that entry and shows it.
+    void SetIndex(int i);
+    const std::string& Value() const { return value; }
+    // Selects the first entry equal to s; nothing changes when there is none.
+    void SetValue(const std::string& s);
+
+    unsigned HandledPointerEvents() const override;
+    void OnPointerDown(vk::PointerEventData& data) override;
+    void OnPointerClick(vk::PointerEventData& data) override;
+
+private:
+    int index = 0;
+    std::string value;
+};
+
+}  // namespace game

@@ -1,0 +1,354 @@
+#include "game/ui/UIManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/services/Tween.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+#include "game/audio/GameAudioManager.h"
+#include "game/core/EventChannels.h"
+#include "game/core/ModelGamePlay.h"
+#include "game/core/PrefsStorage.h"
+#include "game/platform/SDKManager.h"
+#include "game/run/GameProcessManager.h"
+#include "game/ui/UISourceManager.h"
+#include "game/upgrades/UpgradeRule.h"
+
+namespace game {
+
+namespace {
+
+constexpr int kCardCount = 3;
+constexpr int kRarityCount = 4;
+constexpr float kBannerFadeInSeconds = 0.1f;
+constexpr float kBannerTypeSeconds = 2.0f;
+constexpr float kBannerHoldSeconds = 4.0f;
+constexpr float kBannerFadeOutSeconds = 2.0f;
+
+void SetActive(const vk::Ref<vk::GameObject>& object, bool active) {
+    if (vk::GameObject* o = object.Get()) o->SetActive(active);
+}
+
+void SetText(const vk::Ref<vk::Text>& label, std::string text) {
+    if (vk::Text* t = label.Get()) t->text = std::move(text);
+}
+
+vk::Button* ButtonOf(const TransformRef& t) { return t ? t->gameObject().GetComponent<vk::Button>() : nullptr; }
+
+GameProcessManager* RunManager(const char* what) {
+    GameProcessManager* run = GameProcessManager::Instance();
+    if (!run) vk::log::Error(std::string("No run manager in the scene for the ") + what + " button");
+    return run;
+}
+
+// A toggle is on while its saved switch holds 0.
+void BindToggle(const vk::Ref<vk::Toggle>& toggle, const char* key) {
+    vk::Toggle* t = toggle.Get();
+    if (!t) return;
+    t->SetIsOn(PrefsStorage::LoadPrefsData_Int(key) == 0);
+    const std::string name = key;
+    t->onValueChanged.Add([name](bool on) { PrefsStorage::SetPrefsData_Int(name, on ? 0 : 1); });
+}
+
+// The run manager's next owed weapon grant.
+template <class Run>
+void OfferNextWeapon(Run* run) {
+    if constexpr (requires { run->GetWeapon(); }) run->GetWeapon();
+}
+
+}  // namespace
+
+int ExpRequiredForLevel(int level) {
+    const std::vector<int>& table = ModelGamePlay::ExpLevelUpRequire;
+    if (table.empty()) return 0;
+    return table[size_t(std::clamp(level, 0, int(table.size()) - 1))];
+}
+
+UIManager* UIManager::Instance() { return instance.Get(); }
+
+void UIManager::Awake() {
+    if (!instance) {
+        instance = this;
+        isInstance_ = true;
+    } else {
+        vk::Destroy(&gameObject());
+    }
+    RegisterEvent();
+}
+
+void UIManager::Start() {
+    ShowUIPageStart();
+    InitOptionMenuToggle();
+}
+
+void UIManager::OnDestroy() {
+    UnRegisterEvent();
+    if (isInstance_ && instance.Get() == this) instance.Reset();
+}
+
+void UIManager::RegisterEvent() {
+    GameStartEvent::RegisterAfter({this, &UIManager::ShowUIPageGame});
+    GameStartEvent::RegisterAfter({this, &UIManager::InitBar});
+    GameFailEvent::Register({this, &UIManager::ShowUIPageFail});
+    GameWinEvent::Register({this, &UIManager::ShowUIPageWin});
+    UICounterEvent::Register({this, &UIManager::CounterTextShow});
+    ModelGamePlay::PlayerHealth.OnValueChanged += {this, &UIManager::UpdatePlayerHealth};
+    ModelGamePlay::ExpPlayer.OnValueChanged += {this, &UIManager::UpdatePlayerExpBar};
+    ModelGamePlay::CoinNum.OnValueChanged += {this, &UIManager::UpdateCoinNum};
+    if (CoinNumFailPage) ModelGamePlay::CoinNum.OnValueChanged += {this, &UIManager::UpdateCoinNumFailPage};
+    ModelGamePlay::CoinNum.OnValueChanged += {this, &UIManager::UpdateCoinNumWinPage};
+    AddButtonHandlers();
+    ReviveEvent::Register({this, &UIManager::OnPlayerRevive});
+}
+
+void UIManager::UnRegisterEvent() {
+    GameStartEvent::UnRegisterAfter({this, &UIManager::ShowUIPageGame});
+    GameStartEvent::UnRegisterAfter({this, &UIManager::InitBar});
+    GameFailEvent::UnRegister({this, &UIManager::ShowUIPageFail});
+    GameWinEvent::UnRegister({this, &UIManager::ShowUIPageWin});
+    UICounterEvent::UnRegister({this, &UIManager::CounterTextShow});
+    // Only this manager's own listeners: the other displays of the run state keep theirs.
+    ModelGamePlay::PlayerHealth.OnValueChanged -= {this, &UIManager::UpdatePlayerHealth};
+    ModelGamePlay::ExpPlayer.OnValueChanged -= {this, &UIManager::UpdatePlayerExpBar};
+    ModelGamePlay::CoinNum.OnValueChanged -= {this, &UIManager::UpdateCoinNum};
+    ModelGamePlay::CoinNum.OnValueChanged -= {this, &UIManager::UpdateCoinNumFailPage};
+    ModelGamePlay::CoinNum.OnValueChanged -= {this, &UIManager::UpdateCoinNumWinPage};
+    ReviveEvent::UnRegister({this, &UIManager::OnPlayerRevive});
+}
+
+void UIManager::AddButtonHandlers() {
+    vk::Ref<UIManager> self(this);
+    if (vk::Button* start = ButtonOf(sBtnStart)) start->onClick.Add([] { GameStartEvent::Trigger(); });
+    if (vk::Button* b = BtnFailClaim.Get())
+        b->onClick.Add([] {
+            if (GameProcessManager* run = RunManager("defeat claim")) run->ClaimGameFail();
+        });
+    if (vk::Button* b = BtnFailAds.Get()) {
+        vk::Ref<vk::Button> button(b);
+        b->onClick.Add([button] {
+            SDKManager::Instance().ShowRewardedVideo(BaseSDK::Placement::Revive, [button] {
+                if (GameProcessManager* run = RunManager("revive advert")) run->ClaimGameFailAfterAds();
+                if (button) button->gameObject().SetActive(false);
+            });
+        });
+    }
+    if (vk::Button* b = BtnWinClaim.Get())
+        b->onClick.Add([] {
+            if (GameProcessManager* run = RunManager("victory claim")) run->ClaimGameWin();
+        });
+    if (vk::Button* b = BtnWinAds.Get()) {
+        vk::Ref<vk::Button> button(b);
+        b->onClick.Add([button] {
+            SDKManager::Instance().ShowRewardedVideo(BaseSDK::Placement::DoubleReward, [button] {
+                if (GameProcessManager* run = RunManager("double reward advert")) run->ClaimGameWinAfterAds();
+                if (button) button->gameObject().SetActive(false);
+            });
+        });
+    }
+    if (vk::Button* b = BtnPause.Get())
+        b->onClick.Add([self] {
+            vk::log::Info("Pause");
+            if (self) self->ShowUIPagePause();
+            if (GameProcessManager* run = RunManager("pause")) run->GamePause();
+        });
+    if (vk::Button* b = BtnResume.Get())
+        b->onClick.Add([self] {
+            vk::log::Info("Resume");
+            if (self) self->ShowUIPageGame();
+            if (GameProcessManager* run = RunManager("resume")) run->GameResume();
+        });
+    if (vk::Button* b = BtnQuit.Get())
+        b->onClick.Add([] {
+            if (GameProcessManager* run = RunManager("quit")) run->GameQuit();
+        });
+}
+
+void UIManager::InitOptionMenuToggle() {
+    vk::Ref<UIManager> self(this);
+    if (vk::Button* b = ButtonOf(sBtnOption))
+        b->onClick.Add([self] {
+            if (self) self->ShowUIPageOption();
+        });
+    if (vk::Button* b = BtnOptionClose.Get())
+        b->onClick.Add([self] {
+            if (self) self->ShowUIPageStart();
+        });
+    BindToggle(TgSound, PrefsStorage::PrefsName::iSoundActive);
+    BindToggle(TgMusic, PrefsStorage::PrefsName::iMusicActive);
+    BindToggle(TgRedBlood, PrefsStorage::PrefsName::iRedBloodActive);
+}
+
+// Pages ----------------------------------------------------------------------------------------
+
+void UIManager::ShowPage(const vk::Ref<vk::GameObject>& page) {
+    for (const vk::Ref<vk::GameObject>* p : {&PageStart, &PageFail, &PageWin, &PageGame, &PagePause, &PageOption})
+        if (p != &page) SetActive(*p, false);
+    SetActive(page, true);
+    SetActive(UpgradeMenu, false);
+    SetActive(UIHealthBar, &page == &PageGame);
+}
+
+void UIManager::ShowUIPageStart() { ShowPage(PageStart); }
+void UIManager::ShowUIPageGame() { ShowPage(PageGame); }
+void UIManager::ShowUIPageFail() { ShowPage(PageFail); }
+void UIManager::ShowUIPageWin() { ShowPage(PageWin); }
+void UIManager::ShowUIPagePause() { ShowPage(PagePause); }
+void UIManager::ShowUIPageOption() { ShowPage(PageOption); }
+void UIManager::OnPlayerRevive() { ShowUIPageGame(); }
+
+// Bars and counters ----------------------------------------------------------------------------
+
+void UIManager::InitBar() {
+    const int maxHealth = ModelGamePlay::PlayerMaxHealht;
+    if (vk::Slider* bar = PlayerHealthBar.Get()) {
+        bar->SetMinValue(0.0f);
+        bar->SetMaxValue(float(maxHealth));
+        bar->SetValue(bar->MaxValue());
+    }
+    SetText(PlayerHealthText, std::to_string(maxHealth) + "/" + std::to_string(maxHealth));
+    if (vk::Slider* bar = ExpBar.Get()) {
+        bar->SetMaxValue(float(ExpRequiredForLevel(ModelGamePlay::PlayerLevel.Value())));
+        bar->SetValue(0.0f);
+    }
+    SetText(ExpText, "0%");
+}
+
+void UIManager::UpdatePlayerHealth(int playerCurrentHealth) {
+    if (vk::Slider* bar = PlayerHealthBar.Get()) bar->SetValue(float(playerCurrentHealth));
+    SetText(PlayerHealthText,
+            std::to_string(playerCurrentHealth) + "/" + std::to_string(ModelGamePlay::PlayerMaxHealht));
+}
+
+void UIManager::UpdatePlayerExpBar(int playerCurrExp) {
+    vk::Slider* bar = ExpBar.Get();
+    if (!bar) return;
+    bar->SetValue(float(playerCurrExp));
+    // Taken from the bar's value, which the bar keeps within its range. A bar without a range yet
+    // (no level table) reads 0%.
+    const float max = bar->MaxValue();
+    const float percent = max > 0.0f ? bar->Value() / max * 100.0f : 0.0f;
+    SetText(ExpText, std::to_string(std::lround(percent)) + "%");
+}
+
+void UIManager::UpdateCoinNum(int coinNum) { SetText(CoinNum, std::to_string(coinNum)); }
+void UIManager::UpdateCoinNumFailPage(int coinNum) { SetText(CoinNumFailPage, std::to_string(coinNum)); }
+void UIManager::UpdateCoinNumWinPage(int coinNum) { SetText(CoinNumWinPage, std::to_string(coinNum)); }
+
+void UIManager::CounterTextShow(int time) {
+    const int minutes = time / 60;
+    const int seconds = time % 60;
+    builderCounter.str("");
+    builderCounter.clear();
+    builderCounter << minutes << ":";
+    if (seconds <= 9) builderCounter << "0";
+    builderCounter << seconds;
+    SetText(Counter, builderCounter.str());
+}
+
+void UIManager::ShowNodeDescription(const std::string& description) {
+    vk::Text* banner = NodeDescription.Get();
+    if (!banner) {
+        vk::log::Error("The interface has no banner for the message \"" + description + "\"");
+        return;
+    }
+    StopRoutine(nodeFade);
+    vk::Ref<vk::Text> label(banner);
+    auto getColour = [label] { return label ? label->color : vk::Color(0.0f); };
+    auto setColour = [label](const vk::Color& c) {
+        if (label) label->color = c;
+    };
+    vk::tween::Fade(getColour, setColour, 1.0f, kBannerFadeInSeconds).SetTarget(*banner);
+    banner->richText = true;
+    banner->text = "";
+    vk::tween::Typewriter(
+        [label](const std::string& s) {
+            if (label) label->text = s;
+        },
+        description, kBannerTypeSeconds)
+        .SetTarget(*banner);
+    nodeFade = StartRoutine(NodeFadeOut());
+}
+
+vk::Routine UIManager::NodeFadeOut() {
+    co_await vk::WaitForSeconds(kBannerHoldSeconds);
+    vk::Ref<vk::Text> label = NodeDescription;
+    if (!label) co_return;
+    vk::tween::Fade([label] { return label ? label->color : vk::Color(0.0f); },
+                    [label](const vk::Color& c) {
+                        if (label) label->color = c;
+                    },
+                    0.0f, kBannerFadeOutSeconds)
+        .SetTarget(*label.Get());
+}
+
+void UIManager::DebugUI(const std::string& text) { SetText(DebugText, text); }
+
+// Card menus -----------------------------------------------------------------------------------
+
+void UIManager::ShowUpgradeMenu(const std::vector<std::shared_ptr<UpgradeRule>>& rules) { ShowCardMenu(rules, false); }
+
+void UIManager::ShowGetWeaponMenu(const std::vector<std::shared_ptr<UpgradeRule>>& rules) { ShowCardMenu(rules, true); }
+
+void UIManager::ShowCardMenu(const std::vector<std::shared_ptr<UpgradeRule>>& rules, bool weaponGrant) {
+    const size_t slots = std::min({size_t(kCardCount), Descriptions.size(), Titles.size(), ImagesUpgrade.size(),
+                                   FillBackgrounds.size(), BtnsUpgrade.size()});
+    if (rules.size() < size_t(kCardCount) || slots < size_t(kCardCount))
+        vk::log::Error("The card menu needs three cards and three card slots; it has " + std::to_string(rules.size()) +
+                       " cards and " + std::to_string(slots) + " slots");
+    SetActive(UpgradeMenu, true);
+    SetActive(PlayerHealthGO, false);
+    const UISourceManager* icons = GetComponent<UISourceManager>();
+    vk::Ref<UIManager> self(this);
+    for (size_t i = 0; i < std::min(slots, rules.size()); ++i) {
+        UpgradeRule* rule = rules[i].get();
+        if (!rule) {
+            vk::log::Error("The card menu was given an empty card at place " + std::to_string(i));
+            continue;
+        }
+        // The description first: a card with a random target chooses it there, and its title and
+        // icon follow that choice.
+        SetText(Descriptions[i], rule->GetDescription());
+        SetText(Titles[i], rule->GetTitle());
+        if (vk::Image* image = ImagesUpgrade[i].Get())
+            image->sprite = icons ? icons->GetImageByName(rule->GetTextureName()) : nullptr;
+        if (weaponGrant) SetGamePlayUpgradeBacks(FillBackgrounds[i].Get(), 0);
+        else if (rule->rarity >= 0 && rule->rarity < kRarityCount)
+            SetGamePlayUpgradeBacks(FillBackgrounds[i].Get(), rule->rarity);
+        vk::Button* button = BtnsUpgrade[i].Get();
+        if (!button) continue;
+        std::shared_ptr<UpgradeRule> picked = rules[i];
+        button->onClick.Add([self, picked, weaponGrant] {
+            picked->EffectAction();
+            UIManager* ui = self.Get();
+            if (!ui) return;
+            ui->CloseUpgradeMenu();
+            if (GameAudioManager* audio = GameAudioManager::Instance.Get()) audio->PlayAudio(AudioIndex::UIUpgradeBtnClicked);
+            SetActive(ui->PlayerHealthGO, true);
+            if (weaponGrant) {
+                if (GameProcessManager* run = RunManager("weapon card")) OfferNextWeapon(run);
+            }
+        });
+    }
+}
+
+void UIManager::SetGamePlayUpgradeBacks(vk::Transform* fillBack, int index) {
+    if (!fillBack) return;
+    for (vk::Transform* child : fillBack->Children()) child->gameObject().SetActive(false);
+    if (index < fillBack->ChildCount()) fillBack->GetChild(index)->gameObject().SetActive(true);
+}
+
+void UIManager::CloseUpgradeMenu() {
+    vk::Time::SetTimeScale(1.0f);
+    SetActive(UpgradeMenu, false);
+    for (const vk::Ref<vk::Button>& b : BtnsUpgrade)
+        if (vk::Button* button = b.Get()) button->onClick.Clear();
+    if (vk::Slider* bar = ExpBar.Get())
+        bar->SetMaxValue(float(ExpRequiredForLevel(ModelGamePlay::PlayerLevel.Value())));
+}
+
+}  // namespace game

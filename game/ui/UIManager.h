@@ -1,0 +1,138 @@
+#pragma once
+// The battle's interface manager, on the interface canvas. It shows one of the six pages (start,
+// game, pause, options, victory, defeat) at a time, turns the player's taps into the run's
+// operations (the start button raises GameStartEvent; pause, resume, quit and claim go to the run
+// manager; the two advert buttons ask the platform SDK for a rewarded video), follows the run on
+// the typed channels and the run state's observable values (bars, counters, coin texts), and
+// shows the level-up and weapon-grant card menus for the run manager.
+//
+// The start page's permanent-upgrade panels are their own component (placed with the panels);
+// the fields naming them here are for the scene's wiring.
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "game/core/TransformRef.h"
+
+namespace vk {
+class Button;
+class Image;
+class Slider;
+class Text;
+class Toggle;
+}  // namespace vk
+
+namespace game {
+
+class UpgradeRule;
+
+class UIManager : public vk::Component {
+public:
+    // The live manager, or nullptr.
+    static UIManager* Instance();
+
+    // Set in the scene.
+    TransformRef PanelFirePower;
+    TransformRef PanelSurvive;
+    TransformRef PanelWeaponAdd;
+    TransformRef PanelSupportingForce;
+    TransformRef sBtnStart;     // carries a button
+    TransformRef sBtnUpgrade;   // carries a button
+    TransformRef sBtnOption;    // carries a button
+    TransformRef sBtnAddCoin;
+    TransformRef sCoinUI;
+
+    vk::Ref<vk::GameObject> PageStart;
+    vk::Ref<vk::GameObject> PageFail;
+    vk::Ref<vk::GameObject> PageWin;
+    vk::Ref<vk::GameObject> PageGame;
+    vk::Ref<vk::GameObject> PagePause;
+    vk::Ref<vk::GameObject> PageOption;
+
+    vk::Ref<vk::Text> Counter;
+    vk::Ref<vk::Text> CoinNum;
+    vk::Ref<vk::Button> BtnPause;
+    vk::Ref<vk::Button> BtnResume;
+    vk::Ref<vk::Button> BtnQuit;
+    vk::Ref<vk::Slider> PlayerHealthBar;
+    vk::Ref<vk::Text> PlayerHealthText;
+    vk::Ref<vk::GameObject> PlayerHealthGO;
+    vk::Ref<vk::GameObject> UpgradeMenu;
+    vk::Ref<vk::Slider> ExpBar;
+    vk::Ref<vk::Text> ExpText;
+    std::vector<vk::Ref<vk::Text>> Titles;
+    std::vector<vk::Ref<vk::Text>> Descriptions;
+    std::vector<vk::Ref<vk::Button>> BtnsUpgrade;
+    std::vector<vk::Ref<vk::Image>> ImagesUpgrade;
+    std::vector<TransformRef> FillBackgrounds;   // one child per rarity
+    vk::Ref<vk::GameObject> UIHealthBar;
+    vk::Ref<vk::Button> BtnOptionClose;
+    vk::Ref<vk::Toggle> TgSound;
+    vk::Ref<vk::Toggle> TgMusic;
+    vk::Ref<vk::Toggle> TgRedBlood;
+    vk::Ref<vk::Button> BtnFailClaim;
+    vk::Ref<vk::Button> BtnFailAds;
+    vk::Ref<vk::Text> CoinNumFailPage;   // optional
+    vk::Ref<vk::Button> BtnWinClaim;
+    vk::Ref<vk::Button> BtnWinAds;
+    vk::Ref<vk::Text> CoinNumWinPage;
+    vk::Ref<vk::Text> DebugText;
+    vk::Ref<vk::Text> NodeDescription;   // the banner of area messages
+
+    void ShowUIPageStart();
+    // The level-up, pick-up and supporting-force card menu: cards 0 to 2 of `rules`.
+    void ShowUpgradeMenu(const std::vector<std::shared_ptr<UpgradeRule>>& rules);
+    // The weapon-grant menu of the permanent upgrades; a pick asks the run manager for the next.
+    void ShowGetWeaponMenu(const std::vector<std::shared_ptr<UpgradeRule>>& rules);
+    // Types an area message into the banner, which fades out 4 s after the last one.
+    void ShowNodeDescription(const std::string& description);
+    void DebugUI(const std::string& text);
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void ShowUIPageGame();
+    void ShowUIPageFail();
+    void ShowUIPageWin();
+    void ShowUIPagePause();
+    void ShowUIPageOption();
+    void ShowPage(const vk::Ref<vk::GameObject>& page);
+    void OnPlayerRevive();
+    void InitOptionMenuToggle();
+    void RegisterEvent();
+    void UnRegisterEvent();
+    void AddButtonHandlers();
+
+    // Bars and counters.
+    void InitBar();
+    void UpdatePlayerHealth(int playerCurrentHealth);
+    void UpdatePlayerExpBar(int playerCurrExp);
+    void UpdateCoinNum(int coinNum);
+    void UpdateCoinNumFailPage(int coinNum);
+    void UpdateCoinNumWinPage(int coinNum);
+    void CounterTextShow(int time);
+    vk::Routine NodeFadeOut();
+
+    // Card menus.
+    void ShowCardMenu(const std::vector<std::shared_ptr<UpgradeRule>>& rules, bool weaponGrant);
+    void SetGamePlayUpgradeBacks(vk::Transform* fillBack, int index);
+    void CloseUpgradeMenu();
+
+    bool isInstance_ = false;
+    std::ostringstream builderCounter;
+    vk::RoutineHandle nodeFade;
+
+    static inline vk::Ref<UIManager> instance;
+};
+
+// Experience needed to leave `level`: its row of the table, the last row past the end, 0 for an
+// empty table.
+int ExpRequiredForLevel(int level);
+
+}  // namespace game
