@@ -18,6 +18,8 @@
 #include "game/run/CamManager.h"
 #include "game/run/ExperienceManager.h"
 #include "game/run/GameProcessManager.h"
+#include "game/run/Ground.h"
+#include "game/run/NodesAirWallManager.h"
 
 namespace content::battle {
 namespace {
@@ -43,14 +45,15 @@ void BuildLighting() {
 
 void BuildField() {
     GameObject& ground = GameObject::Create("Ground");
-    ground.SetTag(game::ModelTag::Ground);
+    ground.AddComponent<game::Ground>();
     auto& box = ground.AddComponent<vk::BoxCollider>();
     // Its top lies a little below the mecha's soles, so walking drags on nothing.
     box.SetCenter({0.0f, -0.5f - kGroundGap, 0.0f});
     box.SetSize({kFieldWidth + 2.0f * kWallThickness, 1.0f, kFieldLength + 2.0f * kWallThickness});
     battle_model::BuildFloor(ground, {kFieldWidth + 20.0f, kFieldLength + 20.0f});
 
-    // Four walls close the field; the mecha bumps into them.
+    // See-through walls close the field; the mecha bumps into them. They stand as one wall, the
+    // first and only node of the wall chain, whose look flows along the band.
     struct Wall {
         const char* name;
         glm::vec3 centre;
@@ -65,12 +68,14 @@ void BuildField() {
         {"Wall West", {-hx, kWallHeight * 0.5f, 0.0f}, {kWallThickness, kWallHeight, kFieldLength}},
     };
     GameObject& wallRoot = GameObject::Create("Walls");
+    GameObject& airWall = GameObject::Create("Air Wall", &wallRoot.transform());
     for (const Wall& w : walls) {
-        GameObject& o = GameObject::Create(w.name, &wallRoot.transform());
+        GameObject& o = GameObject::Create(w.name, &airWall.transform());
         o.transform().SetPosition(w.centre);
         o.AddComponent<vk::BoxCollider>().SetSize(w.size);
-        battle_model::BuildWall(o, w.size);
     }
+    battle_model::BuildAirWalls(airWall, {kFieldWidth, kFieldLength}, kWallHeight);
+    wallRoot.AddComponent<game::NodesAirWallManager>().AirWalls = {&airWall};
 }
 
 void BuildManagers() {

@@ -1,0 +1,182 @@
+#include "content/templates/field_models.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace content::field_model {
+namespace {
+
+using vk::GameObject;
+using vk::PrimitiveType;
+using vk::Transform;
+
+std::shared_ptr<vk::Material> Glowing(const glm::vec4& colour, const glm::vec3& emission) {
+    auto m = vk::Material::Make(colour, vk::Shading::Unlit);
+    m->emission = emission;
+    return m;
+}
+
+struct Palette {
+    std::shared_ptr<vk::Material> heart = Glowing({1.0f, 0.2f, 0.25f, 1.0f}, {0.9f, 0.1f, 0.15f});
+    std::shared_ptr<vk::Material> kit = vk::Material::Make({0.95f, 0.95f, 0.95f, 1.0f});
+    std::shared_ptr<vk::Material> gold = Glowing({1.0f, 0.8f, 0.2f, 1.0f}, {0.9f, 0.6f, 0.1f});
+    std::shared_ptr<vk::Material> shield = Glowing({0.3f, 0.6f, 1.0f, 1.0f}, {0.15f, 0.4f, 0.9f});
+    std::shared_ptr<vk::Material> rim = vk::Material::Make({0.8f, 0.85f, 0.9f, 1.0f});
+    std::shared_ptr<vk::Material> ring = Glowing({1.0f, 1.0f, 1.0f, 0.5f}, {0.4f, 0.4f, 0.4f});
+    std::shared_ptr<vk::Material> glass = vk::Material::Make({0.25f, 0.35f, 0.45f, 1.0f});
+    std::shared_ptr<vk::Material> door = vk::Material::Make({0.35f, 0.22f, 0.14f, 1.0f});
+    std::shared_ptr<vk::Material> bark = vk::Material::Make({0.40f, 0.28f, 0.18f, 1.0f});
+    std::shared_ptr<vk::Material> leaves = vk::Material::Make({0.30f, 0.52f, 0.25f, 1.0f});
+    std::shared_ptr<vk::Material> needles = vk::Material::Make({0.20f, 0.40f, 0.25f, 1.0f});
+    std::shared_ptr<vk::Material> stone = vk::Material::Make({0.52f, 0.52f, 0.50f, 1.0f});
+    std::shared_ptr<vk::Material> wood = vk::Material::Make({0.62f, 0.46f, 0.26f, 1.0f});
+    std::shared_ptr<vk::Material> drum = vk::Material::Make({0.45f, 0.30f, 0.20f, 1.0f});
+
+    Palette() { ring->blend = vk::BlendMode::Transparent; }
+};
+
+const Palette& Colours() {
+    static const Palette palette;
+    return palette;
+}
+
+// One material per colour, so houses of one look draw in one batch.
+std::shared_ptr<vk::Material> Shared(const glm::vec4& colour) {
+    static std::vector<std::pair<glm::vec4, std::shared_ptr<vk::Material>>> made;
+    for (auto& [c, m] : made)
+        if (c == colour) return m;
+    made.emplace_back(colour, vk::Material::Make(colour));
+    return made.back().second;
+}
+
+GameObject& Node(const std::string& name, Transform& parent, const glm::vec3& position) {
+    GameObject& o = GameObject::Create(name, &parent);
+    o.transform().SetLocalPosition(position);
+    return o;
+}
+
+GameObject& Part(const std::string& name, Transform& parent, PrimitiveType shape, const glm::vec3& position,
+                 const glm::vec3& scale, const std::shared_ptr<vk::Material>& material, bool shadows = true) {
+    GameObject& o = Node(name, parent, position);
+    o.transform().SetLocalScale(scale);
+    o.AddComponent<vk::MeshRenderer>(vk::Mesh::Primitive(shape), material).castShadows = shadows;
+    return o;
+}
+
+constexpr float kPickUpHeight = 1.2f;
+
+GameObject& PickUpBase(GameObject& root) {
+    Part("Ring", root.transform(), PrimitiveType::Cylinder, {0.0f, 0.03f, 0.0f}, {1.8f, 0.02f, 1.8f},
+         Colours().ring, false);
+    return Node("Model", root.transform(), {0.0f, kPickUpHeight, 0.0f});
+}
+
+}  // namespace
+
+void BuildHeart(GameObject& root) {
+    const Palette& c = Colours();
+    Transform& m = PickUpBase(root).transform();
+    Part("Kit", m, PrimitiveType::Box, {0.0f, 0.0f, 0.0f}, {0.9f, 0.9f, 0.35f}, c.kit);
+    Part("Cross Bar", m, PrimitiveType::Box, {0.0f, 0.0f, 0.0f}, {0.65f, 0.2f, 0.4f}, c.heart, false);
+    Part("Cross Post", m, PrimitiveType::Box, {0.0f, 0.0f, 0.0f}, {0.2f, 0.65f, 0.4f}, c.heart, false);
+}
+
+void BuildLevelUp(GameObject& root) {
+    const Palette& c = Colours();
+    Transform& m = PickUpBase(root).transform();
+    Part("Shaft", m, PrimitiveType::Box, {0.0f, -0.2f, 0.0f}, {0.3f, 0.6f, 0.3f}, c.gold);
+    Part("Head", m, PrimitiveType::Cone, {0.0f, 0.1f, 0.0f}, {0.9f, 0.6f, 0.9f}, c.gold);
+}
+
+void BuildShield(GameObject& root) {
+    const Palette& c = Colours();
+    Transform& m = PickUpBase(root).transform();
+    GameObject& face = Part("Face", m, PrimitiveType::Cylinder, {0.0f, 0.0f, 0.0f}, {1.0f, 0.08f, 1.0f}, c.shield);
+    face.transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
+    GameObject& rim = Part("Rim", m, PrimitiveType::Cylinder, {0.0f, 0.0f, 0.0f}, {1.15f, 0.05f, 1.15f}, c.rim);
+    rim.transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
+    Part("Boss", m, PrimitiveType::Sphere, {0.0f, 0.0f, -0.06f}, {0.3f, 0.3f, 0.2f}, c.rim, false);
+}
+
+void BuildHouse(GameObject& model, const HouseLook& look) {
+    const Palette& c = Colours();
+    Transform& t = model.transform();
+    const glm::vec3 s = look.size;
+    Part("Walls", t, PrimitiveType::Box, {0.0f, s.y * 0.5f, 0.0f}, s, Shared(look.walls));
+    // A flat roof slab with a low ridge block on top.
+    Part("Roof", t, PrimitiveType::Box, {0.0f, s.y + 0.15f, 0.0f}, {s.x + 0.5f, 0.3f, s.z + 0.5f}, Shared(look.roof));
+    Part("Ridge", t, PrimitiveType::Box, {0.0f, s.y + 0.6f, 0.0f}, {s.x * 0.6f, 0.6f, s.z * 0.6f}, Shared(look.roof));
+    Part("Door", t, PrimitiveType::Box, {0.0f, 1.0f, -s.z * 0.5f - 0.02f}, {1.0f, 2.0f, 0.06f}, c.door, false);
+    for (int side : {-1, 1}) {
+        Part("Window", t, PrimitiveType::Box, {side * s.x * 0.3f, s.y * 0.6f, -s.z * 0.5f - 0.02f},
+             {0.8f, 0.8f, 0.06f}, c.glass, false);
+        Part("Window", t, PrimitiveType::Box, {side * (s.x * 0.5f + 0.02f), s.y * 0.6f, 0.0f}, {0.06f, 0.8f, 0.8f},
+             c.glass, false);
+    }
+}
+
+std::vector<Fragment> BuildHouseFragments(GameObject& set, const HouseLook& look) {
+    std::vector<Fragment> out;
+    const glm::vec3 s = look.size;
+    const glm::ivec3 n = glm::max(look.pieces, glm::ivec3(1));
+    const glm::vec3 cell = s / glm::vec3(n);
+    auto walls = Shared(look.walls);
+    auto roof = Shared(look.roof);
+    // The walls' blocks, with a small gap so they come apart cleanly.
+    for (int y = 0; y < n.y; ++y)
+        for (int x = 0; x < n.x; ++x)
+            for (int z = 0; z < n.z; ++z) {
+                const glm::vec3 centre{-s.x * 0.5f + cell.x * (float(x) + 0.5f), cell.y * (float(y) + 0.5f),
+                                       -s.z * 0.5f + cell.z * (float(z) + 0.5f)};
+                const glm::vec3 size = cell * 0.96f;
+                GameObject& f = Node("Fragment", set.transform(), centre);
+                Part("Look", f.transform(), PrimitiveType::Box, glm::vec3(0.0f), size, walls);
+                out.push_back({&f, size});
+            }
+    // The roof in two halves.
+    for (int side : {-1, 1}) {
+        const glm::vec3 size{(s.x + 0.5f) * 0.5f * 0.98f, 0.3f, s.z + 0.5f};
+        GameObject& f = Node("Roof Fragment", set.transform(), {side * (s.x + 0.5f) * 0.25f, s.y + 0.15f, 0.0f});
+        Part("Look", f.transform(), PrimitiveType::Box, glm::vec3(0.0f), size, roof);
+        out.push_back({&f, size});
+    }
+    return out;
+}
+
+void BuildProp(GameObject& prop, PropKind kind, float scale) {
+    const Palette& c = Colours();
+    GameObject& model = Node("Model", prop.transform(), glm::vec3(0.0f));
+    model.transform().SetLocalScale(glm::vec3(scale));
+    Transform& t = model.transform();
+    switch (kind) {
+        case PropKind::Tree:
+            Part("Trunk", t, PrimitiveType::Cylinder, {0.0f, 1.0f, 0.0f}, {0.35f, 1.0f, 0.35f}, c.bark);
+            Part("Crown", t, PrimitiveType::Sphere, {0.0f, 2.8f, 0.0f}, {2.2f, 2.0f, 2.2f}, c.leaves);
+            break;
+        case PropKind::Pine:
+            Part("Trunk", t, PrimitiveType::Cylinder, {0.0f, 0.6f, 0.0f}, {0.3f, 0.6f, 0.3f}, c.bark);
+            Part("Lower", t, PrimitiveType::Cone, {0.0f, 1.0f, 0.0f}, {2.0f, 2.2f, 2.0f}, c.needles);
+            Part("Upper", t, PrimitiveType::Cone, {0.0f, 2.4f, 0.0f}, {1.4f, 1.8f, 1.4f}, c.needles);
+            break;
+        case PropKind::Rock:
+            Part("Rock", t, PrimitiveType::Sphere, {0.0f, 0.35f, 0.0f}, {1.6f, 0.9f, 1.2f}, c.stone);
+            Part("Chip", t, PrimitiveType::Sphere, {0.7f, 0.2f, 0.3f}, {0.6f, 0.45f, 0.5f}, c.stone);
+            break;
+        case PropKind::Crate:
+            Part("Crate", t, PrimitiveType::Box, {0.0f, 0.5f, 0.0f}, {1.0f, 1.0f, 1.0f}, c.wood);
+            Part("Crate", t, PrimitiveType::Box, {0.3f, 1.3f, 0.1f}, {0.6f, 0.6f, 0.6f}, c.wood);
+            break;
+        case PropKind::Barrels:
+            for (int i = 0; i < 3; ++i)
+                Part("Barrel", t, PrimitiveType::Cylinder, {0.6f * float(i - 1), 0.5f, 0.25f * float(i % 2)},
+                     {0.55f, 0.5f, 0.55f}, c.drum);
+            break;
+    }
+}
+
+}  // namespace content::field_model
