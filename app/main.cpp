@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "app/AutoPlay.h"
 #include "content/Content.h"
 #include "engine/boot/Boot.h"
 #include "engine/core/Engine.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     std::string scene = "Opening";
     std::string quality;
     bool developer = false;
+    bool autoplay = false;
     cli.add_flag("--headless", headless, "Run without a window or audio device");
     cli.add_option("--seconds", seconds, "Stop after this much game time")->check(CLI::NonNegativeNumber);
     cli.add_option("--frames", frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
@@ -50,6 +52,7 @@ int main(int argc, char** argv) {
     cli.add_option("--quality", quality, "Graphics quality at start")
         ->check(CLI::IsMember({"Low", "Medium", "High", "Ultra"}));
     cli.add_flag("--developer", developer, "Turn on the developer keys of the battle (F, S, D, G)");
+    cli.add_flag("--autoplay", autoplay, "Press start by itself and take the first card of every menu");
     CLI11_PARSE(cli, argc, argv);
     game::GameProcessManager::DeveloperKeys = developer;
 
@@ -102,6 +105,7 @@ int main(int argc, char** argv) {
         auto deadline = last;
         const bool fixed = dt > 0.0f;
         long frame = 0;
+        app::AutoPlay autoPlay;
         while (!engine.QuitRequested()) {
             float step = dt;
             if (!fixed) {
@@ -111,6 +115,7 @@ int main(int argc, char** argv) {
             }
             engine.Frame(step);
             ++frame;
+            if (autoplay) autoPlay.AfterFrame(vk::Time::UnscaledElapsed());
             if (frames > 0 && frame >= frames) break;
             if (seconds > 0.0 && vk::Time::UnscaledElapsed() + 1e-9 >= seconds) break;
             if (headless && frames == 0 && seconds == 0.0 && fixed) break;

@@ -22,7 +22,9 @@
 #include "game/enemies/EnemyManagerBaseHuman.h"
 #include "game/enemies/EnemyManagerBaseTank.h"
 #include "game/enemies/EnemySpawnManager.h"
+#include "engine/ui/Controls.h"
 #include "game/run/GameProcessManager.h"
+#include "game/ui/UIManager.h"
 
 namespace {
 
@@ -60,16 +62,35 @@ protected:
     void OnFail() { failAt.push_back(vk::Time::Elapsed() - startedAt); }
     void OnCounter(int seconds) { lastCounter = seconds; }
 
+    // A tap as the pointer makes it: only a shown, interactable button reacts.
+    static bool Press(vk::Button* button) {
+        if (!button || !button->IsActiveAndEnabled() || !button->IsInteractable()) return false;
+        button->onClick.Invoke();
+        return true;
+    }
+
+    // The battle opens on the start page; its start button starts the run.
     void StartRun() {
         ASSERT_TRUE(engine.LoadSceneNow(content::battle::kSceneName));
-        engine.Frame(kDt);   // the run manager's first frame loads the experience table
-        game::GameStartEvent::Trigger();
+        for (int i = 0; i < 30; ++i) engine.Frame(kDt);   // the start page shows
+        game::UIManager* ui = game::UIManager::Instance();
+        ASSERT_NE(ui, nullptr);
+        ASSERT_TRUE(ui->PageStart && ui->PageStart->ActiveInHierarchy());
+        ASSERT_TRUE(ui->sBtnStart);
+        ASSERT_TRUE(Press(ui->sBtnStart->gameObject().GetComponent<vk::Button>()));
         startedAt = vk::Time::Elapsed();
     }
 
-    // One frame, counting the enemies that died in it (tanks apart: each earns a coin).
+    // One frame, counting the enemies that died in it (tanks apart: each earns a coin). A card
+    // menu that has opened, pausing the game, is answered with its first card.
     void Step() {
         engine.Frame(kDt);
+        if (game::UIManager* ui = game::UIManager::Instance();
+            ui && ui->UpgradeMenu && ui->UpgradeMenu->ActiveInHierarchy() && !ui->BtnsUpgrade.empty()) {
+            EXPECT_EQ(vk::Time::TimeScale(), 0.0f) << "a card menu pauses the game";
+            if (Press(ui->BtnsUpgrade.front().Get())) ++picks;
+            EXPECT_EQ(vk::Time::TimeScale(), 1.0f) << "a pick resumes it";
+        }
         auto* spawner = game::EnemySpawnManager::Instance();
         if (!spawner) return;
         for (auto& e : spawner->enemies) {
@@ -91,6 +112,7 @@ protected:
     int lastCounter = -1;
     int kills = 0;
     int tanks = 0;
+    int picks = 0;
     std::vector<bool> dead;
 };
 
@@ -137,6 +159,7 @@ TEST_F(BattleRun, CirclingUnkillableMechaWinsAtTheEndOfTheCountdown) {
     EXPECT_GT(farthest, 30.0f) << "the joystick drove the mecha round the field";
     EXPECT_GT(kills, 300);
     EXPECT_GE(ModelGamePlay::PlayerLevel.Value(), 10) << "orbs raised the level";
+    EXPECT_GE(picks, ModelGamePlay::PlayerLevel.Value()) << "every level offered its cards";
     EXPECT_EQ(ModelGamePlay::PlayerHealth.Value(), ModelGamePlay::PlayerMaxHealht);
 
     Step();
