@@ -97,6 +97,8 @@ int main(int argc, char** argv) {
         engine.LoadSceneNow(scene);
         if (!screenshot.empty()) {
             if (frames <= 0) frames = 1;
+            const auto folder = std::filesystem::path(screenshot).parent_path();
+            if (!folder.empty()) std::filesystem::create_directories(folder, ec);
             renderer.RequestScreenshot(screenshot, int(frames));
         }
 
@@ -115,7 +117,7 @@ int main(int argc, char** argv) {
             }
             engine.Frame(step);
             ++frame;
-            if (autoplay) autoPlay.AfterFrame(vk::Time::UnscaledElapsed());
+            if (autoplay) autoPlay.AfterFrame();
             if (frames > 0 && frame >= frames) break;
             if (seconds > 0.0 && vk::Time::UnscaledElapsed() + 1e-9 >= seconds) break;
             if (headless && frames == 0 && seconds == 0.0 && fixed) break;
