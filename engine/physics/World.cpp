@@ -448,7 +448,9 @@ void World::RebuildBody(BodyEntry& b) {
         e->version = e->comp->transform().WorldVersion();
     }
     if (b.shapeChildren.empty()) {
-        if (!b.warned) {
+        // A body that has been simulated lost its colliders on purpose (switched off at a death,
+        // say): only a body that never had any is an authoring mistake worth a warning.
+        if (!b.warned && !b.proxy.rb) {
             if (b.solids.empty() && b.triggers.empty())
                 log::Warning(r.DebugName() + ": the body has no colliders; it is not simulated");
             else if (!r.IsKinematic() && b.solids.empty())

@@ -197,4 +197,18 @@ TEST_F(BodyTest, GravityCanBeChanged) {
     EXPECT_NEAR(rb.Velocity().y, 0.0f, 1e-6f);
 }
 
+TEST_F(BodyTest, OnlyABodyThatNeverHadCollidersIsWarnedAbout) {
+    LogCapture log;
+    Rigidbody& bare = GameObject::Create("bare").AddComponent<Rigidbody>();
+    Rigidbody& ball = Ball("ball", {0, 0, 0});
+    Step();
+    EXPECT_EQ(log.Count("'bare'"), 1) << "an authoring mistake";
+    EXPECT_FALSE(log.Contains("'ball'"));
+
+    ball.GetComponent<SphereCollider>()->SetEnabled(false);   // switched off on purpose
+    Step();
+    EXPECT_FALSE(log.Contains("'ball'"));
+    (void)bare;
+}
+
 }  // namespace
