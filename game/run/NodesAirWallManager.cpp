@@ -6,6 +6,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/core/EventChannels.h"
 #include "game/core/ModelGamePlay.h"
+#include "game/ui/UIManager.h"
 
 namespace game {
 
@@ -67,7 +68,10 @@ vk::Routine NodesAirWallManager::DetectIfPlayerEnterNextNode(int opened) {
 
 void NodesAirWallManager::LockLastWall() {
     const std::string text = NodeText(wallIndex);
-    (void)text;
+    if (!text.empty()) {
+        if (UIManager* ui = UIManager::Instance()) ui->ShowNodeDescription(text);
+        else vk::log::Warning(DebugName() + ": no interface for the area banner \"" + text + "\"");
+    }
     if (vk::GameObject* wall = AirWalls[size_t(wallIndex - 1)].Get()) wall->SetActive(true);
 }
 
