@@ -26,22 +26,12 @@ struct PUpgradeInfo {
     bool affordable = false;  // the saved coins cover the cost
 };
 
-// Mecha health, walking speed, weapons' attack-speed bonus and damage bonus.
-struct PUpgradeTotals {
-    int health = 0;
-    float moveSpeed = 0.0f;
-    float attackSpeed = 0.0f;
-    int damage = 0;
-};
-
 class PermanentUpgrade {
 public:
     PermanentUpgrade() = delete;
 
-    static constexpr int maxIndexFirePower = 6;
-    static constexpr int maxIndexMecha = 6;
-    static constexpr int maxIndexWeapon = 6;
-    static constexpr int maxIndexSF = 6;
+    // Steps per track.
+    static constexpr int kSteps = 6;
 
     // Cost of the next step, step index min(level, 5), description of the step before it, and
     // whether it is affordable.
@@ -60,27 +50,26 @@ public:
     static void PermanentUpgradeActionWeapon();
     static void PermanentUpgradeActionSF();
 
-    // Summaries: (total health, total walking speed, attack speed bonus, damage bonus) of the
-    // mecha in the scene; the saved bonuses; the bonuses of all steps together.
-    static PUpgradeTotals GetPermanentUpgradeTotalInfo();
-    static PUpgradeTotals GetPermanentUpgradeInfo();
-    static PUpgradeTotals GetPermanentUpgradeMaxInfo();
-
 private:
+    struct Track {
+        std::vector<int> costs;
+        std::vector<std::string> description;
+    };
+
+    // The track's table rows, read on first use.
+    static const Track& ReadTrack(const std::string& track, bool logCosts);
     static int GetUpgradeCoinRequire(const std::string& typeName);
+    // min(level, 5): the step bought next.
     static int GetCurrentUpgradeIndex(const std::string& indexName);
-    static int GetCurrentUpgradeIndexOut(const std::string& indexName);
     static std::string GetCurrentDescription(const std::string& typeName);
     static std::string GetCurrentDescriptionOut(const std::string& typeName);
-    static void SpendCoins(const std::string& coinName);
-    static void CurrentUpgradeIndexIncrease(const std::string& name);
-    static int MaxIndex(const std::string& track);
-    static void ReadTrack(const std::string& track);
-    static void Buy(const std::string& track);
-    static std::string DescriptionAt(const std::string& track, int row);
+    static std::string DescriptionOfRow(const std::string& track, int row);
+    // The table has a row for the step bought next.
+    static bool HasNextStep(const std::string& track);
+    static void PermanentUpgradeAction(const std::string& track);
+    static void ApplyStep(const std::string& track, int step);
 
-    static inline std::map<std::string, std::vector<int>> costs;
-    static inline std::map<std::string, std::vector<std::string>> description;
+    static inline std::map<std::string, Track> tracks;
 };
 
 }  // namespace game
