@@ -56,11 +56,12 @@ void SupportingForceBase::Awake() {
     InitComponent();
     hitTransform_ = transform().Find(kHitTransform);
     if (!hitTransform_) vk::log::Error(DebugName() + ": no child \"HitTransform\"; enemies cannot aim at this unit");
+    if (SFDataLoaded) return;
     if (std::optional<SupportingForceDataBase> record = SupportingForceDataBase::Load(SFDataName)) {
         SFData = *record;
         SFDataLoaded = true;
     } else {
-        vk::log::Error(DebugName() + ": stat record \"" + SFDataName + "\" missing; the unit fights with zeros");
+        vk::log::Error(DebugName() + ": no stat record \"" + SFDataName + "\"; the unit fights with zeros");
     }
 }
 
@@ -279,7 +280,7 @@ vk::GameObject* SupportingForceBase::TakeBullet() {
 
 vk::Routine SupportingForceBase::FireABullet() {
     if (!target) co_return;
-    PlayAnimation(ModelName::HAnime_Attack);
+    if (Anime) Anime->Play(ModelName::HAnime_Attack);
     vk::GameObject* taken = TakeBullet();
     if (!taken) co_return;
     vk::Transform& t = taken->transform();

@@ -63,7 +63,9 @@ public:
     float DamageRadius = 0.0f;   // 0: no blast
     float Accuracy = 1.0f;       // 1: no spread
 
-    SupportingForceDataBase SFData;   // loaded from SFDataName when the unit is made
+    // The stat record; the template may hand it over already loaded, else it is loaded from
+    // SFDataName when the unit is made.
+    SupportingForceDataBase SFData;
     bool SFDataLoaded = false;
 
     vk::Ref<vk::Animator> Anime;      // soldiers only

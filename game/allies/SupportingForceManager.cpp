@@ -147,10 +147,9 @@ vk::Routine SupportingForceManager::SpawnOneTypeSupportForce(SupportingForceType
     vk::log::Info(std::string("Spawn:") + TypeName(type));
     while (true) {
         co_await vk::WaitForSeconds(interval);
-        if (GetCurrAliveSFNumByType(type) < GetCapacityByType(type)) {
-            SpawnOneSupportForce(type);
+        // A unit that could not be made is not counted, so the next tick tries again.
+        if (GetCurrAliveSFNumByType(type) < GetCapacityByType(type) && SpawnOneSupportForce(type))
             IncreaseOneTypeSFCurrAliveNum(type, 1);
-        }
     }
 }
 
@@ -163,13 +162,15 @@ glm::vec3 SupportingForceManager::GetRandomPositionBehindPlayer() const {
     return SpawnPosition(vk::Random::Global().Range(-10, 10));
 }
 
-void SupportingForceManager::SpawnOneSupportForce(SupportingForceType type) {
+bool SupportingForceManager::SpawnOneSupportForce(SupportingForceType type) {
     const std::string& name = TemplateOf(type);
-    if (name.empty()) return;
+    if (name.empty()) return false;
     vk::PoolManager* pool = vk::PoolManager::Instance();
-    if (!pool) return;
+    if (!pool) return false;
     vk::GameObject* unit = pool->Take(name, GetRandomPositionBehindPlayer(), glm::quat(1, 0, 0, 0));
-    if (unit) sfList.emplace_back(unit);
+    if (!unit) return false;
+    sfList.emplace_back(unit);
+    return true;
 }
 
 void SupportingForceManager::StopActions() {

@@ -80,7 +80,7 @@ private:
     void OnPlayerRevive();
     void StartAllSpawners();
     vk::Routine SpawnOneTypeSupportForce(SupportingForceType type, float interval);
-    void SpawnOneSupportForce(SupportingForceType type);
+    bool SpawnOneSupportForce(SupportingForceType type);
     glm::vec3 GetRandomPositionBehindPlayer() const;
     void RegisterEvent();
     void UnRegisterEvent();

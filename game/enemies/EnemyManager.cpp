@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/allies/SupportingForceBase.h"
 #include "game/core/GeometryUtils.h"
 #include "game/core/Commands.h"
 #include "game/core/Constants.h"
@@ -174,8 +175,10 @@ bool EnemyManager::HitObject(const glm::vec3& start, const glm::vec3& dir, float
         DamageCommand().Execute(Damage);
         return true;
     }
-    // An allied unit stops the bullet; its own damage handling hooks in here.
-    if (other.CompareTag(ModelTag::SupportingForce)) return true;
+    if (other.CompareTag(ModelTag::SupportingForce)) {
+        if (auto* ally = other.GetComponent<SupportingForceBase>()) ally->GetDamage(Damage);
+        return true;
+    }
     return other.CompareTag(ModelTag::Ground) || other.CompareTag(ModelTag::HouseFrag);
 }
 
@@ -184,6 +187,9 @@ void EnemyManager::DamageInRadius(const glm::vec3& bulletPos) {
     bool mechaHit = false;
     for (vk::Collider* c : vk::Physics::OverlapSphere(bulletPos, DamageRadius, vk::Physics::kAllLayers)) {
         vk::GameObject& other = c->gameObject();
+        // An ally takes the blast once per collider of it inside the sphere.
+        if (other.CompareTag(ModelTag::SupportingForce))
+            if (auto* ally = other.GetComponent<SupportingForceBase>()) ally->GetDamage(Damage);
         // The mecha takes a blast's damage once, through its armour like a bullet.
         if (other.CompareTag(ModelTag::Player) && !mechaHit) {
             mechaHit = true;

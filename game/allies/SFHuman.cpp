@@ -1,0 +1,75 @@
+#include "game/allies/SFHuman.h"
+
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/services/Random.h"
+#include "game/audio/GameAudioManager.h"
+#include "game/core/Constants.h"
+#include "game/enemies/EnemyState.h"
+
+namespace game {
+
+namespace {
+void Play(AudioIndex index, const glm::vec3& at) {
+    if (GameAudioManager* sounds = GameAudioManager::Instance.Get()) sounds->PlayAudio(index, at);
+}
+}  // namespace
+
+void SFHumanBase::InitComponent() {
+    Anime = GetComponent<vk::Animator>();
+    RbSelf = GetComponent<vk::Rigidbody>();
+}
+
+void SFHumanBase::SetState() { SetStateCommon(); }
+
+void SFHumanBase::Dead() {
+    if (Anime)
+        Anime->Play(std::string(ModelName::HAnime_Death) + std::to_string(vk::Random::Global().Range(1, 5)));
+    DeadFallDown();
+}
+
+void SFHuman_Rifle::PlayFireAudio(vk::Transform& bullet) { Play(AudioIndex::Shoot, bullet.Position()); }
+
+// --- rocket soldier ----------------------------------------------------------------------------
+
+void SFHuman_Rocket::PlayFireAudio(vk::Transform& bullet) { Play(AudioIndex::MissileFire, bullet.Position()); }
+
+vk::Routine SFHuman_Rocket::FireABullet() {
+    if (!target) co_return;
+    if (Anime) Anime->Play(ModelName::HAnime_Attack);
+    vk::GameObject* taken = TakeBullet();
+    if (!taken) co_return;
+    const glm::vec3 start = CurrentMuzzle().Position();
+    taken->transform().SetPosition(start);
+    PlayFireAudio(CurrentMuzzle());
+    co_await StartRoutine(LaunchWithParabola(start, target->enemyCenterPosInWorld, taken));
+}
+
+vk::Routine SFHuman_Rocket::BulletExplode(vk::Ref<vk::GameObject> bullet) {
+    if (!bullet) co_return;
+    const glm::vec3 at = bullet->transform().Position();
+    DamageInRadius(at);
+    Play(AudioIndex::Explode, at);
+    ShowExplosion(*bullet, ModelName::PBulletFX_Explosion);
+    co_await vk::WaitForSeconds(kExplosionSeconds);
+    if (bullet) ReturnBullet(*bullet, ModelName::PBulletFX_Explosion);
+}
+
+// --- sniper ------------------------------------------------------------------------------------
+
+vk::Routine SFHuman_Sniping::FireABullet() {
+    if (!target) co_return;
+    if (Anime) Anime->Play(ModelName::HAnime_Attack);
+    vk::GameObject* taken = TakeBullet();
+    if (!taken) co_return;
+    vk::Transform& t = taken->transform();
+    t.SetPosition(CurrentMuzzle().Position());
+    const glm::vec3 d = target->enemyCenterPosInWorld - t.Position();
+    if (glm::dot(d, d) > 1e-12f) t.LookAt(target->enemyCenterPosInWorld);
+    Play(AudioIndex::Shoot, t.Position());
+    co_await StartRoutine(FlyStraight(taken, true));
+}
+
+}  // namespace game
