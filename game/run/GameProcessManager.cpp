@@ -1,5 +1,7 @@
 #include "game/run/GameProcessManager.h"
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -14,12 +16,38 @@
 #include "game/core/PrefsStorage.h"
 #include "game/core/ReadFromFile.h"
 #include "engine/services/Pool.h"
+#include "engine/services/Random.h"
+#include "game/ui/UIManager.h"
+#include "game/upgrades/MechaUpgradeRules.h"
+#include "game/upgrades/SupportingForceUpgrades.h"
+#include "game/upgrades/WeaponUpgradeRules.h"
 
 namespace game {
 
 namespace {
 vk::Ref<GameProcessManager> g_instance;
+
+constexpr int kMaxWeaponMenus = 6;
+constexpr float kFirstWeaponMenuDelay = 3.0f;   // then the pass's own second
+constexpr float kWeaponMenuDelay = 1.0f;
+
+// The set's cards ordered by one random key each (a stable sort), the first `count` of them.
+UpgradeList Shuffled(const UpgradeList& set, size_t count) {
+    std::vector<std::pair<float, std::shared_ptr<UpgradeRule>>> keyed;
+    keyed.reserve(set.size());
+    for (const auto& card : set) keyed.emplace_back(vk::Random::Global().Value(), card);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    UpgradeList out;
+    for (size_t i = 0; i < keyed.size() && i < count; ++i) out.push_back(keyed[i].second);
+    return out;
 }
+
+template <class... Cards>
+UpgradeList MakeCards() {
+    return {std::make_shared<Cards>()...};
+}
+
+}  // namespace
 
 GameProcessManager* GameProcessManager::Instance() { return g_instance.Get(); }
 
@@ -27,6 +55,7 @@ void GameProcessManager::Awake() {
     if (!g_instance) {
         g_instance = this;
         isInstance_ = true;
+        InitUpgrades();
     } else {
         vk::Destroy(&gameObject());
     }
@@ -44,6 +73,8 @@ void GameProcessManager::RegisterEvent() {
     GameFailEvent::Register({this, &GameProcessManager::EndGameProcess});
     GameWinEvent::Register({this, &GameProcessManager::EndGameProcess});
     GameWinEvent::Register({this, &GameProcessManager::PlayAudioWin});
+    ModelGamePlay::PlayerLevel.OnValueChanged += {this, &GameProcessManager::UpgradeByUpgradeRule};
+    MechaUpgradeEvent::Register({this, &GameProcessManager::UpgradeMecha});
 }
 
 void GameProcessManager::UnRegisterEvent() {
@@ -52,6 +83,8 @@ void GameProcessManager::UnRegisterEvent() {
     GameFailEvent::UnRegister({this, &GameProcessManager::EndGameProcess});
     GameWinEvent::UnRegister({this, &GameProcessManager::EndGameProcess});
     GameWinEvent::UnRegister({this, &GameProcessManager::PlayAudioWin});
+    ModelGamePlay::PlayerLevel.OnValueChanged -= {this, &GameProcessManager::UpgradeByUpgradeRule};
+    MechaUpgradeEvent::UnRegister({this, &GameProcessManager::UpgradeMecha});
 }
 
 void GameProcessManager::Start() { GameInitEvent::Trigger(); }
@@ -64,6 +97,8 @@ void GameProcessManager::InitData() {
 void GameProcessManager::StartGameProcess() {
     gameCounter_ = StartRoutine(Counter());
     ModelGamePlay::CoinNum.SetValue(PrefsStorage::LoadPrefsData_Int(PrefsStorage::PrefsName::Coin));
+    weaponCounter_ = PrefsStorage::LoadPrefsData_Int(PrefsStorage::PrefsName::iAddWeaponAtStart);
+    if (weaponCounter_ > 0) StartRoutine(GetWeaponAtStart());
 }
 
 vk::Routine GameProcessManager::Counter() {
@@ -138,8 +173,117 @@ void GameProcessManager::DebugKeys() {
     using vk::Key;
     if (Input::GetKeyDown(Key::F)) ModelGamePlay::PlayerLevel.SetValue(ModelGamePlay::PlayerLevel.Value() + 1);
     if (Input::GetKeyDown(Key::S)) ModelGamePlay::CoinNum.SetValue(ModelGamePlay::CoinNum.Value() + 1);
+    // A card menu to look at, without pausing.
+    if (Input::GetKeyDown(Key::O) && CanShowMenus()) ShowUpgradeMenu(MakeCards<SecondLevel03, SecondLevel03, SecondLevel03>());
     if (Input::GetKeyDown(Key::D)) ModelGamePlay::PlayerHealth.SetValue(ModelGamePlay::PlayerHealth.Value() - 1000);
     if (Input::GetKeyDown(Key::G)) PrefsStorage::SetPrefsData_Int(PrefsStorage::PrefsName::Coin, 2000);
+}
+
+// --- cards -------------------------------------------------------------------------------------
+
+void GameProcessManager::InitUpgrades() {
+    firstUpgrades_ = MakeCards<FirstLevel01_MagazineExpansion, FirstLevel02_WaterCoolingUpgrade, FirstLevel03_AirDeflector,
+                               FirstLevel04_StrongCharge, FirstLevel05_ExtendedBarrel, FirstLevel06_LubricatedTurret,
+                               FirstLevel07_LightAmmunition, FirstLevel08_OpticalSight, FirstLevel09_GraupelProjectile>();
+    secondUpgrades_ = MakeCards<SecondLevel02, SecondLevel03, SecondLevel04, SecondLevel05, SecondLevel06,
+                                SecondLevel07, SecondLevel08>();
+    thirdUpgrades_ = MakeCards<ThirdLevel02, ThirdLevel03, ThirdLevel04, ThirdLevel05, ThirdLevel06>();
+    fourthUpgrades_ = MakeCards<FourthLevel01, FourthLevel02, FourthLevel03, FourthLevel04, FourthLevel05>();
+    mechaUpgrades_.clear();
+    for (int i = 0; i < MechaUpgradeRule::kCount; ++i) mechaUpgrades_.push_back(std::make_shared<MechaUpgradeRule>(i));
+    addUpgrades_.clear();
+    for (int i = 0; i < AddWeaponUpgradeRule::kCount; ++i)
+        addUpgrades_.push_back(std::make_shared<AddWeaponUpgradeRule>(i));
+    ReadFromFile::CsvReader::ReadCSVFromResource(ReadFromFile::FileName::LevelAndUpgrade, upgradeRule_);
+}
+
+UpgradeList GameProcessManager::GetThreeUpgrades(const UpgradeList& upgradeSet) { return Shuffled(upgradeSet, 3); }
+
+UpgradeList GameProcessManager::GetUpgrades_AddWeapon(int num) {
+    if (ModelGamePlay::WeaponRocketFilled) return addUpgrades_;
+    return Shuffled(addUpgrades_, size_t(std::max(num, 0)));
+}
+
+bool GameProcessManager::CanShowMenus() {
+    if ((Menus.ShowUpgradeMenu && Menus.ShowGetWeaponMenu) || UIManager::Instance()) return true;
+    vk::log::Error("No interface to show the card menu in; the game goes on without the cards");
+    return false;
+}
+
+void GameProcessManager::ShowUpgradeMenu(const UpgradeList& cards) {
+    if (Menus.ShowUpgradeMenu) Menus.ShowUpgradeMenu(cards);
+    else if (UIManager* ui = UIManager::Instance()) ui->ShowUpgradeMenu(cards);
+}
+
+void GameProcessManager::ShowGetWeaponMenu(const UpgradeList& cards) {
+    if (Menus.ShowGetWeaponMenu) Menus.ShowGetWeaponMenu(cards);
+    else if (UIManager* ui = UIManager::Instance()) ui->ShowGetWeaponMenu(cards);
+}
+
+void GameProcessManager::UpgradeByUpgradeRule(int level) {
+    if (!CanShowMenus()) return;
+    if (!ModelGamePlay::WeaponFilled) {
+        vk::Time::SetTimeScale(0.0f);
+        ShowUpgradeMenu(GetUpgrades_AddWeapon(3));
+        return;
+    }
+    if (upgradeRule_.empty()) {
+        vk::log::Error("The level table \"" + std::string(ReadFromFile::FileName::LevelAndUpgrade) +
+                       "\" has no rows; no cards for level " + std::to_string(level));
+        return;
+    }
+    const std::string& label = upgradeRule_[size_t(std::clamp(level, 0, int(upgradeRule_.size()) - 1))];
+    const UpgradeList* pool = label == "Level01"  ? &firstUpgrades_
+                              : label == "Level02" ? &secondUpgrades_
+                              : label == "Level03" ? &thirdUpgrades_
+                              : label == "Level04" ? &fourthUpgrades_
+                              : label == "Mecha"   ? &mechaUpgrades_
+                                                   : nullptr;
+    if (pool) {
+        ShowUpgradeMenu(GetThreeUpgrades(*pool));
+        vk::Time::SetTimeScale(0.0f);
+    } else if (label == "SF") {
+        UpgradeSF();
+    } else {
+        vk::log::Error("Level " + std::to_string(level) + " has the label \"" + label +
+                       "\", which names no cards; no menu and no pause");
+    }
+}
+
+void GameProcessManager::UpgradeSF() {
+    const UpgradeList cards{std::make_shared<UpgradeSupportingForceCapacity>(), std::make_shared<UpgradeSupportingForce>(),
+                            std::make_shared<UpgradeSupportingForceCapacity>(), std::make_shared<UpgradeSupportingForce>()};
+    ShowUpgradeMenu(GetThreeUpgrades(cards));
+    vk::Time::SetTimeScale(0.0f);
+}
+
+void GameProcessManager::UpgradeMecha() {
+    if (!CanShowMenus()) return;
+    vk::Time::SetTimeScale(0.0f);
+    ShowUpgradeMenu(GetThreeUpgrades(mechaUpgrades_));
+}
+
+vk::Routine GameProcessManager::GetWeaponAtStart() {
+    co_await vk::WaitForSeconds(kFirstWeaponMenuDelay);
+    GetWeapon();
+}
+
+void GameProcessManager::GetWeapon() { StartRoutine(GetWeaponPass()); }
+
+vk::Routine GameProcessManager::GetWeaponPass() {
+    if (weaponCounter_ > kMaxWeaponMenus) {
+        weaponCounter_ = kMaxWeaponMenus;
+    } else if (weaponCounter_ <= 0) {
+        vk::Time::SetTimeScale(1.0f);
+        co_return;
+    }
+    co_await vk::WaitForSeconds(kWeaponMenuDelay);
+    if (CanShowMenus()) {
+        vk::Time::SetTimeScale(0.0f);
+        ShowGetWeaponMenu(GetUpgrades_AddWeapon(3));
+    }
+    weaponCounter_ -= 1;
+    vk::log::Info("weaponCounter" + std::to_string(weaponCounter_));
 }
 
 }  // namespace game

@@ -8,8 +8,23 @@
 // Coins: CoinNum starts at the saved coins and is the wallet shown during the run; the double
 // reward doubles it; both the double reward and the claim store it as the saved coins, so a
 // claim after the reward changes nothing more.
+//
+// Cards: the card pools are made once when the manager is created, with the level labels of the
+// table "MechaData/LevelAndUpgrade" (row n for level n, the last row past the end). Every write of
+// the player's level draws three cards and pauses the game (time scale 0) while the interface
+// shows them: weapon cards while a weapon mount is free, else the pool the level's label names
+// ("Level01".."Level04", "Mecha", "SF"). The shield pick-up asks for three mecha cards. Extra
+// weapons bought as permanent upgrades (at most 6) come as weapon menus, the first 4 s of play
+// into the run, each next one 1 s of play after the previous pick (the interface calls GetWeapon
+// after every pick). Picking a card resumes the game; when there is no interface to show a menu,
+// the manager logs it and the game goes on unpaused.
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "game/upgrades/UpgradeRule.h"
 
 namespace game {
 
@@ -37,6 +52,25 @@ public:
 
     int RecordCounter() const { return recordCounter_; }
 
+    // Three cards of the set in random order (rarity plays no part); the set is not changed.
+    UpgradeList GetThreeUpgrades(const UpgradeList& upgradeSet);
+    // The weapon cards to offer: with the rocket pod mounted all four in their order (so a menu
+    // shows rifle, machine gun and grenade launcher), otherwise num of them in random order.
+    UpgradeList GetUpgrades_AddWeapon(int num);
+    // One pass of the extra-weapon grants: 1 s of play, then the next weapon menu, if one is owed.
+    void GetWeapon();
+
+    // Where the card menus go. Unset, they go to the interface manager; a test may set its own.
+    struct MenuView {
+        std::function<void(const UpgradeList&)> ShowUpgradeMenu;
+        std::function<void(const UpgradeList&)> ShowGetWeaponMenu;
+    };
+    MenuView Menus;
+
+    const std::vector<std::string>& LevelLabels() const { return upgradeRule_; }
+    // Weapon menus still owed this run.
+    int WeaponCounter() const { return weaponCounter_; }
+
     void Awake() override;
     void Start() override;
     void Update() override;
@@ -53,10 +87,25 @@ private:
     vk::Routine Counter();
     void DebugKeys();
 
+    void InitUpgrades();
+    void UpgradeByUpgradeRule(int level);
+    void UpgradeMecha();
+    void UpgradeSF();
+    // False (logged) when no menu can be shown: then nothing pauses.
+    bool CanShowMenus();
+    void ShowUpgradeMenu(const UpgradeList& cards);
+    void ShowGetWeaponMenu(const UpgradeList& cards);
+    vk::Routine GetWeaponAtStart();
+    vk::Routine GetWeaponPass();
+
     bool isInstance_ = false;
     int secondsInGame_ = kSecondsInGame;
     int recordCounter_ = 0;
     vk::RoutineHandle gameCounter_;
+
+    UpgradeList firstUpgrades_, secondUpgrades_, thirdUpgrades_, fourthUpgrades_, mechaUpgrades_, addUpgrades_;
+    std::vector<std::string> upgradeRule_;   // level labels, row n for level n
+    int weaponCounter_ = 0;
 };
 
 }  // namespace game
