@@ -3,7 +3,12 @@
 #include <gmock/gmock.h>
 
 #include "game/core/EventChannels.h"
+#include "engine/services/EventBus.h"
+#include "game/core/DataManager.h"
 #include "game/core/PrefsStorage.h"
+#include "game/ui/UIButtonSelector.h"
+#include "game/ui/UIButtonSwitch.h"
+#include "game/ui/UIOptions.h"
 #include "tests/game/ui/InterfaceWorld.h"
 
 namespace ui_test {
@@ -157,6 +162,37 @@ TEST_F(Pages, VictoryDoubleRewardThenClaim) {
     Tap(Ui().BtnWinClaim);
     engine.Frame(kDt);
     EXPECT_EQ(PageShown(), "Page Start");
+}
+
+TEST_F(Pages, OptionsPanelShowsThePlayersRecordAndSaysNothingOnTheBus) {
+    game::PlayerData& player = game::DataManager::PlayerData();
+    const game::PlayerData kept = player;
+    player.enableSound = false;
+    player.enableHaptic = true;
+    player.qualityLevel = game::QualityData::QualityLevelType::High;
+    int emits = 0;
+    vk::GameObject& ear = vk::GameObject::Create("Ear");
+    ear.SetPersistent(true);
+    for (const char* name : {game::Events::UI_BUTTON_SWITCH_AUDIO, game::Events::UI_BUTTON_SWITCH_HAPTIC,
+                             game::Events::UI_BUTTON_SELECTOR_QUALITY})
+        vk::EventBus::Listen(name, "", &ear, [&emits] { ++emits; });
+
+    engine.LoadSceneNow(kScene);
+    engine.Frame(kDt);
+    Tap(Ui().sBtnOption);
+    auto* options = Ui().PageOption->GetComponentInChildren<game::UIOptions>();
+    ASSERT_NE(options, nullptr);
+    EXPECT_FALSE(options->buttonSound->State());
+    EXPECT_TRUE(options->buttonHaptic->State());
+    EXPECT_EQ(options->buttonQuality->Value(), "High");
+    EXPECT_EQ(options->buttonQuality->textValue->text, "HIGH");
+    EXPECT_EQ(emits, 0);
+
+    Tap(options->buttonQuality);
+    EXPECT_EQ(emits, 1);
+    EXPECT_EQ(vk::EventBus::GetString(game::Events::UI_BUTTON_SELECTOR_QUALITY), "Ultra");
+    vk::Destroy(&ear);
+    player = kept;
 }
 
 }  // namespace
