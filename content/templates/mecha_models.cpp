@@ -13,56 +13,48 @@
 #include "game/core/Constants.h"
 
 namespace content::mecha_model {
-namespace {
 
 using game::ModelName;
 using vk::GameObject;
 using vk::Transform;
 
-// Shared materials, so that every part of one colour draws in one batch.
-struct Palette {
-    std::shared_ptr<vk::Material> hull = vk::Material::Make({0.36f, 0.42f, 0.30f, 1.0f});
-    std::shared_ptr<vk::Material> dark = vk::Material::Make({0.18f, 0.20f, 0.19f, 1.0f});
-    std::shared_ptr<vk::Material> trim = vk::Material::Make({0.85f, 0.62f, 0.16f, 1.0f});
-    std::shared_ptr<vk::Material> glass = [] {
-        auto m = vk::Material::Make({0.25f, 0.65f, 0.95f, 1.0f});
-        m->emission = {0.10f, 0.35f, 0.55f};
-        return m;
-    }();
-    std::shared_ptr<vk::Material> shell = [] {
-        auto m = vk::Material::Make({1.0f, 0.85f, 0.35f, 1.0f}, vk::Shading::Unlit);
-        m->emission = {1.0f, 0.7f, 0.2f};
-        return m;
-    }();
-    std::shared_ptr<vk::Material> flash = [] {
-        auto m = vk::Material::Make({1.0f, 0.8f, 0.3f, 1.0f}, vk::Shading::Unlit);
-        m->blend = vk::BlendMode::Additive;
-        return m;
-    }();
-    std::shared_ptr<vk::Material> fire = [] {
-        auto m = vk::Material::Make({1.0f, 0.45f, 0.1f, 1.0f}, vk::Shading::Unlit);
-        m->blend = vk::BlendMode::Additive;
-        return m;
-    }();
-};
+namespace {
+std::shared_ptr<vk::Material> Glowing(const glm::vec4& colour, const glm::vec3& emission) {
+    auto m = vk::Material::Make(colour);
+    m->emission = emission;
+    return m;
+}
+std::shared_ptr<vk::Material> Unlit(const glm::vec4& colour, const glm::vec3& emission, vk::BlendMode blend) {
+    auto m = vk::Material::Make(colour, vk::Shading::Unlit);
+    m->emission = emission;
+    m->blend = blend;
+    return m;
+}
+}  // namespace
+
+Palette::Palette()
+    : hull(vk::Material::Make({0.36f, 0.42f, 0.30f, 1.0f})),
+      dark(vk::Material::Make({0.18f, 0.20f, 0.19f, 1.0f})),
+      trim(vk::Material::Make({0.85f, 0.62f, 0.16f, 1.0f})),
+      glass(Glowing({0.25f, 0.65f, 0.95f, 1.0f}, {0.10f, 0.35f, 0.55f})),
+      shell(Unlit({1.0f, 0.85f, 0.35f, 1.0f}, {1.0f, 0.7f, 0.2f}, vk::BlendMode::Opaque)),
+      flash(Unlit({1.0f, 0.8f, 0.3f, 1.0f}, {0.0f, 0.0f, 0.0f}, vk::BlendMode::Additive)),
+      fire(Unlit({1.0f, 0.45f, 0.1f, 1.0f}, {0.0f, 0.0f, 0.0f}, vk::BlendMode::Additive)) {}
 
 const Palette& Colours() {
     static const Palette palette;
     return palette;
 }
 
-GameObject& Node(const std::string& name, Transform& parent, const glm::vec3& position,
-                 const glm::vec3& euler = glm::vec3(0.0f)) {
+GameObject& Node(const std::string& name, Transform& parent, const glm::vec3& position, const glm::vec3& euler) {
     GameObject& o = GameObject::Create(name, &parent);
     o.transform().SetLocalPosition(position);
     o.transform().SetLocalEulerAngles(euler);
     return o;
 }
 
-// A visible part: a primitive scaled to size under its own object.
 GameObject& Part(const std::string& name, Transform& parent, vk::PrimitiveType shape, const glm::vec3& position,
-                 const glm::vec3& size, const std::shared_ptr<vk::Material>& material,
-                 const glm::vec3& euler = glm::vec3(0.0f)) {
+                 const glm::vec3& size, const std::shared_ptr<vk::Material>& material, const glm::vec3& euler) {
     GameObject& o = Node(name, parent, position, euler);
     o.transform().SetLocalScale(size);
     o.AddComponent<vk::MeshRenderer>(vk::Mesh::Primitive(shape), material);
@@ -85,8 +77,6 @@ vk::ParticleSystem& Burst(GameObject& o, const std::shared_ptr<vk::Material>& ma
     ps.material = material;
     return ps;
 }
-
-}  // namespace
 
 CannonParts BuildCannon(GameObject& root) {
     const Palette& c = Colours();
@@ -168,6 +158,24 @@ MechaParts BuildMecha(GameObject& body) {
     parts.pointRight = &Node("Weapon Point Right", hull.transform(), {1.25f, 0.75f, -0.2f});
     GameObject& rocketPod = Node("Rocket Pod", hull.transform(), {0.0f, 0.55f, -0.75f});
     Part("Pod", rocketPod.transform(), vk::PrimitiveType::Box, {0.0f, 0.2f, 0.0f}, {1.0f, 0.45f, 0.5f}, c.dark);
+    Part("Rack", rocketPod.transform(), vk::PrimitiveType::Box, {0.0f, 0.45f, -0.05f}, {1.05f, 0.06f, 0.6f}, c.trim);
+    // Four rockets rest in a row on the rack; each is made inside the pod and slides up into place.
+    for (int i = 0; i < 4; ++i) {
+        const float x = -0.36f + 0.24f * float(i);
+        const std::string n = std::to_string(i + 1);
+        parts.pod.storagePoints.push_back(&Node("Rocket Storage " + n, rocketPod.transform(), {x, 0.2f, 0.0f}));
+        parts.pod.showPoints.push_back(&Node("Rocket Rest " + n, rocketPod.transform(), {x, 0.6f, 0.0f}));
+    }
+    // Two launch rails, pointing steeply up and a little back.
+    for (int i = 0; i < 2; ++i) {
+        GameObject& rail = Node("Rocket Launch " + std::to_string(i + 1), rocketPod.transform(),
+                                {i == 0 ? -0.3f : 0.3f, 0.8f, 0.0f}, {-75.0f, 0.0f, 0.0f});
+        GameObject& flash = Node("Launch Flash", rail.transform(), {0.0f, 0.0f, 0.0f});
+        vk::ParticleSystem& vfx = Burst(flash, c.fire, 16, 4.0f, 0.4f, 0.5f, false);
+        vfx.shape.angle = 35.0f;
+        parts.pod.firePoints.push_back(&rail);
+        parts.pod.flashes.push_back(&vfx);
+    }
     rocketPod.SetActive(false);
     parts.rocketPod = &rocketPod;
 

@@ -1,13 +1,51 @@
 #pragma once
 // The look of the mecha, its cannon and the cannon's shell: low-poly parts made of primitives,
 // the animator states that move them and the particle effects. The templates add the behaviour.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/Mesh.h"
+
 namespace vk {
 class GameObject;
 class ParticleSystem;
 class Animator;
+class Material;
+class Transform;
 }  // namespace vk
 
 namespace content::mecha_model {
+
+// The shared colours of the mecha and its weapons, so that every part of one colour draws in
+// one batch.
+struct Palette {
+    std::shared_ptr<vk::Material> hull, dark, trim, glass, shell, flash, fire;
+    Palette();
+};
+const Palette& Colours();
+
+// An empty object at a local position and rotation.
+vk::GameObject& Node(const std::string& name, vk::Transform& parent, const glm::vec3& position,
+                     const glm::vec3& euler = glm::vec3(0.0f));
+// A visible part: a primitive scaled to size under its own object.
+vk::GameObject& Part(const std::string& name, vk::Transform& parent, vk::PrimitiveType shape,
+                     const glm::vec3& position, const glm::vec3& size, const std::shared_ptr<vk::Material>& material,
+                     const glm::vec3& euler = glm::vec3(0.0f));
+// A one-shot burst of particles.
+vk::ParticleSystem& Burst(vk::GameObject& o, const std::shared_ptr<vk::Material>& material, int count, float speed,
+                          float lifetime, float size, bool playOnAwake);
+
+// The rocket pod on the mecha's back: where its rockets are made, where they rest, where they
+// leave and the launch flashes.
+struct RocketPodParts {
+    std::vector<vk::GameObject*> storagePoints;
+    std::vector<vk::GameObject*> showPoints;
+    std::vector<vk::GameObject*> firePoints;
+    std::vector<vk::ParticleSystem*> flashes;
+};
 
 // Objects of the mecha's model that the template wires up.
 struct MechaParts {
@@ -18,6 +56,7 @@ struct MechaParts {
     vk::GameObject* pointLeft = nullptr;    // mount points for added weapons
     vk::GameObject* pointRight = nullptr;
     vk::GameObject* rocketPod = nullptr;    // inactive
+    RocketPodParts pod;
     vk::Animator* animator = nullptr;       // "Idle", "Walk", "Fall_forward", on the body
 };
 // Builds the walking model under `body` (in a child "Model") and the body's animator.

@@ -11,7 +11,9 @@
 #include "game/mecha/Foot.h"
 #include "game/mecha/MechaNames.h"
 #include "game/mecha/PWCannonManager.h"
+#include "game/mecha/PWRocketManager.h"
 #include "game/mecha/PlayerMechaWalkControllerBase.h"
+#include "game/mecha/WeaponNames.h"
 
 namespace content {
 namespace {
@@ -22,6 +24,7 @@ using vk::GameObject;
 // Stat records under content/data/.
 constexpr const char* kMechaRecord = "mecha/Mecha";
 constexpr const char* kCannonRecord = "mecha/Cannon";
+constexpr const char* kRocketPodRecord = "mecha/RocketPod";
 
 // The cannon on its own root: turret, one pitching gun with a recoiling barrel, one muzzle.
 game::PWCannonManager& BuildCannon(GameObject& root) {
@@ -37,6 +40,19 @@ game::PWCannonManager& BuildCannon(GameObject& root) {
     cannon.FirePoint = {parts.muzzle->transform()};
     cannon.FireVFX = {parts.flash};
     return cannon;
+}
+
+// The rocket pod on the mecha's back, switched off until the rocket card mounts it: it does not
+// turn; its rockets rest on the rack and leave from the two launch rails in turn.
+void BuildRocketPod(GameObject& pod, const mecha_model::RocketPodParts& parts) {
+    auto& weapon = pod.AddComponent<game::PWRocketManager>();
+    weapon.WeaponType = game::PlayerWeaponType::Rocket;
+    weapon.PFBullet = game::WeaponNames::RocketTemplate;
+    if (auto record = game::WeaponDataBase::Load(kRocketPodRecord)) weapon.WeaponData = *record;
+    for (GameObject* p : parts.storagePoints) weapon.RocketStoragePoints.emplace_back(p->transform());
+    for (GameObject* p : parts.showPoints) weapon.RocketShowPoints.emplace_back(p->transform());
+    for (GameObject* p : parts.firePoints) weapon.FirePoint.emplace_back(p->transform());
+    for (vk::ParticleSystem* f : parts.flashes) weapon.FireVFX.emplace_back(f);
 }
 
 // The root is the mecha's parent transform; the body under it walks, carries the controller and
@@ -70,6 +86,10 @@ void BuildMecha(GameObject& root) {
     mecha.MainWeapon = cannonRoot.transform();
     mecha.MainWeaponParent = parts.mainMount->transform();
     mecha.WeaponPoints = {parts.pointLeft->transform(), parts.pointRight->transform()};
+    mecha.PFGrenade = game::WeaponNames::GrenadeLauncherTemplate;
+    mecha.PFMachineGun = game::WeaponNames::MachineGunTemplate;
+    mecha.PFRifle = game::WeaponNames::RifleTemplate;
+    BuildRocketPod(*parts.rocketPod, parts.pod);
     mecha.GORocket = parts.rocketPod;
     mecha.RbMecha = &rb;
     mecha.CollMecha = &box;

@@ -1,5 +1,5 @@
 #pragma once
-// The player's mecha with its cannon, and the cannon's shell.
+// The player's mecha with its cannon and rocket pod, and the cannon's shell.
 namespace vk {
 class Engine;
 }

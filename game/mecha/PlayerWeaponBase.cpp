@@ -12,6 +12,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/services/Random.h"
+#include "engine/services/Tween.h"
 #include "game/core/Constants.h"
 #include "game/core/EventChannels.h"
 #include "game/core/ModelGamePlay.h"
@@ -181,6 +182,7 @@ void PlayerWeaponBase::Update() {
 // --- target choice -----------------------------------------------------------------------------
 
 void PlayerWeaponBase::UpdateTarget_ClosestEnemy() {
+    if (retired_) return;
     if (target && !target->EnemyIsDead()) return;
     EnemySpawnManager* spawner = EnemySpawnManager::Instance();
     if (!spawner) return;
@@ -303,6 +305,27 @@ void PlayerWeaponBase::AimStraightProjectile(vk::Transform& bullet, const glm::v
     bullet.SetLocalEulerAngles(bullet.LocalEulerAngles() + glm::vec3(0.0f, SpreadDegrees(r), 0.0f));
 }
 
+glm::vec3 PlayerWeaponBase::Parabola(const glm::vec3& start, const glm::vec3& end, float height, float t) {
+    return start + (end - start) * std::clamp(t, 0.0f, 1.0f) + glm::vec3(0.0f, 4.0f * height * (t - t * t), 0.0f);
+}
+
+void PlayerWeaponBase::StartArc(vk::Ref<vk::GameObject> projectile, const glm::vec3& start,
+                                std::function<glm::vec3()> end, float height, float duration) {
+    if (!projectile) return;
+    vk::tween::To<float>([] { return 0.0f; },
+                         [projectile, start, end = std::move(end), height](const float& v) {
+                             if (!projectile) return;
+                             vk::Transform& t = projectile->transform();
+                             const glm::vec3 p = Parabola(start, end(), height, v);
+                             const glm::vec3 d = p - t.Position();
+                             if (glm::dot(d, d) > 1e-12f) t.LookAt(p);
+                             t.SetPosition(p);
+                         },
+                         1.0f, duration)
+        .SetEase(vk::Ease::InSine)
+        .SetTarget(*projectile);
+}
+
 // --- hits --------------------------------------------------------------------------------------
 
 bool PlayerWeaponBase::HitObject(const glm::vec3& start, const glm::vec3& dir, float length) {
@@ -340,6 +363,24 @@ void PlayerWeaponBase::DamageInRadius(const glm::vec3& bulletPos) {
             if (auto* body = other.GetComponent<vk::Rigidbody>()) body->SetKinematic(false);
         }
     }
+}
+
+vk::Routine PlayerWeaponBase::BulletHit(vk::Ref<vk::GameObject> bullet) {
+    if (!bullet) co_return;
+    DamageInRadius(bullet->transform().Position());
+    if (!bullet) co_return;
+    SetChildActive(*bullet, ModelName::PBulletSelf, false);
+    SetChildActive(*bullet, ModelName::PBulletFX_Hit, true);
+    co_await vk::WaitForSeconds(2.0f);
+    if (bullet) vk::Destroy(bullet.Get());
+}
+
+void PlayerWeaponBase::SetChildActive(vk::GameObject& projectile, const char* name, bool active) {
+    for (vk::Transform* child : projectile.transform().Children())
+        if (child->gameObject().Name() == name) {
+            child->gameObject().SetActive(active);
+            return;
+        }
 }
 
 // --- muzzles -----------------------------------------------------------------------------------
@@ -380,9 +421,16 @@ void PlayerWeaponBase::StopActions() {
     StopAllRoutines();
 }
 
+void PlayerWeaponBase::Retire() {
+    retired_ = true;
+    target = nullptr;
+    _angleBetweenWSE = 100.0f;
+    CancelInvoke(kAimCheck);
+}
+
 void PlayerWeaponBase::OnPlayerRevive() {
     target = nullptr;
-    StartAimCheck();
+    if (!retired_) StartAimCheck();
     _canFire = true;
     RestoreRotation();
     OnReviveCalled();

@@ -86,6 +86,10 @@ public:
     // targetCenter (positive pitches down).
     float BarrelPitch(const glm::vec3& gunPosition, const glm::vec3& targetCenter) const;
 
+    // A point of the arc of curved projectiles: start + (end - start) * clamp(t, 0, 1), lifted
+    // by 4 * height * (t - t^2), which is `height` at t = 0.5.
+    static glm::vec3 Parabola(const glm::vec3& start, const glm::vec3& end, float height, float t);
+
     // Read-outs.
     const std::shared_ptr<EnemyState>& Target() const { return target; }
     float AngleToTarget() const { return _angleBetweenWSE; }
@@ -132,6 +136,25 @@ protected:
     // Yaw spread of a straight projectile for a draw r in [-45, 44].
     float SpreadDegrees(int r) const;
 
+    // Carries a curved projectile from `start` along the arc of height `height` to the point
+    // `end` gives at each step, over `duration` seconds of game time with a sine-in ease, facing
+    // where it goes. The carrying dies with the projectile; it is not a routine of the weapon, so
+    // the end of a run does not stop it.
+    static void StartArc(vk::Ref<vk::GameObject> projectile, const glm::vec3& start, std::function<glm::vec3()> end,
+                         float height, float duration);
+
+    // The hit of a small-calibre bullet (machine gun, rifle): the blast rule at its position, its
+    // body off and its hit effect on, gone 2 s later.
+    vk::Routine BulletHit(vk::Ref<vk::GameObject> bullet);
+
+    // Switches the direct child `name` of a projectile on or off; a missing child is skipped.
+    static void SetChildActive(vk::GameObject& projectile, const char* name, bool active);
+
+    // Takes the weapon out of the fight for the rest of the run, revives included: it chooses no
+    // targets and makes no aim checks. Projectiles already flying go on.
+    void Retire();
+    bool Retired() const { return retired_; }
+
     void BarrelFlagMove();
     void PlayRecoil();
     void PlayFireVFX();
@@ -164,6 +187,7 @@ private:
     vk::Routine FireRestBullet_Barrage(TransformRef muzzle, int restCount);
 
     glm::vec3 offsetToParent_{0.0f};
+    bool retired_ = false;
     vk::Ref<EnemySpawnManager> listSource_;   // the spawner whose list-updated signal we are on
 };
 

@@ -1,0 +1,94 @@
+#include "game/mecha/PWGrenadeManager.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/services/Random.h"
+#include "game/audio/GameAudioManager.h"
+#include "game/core/Constants.h"
+#include "game/enemies/EnemyState.h"
+
+namespace game {
+
+namespace {
+constexpr float kRestOnLanding = 0.1f;   // the grenade lies on its landing point before it goes off
+constexpr float kUltimateRadiusGain = 15.0f;
+constexpr float kBlastHold = 0.5f;
+constexpr float kBigBlastHold = 1.5f;
+}  // namespace
+
+float PWGrenadeManager::LobPitch(const glm::vec3& gunPosition, const glm::vec3& targetCenter) const {
+    const glm::vec3& g = gunPosition;
+    const glm::vec3& t = targetCenter;
+    const float apexY = g.y + (t.y - g.y) * 0.5f + kArcHeight;
+    const float apexZ = g.z + (t.z - g.z) * 0.5f;
+    // Looking from the top of the lob back at the gun: its pitch is the gun's elevation.
+    const glm::vec3 d(0.0f, g.y - apexY, g.z - apexZ);
+    float p = vk::QuatToEuler(vk::LookRotation(d, glm::vec3(1, 0, 0))).x;
+    if (p > 180.0f) p -= 360.0f;
+    return std::clamp(p, WeaponGunAngleMinMax.x, WeaponGunAngleMinMax.y);
+}
+
+void PWGrenadeManager::RotateGunBarrel() {
+    if (!target) return;
+    const float dt = vk::Time::DeltaTime();
+    for (auto& gun : Guns) {
+        if (!gun) continue;
+        const glm::vec3 e = gun->EulerAngles();
+        const glm::quat goal = vk::EulerToQuat({-LobPitch(gun->Position(), target->enemyCenterPosInWorld), e.y, e.z});
+        gun->SetRotation(glm::slerp(gun->Rotation(), goal, dt));
+    }
+}
+
+vk::Routine PWGrenadeManager::BulletFlightPath(std::shared_ptr<EnemyState> bulletTarget) {
+    if (!bulletTarget) co_return;
+    if (_firePointFlag >= int(FirePoint.size()) || !FirePoint[_firePointFlag]) co_return;   // logged at set-up
+    vk::Transform& muzzle = *FirePoint[_firePointFlag];
+    vk::GameObject* made =
+        vk::Engine::Current().Instantiate(PFBullet, muzzle.Position(), muzzle.Rotation(), BulletArea.Get());
+    if (!made) co_return;
+    PlayFireVFX();
+    BarrelFlagMove();
+    if (GameAudioManager* sounds = GameAudioManager::Instance.Get()) sounds->PlayAudio(AudioIndex::GrenadeFire);
+
+    // Several grenades at once scatter on a grid of whole units around the target.
+    glm::vec3 landing = bulletTarget->enemyCenterPosInWorld;
+    if (NumberPerFire > 1 || SimultaneousFireNum > 1.0f) {
+        landing.x += float(vk::Random::Global().Range(-2, 2));
+        landing.z += float(vk::Random::Global().Range(-2, 2));
+    }
+    StartRoutine(LaunchWithParabola(made->transform().Position(), landing, made));
+    co_await vk::NextFrame();
+}
+
+vk::Routine PWGrenadeManager::LaunchWithParabola(glm::vec3 start, glm::vec3 end, vk::Ref<vk::GameObject> bullet) {
+    // No hit test on the way: the grenade passes through everything and goes off where it lands.
+    const float flight = BulletFlightTime;
+    StartArc(bullet, start, [end] { return end; }, kArcHeight, flight);
+    co_await vk::WaitForSeconds(flight + kRestOnLanding);
+    co_await StartRoutine(Explosion(bullet));
+    co_await vk::NextFrame();
+}
+
+vk::Routine PWGrenadeManager::Explosion(vk::Ref<vk::GameObject> bullet) {
+    if (!bullet) co_return;
+    SetChildActive(*bullet, ModelName::PBulletSelf, false);
+    const bool big = IsUltimateWeapon;
+    SetChildActive(*bullet, big ? ModelName::PBulletFX_UltraExplosion : ModelName::PBulletFX_Explosion, true);
+    const glm::vec3 at = bullet->transform().Position();
+    DamageInRadius(at);
+    if (GameAudioManager* sounds = GameAudioManager::Instance.Get()) sounds->PlayAudio(AudioIndex::Explode, at);
+    co_await vk::WaitForSeconds(big ? kBigBlastHold : kBlastHold);
+    if (!bullet) co_return;
+    bullet->SetActive(false);
+    vk::Destroy(bullet.Get());
+}
+
+void PWGrenadeManager::UpgradeWeaponToUltimate() {
+    if (IsUltimateWeapon) return;
+    IsUltimateWeapon = true;
+    DamageRadius += kUltimateRadiusGain;
+}
+
+}  // namespace game

@@ -1,0 +1,44 @@
+#include "game/mecha/PWMachineGunManager.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "game/audio/GameAudioManager.h"
+#include "game/enemies/EnemyState.h"
+
+namespace game {
+
+vk::Routine PWMachineGunManager::BulletFlightPath(std::shared_ptr<EnemyState> bulletTarget) {
+    if (!bulletTarget) co_return;
+    if (_firePointFlag >= int(FirePoint.size()) || !FirePoint[_firePointFlag]) co_return;   // logged at set-up
+    vk::Transform& muzzle = *FirePoint[_firePointFlag];
+    vk::GameObject* made = vk::Engine::Current().Instantiate(PFBullet, muzzle.Position(), muzzle.Rotation());
+    if (!made) co_return;
+    AimStraightProjectile(made->transform(), bulletTarget->enemyCenterPosInWorld);
+    if (GameAudioManager* sounds = GameAudioManager::Instance.Get())
+        sounds->PlayAudio(AudioIndex::Shoots, made->transform().Position());
+
+    // One step at once, then one at the end of every frame.
+    vk::Ref<vk::GameObject> bullet = made;
+    float life = 0.0f;
+    for (bool first = true;; first = false) {
+        if (!first) {
+            life += vk::Time::DeltaTime();
+            if (life > kBulletLife) {
+                if (bullet) vk::Destroy(bullet.Get());
+                co_return;
+            }
+        }
+        if (!bullet) co_return;
+        vk::Transform& t = bullet->transform();
+        if (HitObject(t.Position(), t.Forward(), 0.5f)) {
+            co_await StartRoutine(Explosion(bullet));
+            co_return;
+        }
+        BarrelFlagMove();
+        PlayFireVFX();
+        t.SetPosition(t.Position() + t.Forward() * (BulletSpeed * vk::Time::DeltaTime()));
+        co_await vk::WaitForEndOfFrame();
+    }
+}
+
+}  // namespace game
