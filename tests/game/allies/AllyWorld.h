@@ -98,8 +98,12 @@ protected:
             vk::GameObject& m = vk::GameObject::Create("Muzzle " + std::to_string(i), &holder);
             m.transform().SetLocalPosition({0.3f * float(i), 1.0f, 0.6f});
             unit.Muzzle.emplace_back(m.transform());
-            if (flashes)
-                static_cast<game::SFTankBase&>(unit).FireFX.emplace_back(&m.AddComponent<vk::ParticleSystem>());
+            if (flashes) {
+                auto& flash = m.AddComponent<vk::ParticleSystem>();
+                flash.playOnAwake = false;
+                flash.loop = false;
+                static_cast<game::SFTankBase&>(unit).FireFX.emplace_back(&flash);
+            }
         }
     }
 
