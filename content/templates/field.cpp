@@ -32,7 +32,9 @@ vk::TemplateBuilder PickUp(game::UpgradeObjectType type, void (*look)(GameObject
 vk::TemplateBuilder Fragments(const field_model::HouseLook& look) {
     return [look](GameObject& root) {
         for (const field_model::Fragment& f : field_model::BuildHouseFragments(root, look)) {
-            f.object->AddComponent<vk::BoxCollider>().SetSize(f.size);
+            auto& box = f.object->AddComponent<vk::BoxCollider>();
+            box.SetCenter(f.centre);
+            box.SetSize(f.size);
             auto& body = f.object->AddComponent<vk::Rigidbody>();
             body.SetMass(kFragmentMass);
             body.SetKinematic(true);

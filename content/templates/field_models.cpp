@@ -69,6 +69,8 @@ GameObject& Part(const std::string& name, Transform& parent, PrimitiveType shape
 }
 
 constexpr float kPickUpHeight = 1.2f;
+constexpr float kRoofThickness = 0.3f;
+constexpr float kRoofOverhang = 0.25f;
 
 GameObject& PickUpBase(GameObject& root) {
     Part("Ring", root.transform(), PrimitiveType::Cylinder, {0.0f, 0.03f, 0.0f}, {1.8f, 0.02f, 1.8f},
@@ -109,7 +111,8 @@ void BuildHouse(GameObject& model, const HouseLook& look) {
     const glm::vec3 s = look.size;
     Part("Walls", t, PrimitiveType::Box, {0.0f, s.y * 0.5f, 0.0f}, s, Shared(look.walls));
     // A flat roof slab with a low ridge block on top.
-    Part("Roof", t, PrimitiveType::Box, {0.0f, s.y + 0.15f, 0.0f}, {s.x + 0.5f, 0.3f, s.z + 0.5f}, Shared(look.roof));
+    Part("Roof", t, PrimitiveType::Box, {0.0f, s.y + kRoofThickness * 0.5f, 0.0f},
+         {s.x + 2.0f * kRoofOverhang, kRoofThickness, s.z + 2.0f * kRoofOverhang}, Shared(look.roof));
     Part("Ridge", t, PrimitiveType::Box, {0.0f, s.y + 0.6f, 0.0f}, {s.x * 0.6f, 0.6f, s.z * 0.6f}, Shared(look.roof));
     Part("Door", t, PrimitiveType::Box, {0.0f, 1.0f, -s.z * 0.5f - 0.02f}, {1.0f, 2.0f, 0.06f}, c.door, false);
     for (int side : {-1, 1}) {
@@ -127,7 +130,9 @@ std::vector<Fragment> BuildHouseFragments(GameObject& set, const HouseLook& look
     const glm::vec3 cell = s / glm::vec3(n);
     auto walls = Shared(look.walls);
     auto roof = Shared(look.roof);
-    // The walls' blocks, with a small gap so they come apart cleanly.
+    // The walls' blocks, with a small gap so they come apart cleanly. The top layer carries the
+    // roof in pieces, so a block knocked loose takes its part of the roof along and no roof is
+    // left hanging over a gap.
     for (int y = 0; y < n.y; ++y)
         for (int x = 0; x < n.x; ++x)
             for (int z = 0; z < n.z; ++z) {
@@ -136,15 +141,23 @@ std::vector<Fragment> BuildHouseFragments(GameObject& set, const HouseLook& look
                 const glm::vec3 size = cell * 0.96f;
                 GameObject& f = Node("Fragment", set.transform(), centre);
                 Part("Look", f.transform(), PrimitiveType::Box, glm::vec3(0.0f), size, walls);
-                out.push_back({&f, size});
+                if (y < n.y - 1) {
+                    out.push_back({&f, glm::vec3(0.0f), size});
+                    continue;
+                }
+                // The roof's piece over this block, reaching past the walls on the outer sides.
+                glm::vec2 lo{-cell.x * 0.5f, -cell.z * 0.5f};
+                glm::vec2 hi{cell.x * 0.5f, cell.z * 0.5f};
+                if (x == 0) lo.x -= kRoofOverhang;
+                if (x == n.x - 1) hi.x += kRoofOverhang;
+                if (z == 0) lo.y -= kRoofOverhang;
+                if (z == n.z - 1) hi.y += kRoofOverhang;
+                const glm::vec2 mid = (lo + hi) * 0.5f;
+                const glm::vec2 extent = (hi - lo) * 0.98f;
+                Part("Roof", f.transform(), PrimitiveType::Box, {mid.x, cell.y * 0.5f + kRoofThickness * 0.5f, mid.y},
+                     {extent.x, kRoofThickness, extent.y}, roof);
+                out.push_back({&f, {0.0f, kRoofThickness * 0.5f, 0.0f}, size + glm::vec3(0.0f, kRoofThickness, 0.0f)});
             }
-    // The roof in two halves.
-    for (int side : {-1, 1}) {
-        const glm::vec3 size{(s.x + 0.5f) * 0.5f * 0.98f, 0.3f, s.z + 0.5f};
-        GameObject& f = Node("Roof Fragment", set.transform(), {side * (s.x + 0.5f) * 0.25f, s.y + 0.15f, 0.0f});
-        Part("Look", f.transform(), PrimitiveType::Box, glm::vec3(0.0f), size, roof);
-        out.push_back({&f, size});
-    }
     return out;
 }
 

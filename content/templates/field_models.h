@@ -27,9 +27,10 @@ struct HouseLook {
 // The intact house: walls, roof, door and windows, under `model`.
 void BuildHouse(vk::GameObject& model, const HouseLook& look);
 // The house broken into blocks, each a direct child of `set` that the caller gives its physics.
-// Returns the blocks with their sizes.
+// Returns the blocks with the centre and size of the box each fills.
 struct Fragment {
     vk::GameObject* object = nullptr;
+    glm::vec3 centre{0.0f};
     glm::vec3 size{1.0f};
 };
 std::vector<Fragment> BuildHouseFragments(vk::GameObject& set, const HouseLook& look);
