@@ -126,6 +126,15 @@ TEST_F(CardMenu, ClosingSetsTheExperienceBarToTheLevelsRowOrTheLastRow) {
     EXPECT_EQ(Ui().ExpBar->MaxValue(), 30.0f) << "past the table's end the last row serves";
 }
 
+TEST_F(CardMenu, AnOpenMenuKeepsThePauseButtonOutOfReach) {
+    ModelGamePlay::PlayerLevel.SetValue(1);
+    engine.Frame(kDt);
+    ASSERT_TRUE(MenuOpen());
+    Tap(Ui().BtnPause);   // the pause page would hide the menu and leave the game stuck
+    EXPECT_TRUE(MenuOpen());
+    EXPECT_EQ(PageShown(), "Page Game");
+}
+
 class WeaponGrants : public InterfaceWorld {};
 
 TEST_F(WeaponGrants, EachPickInAWeaponMenuAsksForTheNextOwedGrant) {
