@@ -15,17 +15,18 @@ using vk::GameObject;
 using vk::PrimitiveType;
 using vk::Transform;
 
+// Lit, so the shape still reads from the battle camera, with a glow of its own.
 std::shared_ptr<vk::Material> Glowing(const glm::vec4& colour, const glm::vec3& emission) {
-    auto m = vk::Material::Make(colour, vk::Shading::Unlit);
+    auto m = vk::Material::Make(colour);
     m->emission = emission;
     return m;
 }
 
 struct Palette {
-    std::shared_ptr<vk::Material> heart = Glowing({1.0f, 0.2f, 0.25f, 1.0f}, {0.9f, 0.1f, 0.15f});
+    std::shared_ptr<vk::Material> heart = Glowing({1.0f, 0.2f, 0.25f, 1.0f}, {0.45f, 0.05f, 0.08f});
     std::shared_ptr<vk::Material> kit = vk::Material::Make({0.95f, 0.95f, 0.95f, 1.0f});
-    std::shared_ptr<vk::Material> gold = Glowing({1.0f, 0.8f, 0.2f, 1.0f}, {0.9f, 0.6f, 0.1f});
-    std::shared_ptr<vk::Material> shield = Glowing({0.3f, 0.6f, 1.0f, 1.0f}, {0.15f, 0.4f, 0.9f});
+    std::shared_ptr<vk::Material> gold = Glowing({1.0f, 0.8f, 0.2f, 1.0f}, {0.45f, 0.3f, 0.05f});
+    std::shared_ptr<vk::Material> shield = Glowing({0.3f, 0.6f, 1.0f, 1.0f}, {0.08f, 0.2f, 0.45f});
     std::shared_ptr<vk::Material> rim = vk::Material::Make({0.8f, 0.85f, 0.9f, 1.0f});
     std::shared_ptr<vk::Material> ring = Glowing({1.0f, 1.0f, 1.0f, 0.5f}, {0.4f, 0.4f, 0.4f});
     std::shared_ptr<vk::Material> glass = vk::Material::Make({0.25f, 0.35f, 0.45f, 1.0f});
@@ -68,14 +69,17 @@ GameObject& Part(const std::string& name, Transform& parent, PrimitiveType shape
     return o;
 }
 
-constexpr float kPickUpHeight = 1.2f;
+constexpr float kPickUpHeight = 1.6f;
+constexpr float kPickUpScale = 1.7f;   // the models are drawn at 1 and shown larger
 constexpr float kRoofThickness = 0.3f;
 constexpr float kRoofOverhang = 0.25f;
 
 GameObject& PickUpBase(GameObject& root) {
-    Part("Ring", root.transform(), PrimitiveType::Cylinder, {0.0f, 0.03f, 0.0f}, {1.8f, 0.02f, 1.8f},
+    Part("Ring", root.transform(), PrimitiveType::Cylinder, {0.0f, 0.03f, 0.0f}, {2.8f, 0.02f, 2.8f},
          Colours().ring, false);
-    return Node("Model", root.transform(), {0.0f, kPickUpHeight, 0.0f});
+    GameObject& model = Node("Model", root.transform(), {0.0f, kPickUpHeight, 0.0f});
+    model.transform().SetLocalScale(glm::vec3(kPickUpScale));
+    return model;
 }
 
 }  // namespace
