@@ -1,8 +1,9 @@
 #pragma once
 // A stack of short messages. Tips wait in a queue and are released one at a time, addTime
 // seconds of game time apart; every release moves the visible tips one step on through
-// stepInfos (alpha, scale and offset at each step), and a tip that reaches the last step, or
-// stays at a step longer than its stay time, fades out and is kept for reuse.
+// stepInfos (alpha, scale and offset at each step). The oldest tip leaves the visible ones when
+// a release brings it to the last step; a tip that stays at a step longer than that step's stay
+// time fades out and leaves them too. Tips that left are kept for reuse.
 #include <deque>
 #include <string>
 #include <vector>

@@ -119,6 +119,8 @@ void UIPopTipItem::Update() {
     if (!at || stayTimer <= at->stayTime) return;
     Out();
     isActive = false;
+    // This tip leaves the visible ones, wherever it stands among them: with stay times that
+    // shrink along the steps a newer tip can time out first.
     if (UIPopTip* stack = popTip.Get()) stack->Retire(*this);
 }
 

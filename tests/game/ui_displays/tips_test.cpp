@@ -94,6 +94,23 @@ TEST_F(Tips, ATipThatOutstaysItsStepFadesAndIsReusedByTheNext) {
     EXPECT_TRUE(tips->IdleItems().empty());
 }
 
+TEST_F(Tips, ANewerTipThatTimesOutFirstLeavesAndTheOlderOneStaysVisible) {
+    tips->addTime = 2 * kDt;
+    tips->stepInfos[1].stayTime = 0.3f;   // shorter than the next step's
+    tips->stepInfos[2].stayTime = 5.0f;
+    tips->AddPureText("old");
+    tips->AddPureText("new");
+    Frames(2 * ReleaseFrames());
+    ASSERT_EQ(Steps(tips->ActiveItems()), (std::vector<int>{2, 1}));
+
+    Frames(4);   // the new tip outstays its step
+    ASSERT_EQ(tips->ActiveItems().size(), 1u);
+    EXPECT_EQ(TextOf(tips->ActiveItems()[0]), "old");
+    EXPECT_TRUE(tips->ActiveItems()[0]->isActive);
+    ASSERT_EQ(tips->IdleItems().size(), 1u);
+    EXPECT_EQ(TextOf(tips->IdleItems()[0]), "new");
+}
+
 TEST_F(Tips, NoTipIsReleasedWhileTheGameIsPaused) {
     tips->AddPureText("held");
     vk::Time::SetTimeScale(0.0f);
