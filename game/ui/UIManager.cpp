@@ -55,12 +55,6 @@ void BindToggle(const vk::Ref<vk::Toggle>& toggle, const char* key) {
     t->onValueChanged.Add([name](bool on) { PrefsStorage::SetPrefsData_Int(name, on ? 0 : 1); });
 }
 
-// The run manager's next owed weapon grant.
-template <class Run>
-void OfferNextWeapon(Run* run) {
-    if constexpr (requires { run->GetWeapon(); }) run->GetWeapon();
-}
-
 }  // namespace
 
 int ExpRequiredForLevel(int level) {
@@ -330,7 +324,7 @@ void UIManager::ShowCardMenu(const std::vector<std::shared_ptr<UpgradeRule>>& ru
             if (GameAudioManager* audio = GameAudioManager::Instance.Get()) audio->PlayAudio(AudioIndex::UIUpgradeBtnClicked);
             SetActive(ui->PlayerHealthGO, true);
             if (weaponGrant) {
-                if (GameProcessManager* run = RunManager("weapon card")) OfferNextWeapon(run);
+                if (GameProcessManager* run = RunManager("weapon card")) run->GetWeapon();
             }
         });
     }
