@@ -94,6 +94,15 @@ TEST_F(Fire, ABulletFliesThroughTheMechaAndOtherAlliesToItsTarget) {
     EXPECT_EQ(EnemyHealth(), tuning.enemyHitPoint - 3);
 }
 
+TEST_F(Fire, AFastBulletHitsWhatLiesWithinItsStep) {
+    tuning.record.BulletSpeed = 160.0f;   // 2.5 a frame: one step short of the enemy, the next past it
+    tuning.record.AttackInterval = 10.0f;
+    Engage(kSniper, 4.5f);
+    Run(0.5f);
+    ASSERT_EQ(Record::shots.size(), 1u);
+    EXPECT_EQ(EnemyHealth(), tuning.enemyHitPoint - 3);
+}
+
 TEST_F(Fire, ABulletThatHitsNothingEndsAfterFourSeconds) {
     tuning.record.AttackInterval = 10.0f;
     tuning.record.BulletSpeed = 5.0f;
