@@ -56,8 +56,10 @@ TurretParts BuildTurret(GameObject& root, const TurretStyle& style) {
          {style.housing.x * 1.1f, 0.05f, style.housing.x * 1.1f}, c.dark);
     Part("Housing", turret.transform(), PrimitiveType::Box, {0.0f, 0.1f + style.housing.y * 0.5f, -0.1f},
          style.housing, c.hull);
-    Part("Stripe", turret.transform(), PrimitiveType::Box, {0.0f, 0.1f + style.housing.y, -0.1f},
-         {style.housing.x + 0.02f, 0.05f, style.housing.z + 0.02f}, c.trim);
+    // A small marking on the back of the housing; the top view stays the hull's colour.
+    Part("Stripe", turret.transform(), PrimitiveType::Box,
+         {0.0f, 0.1f + style.housing.y + 0.015f, -0.1f - style.housing.z * 0.3f},
+         {style.housing.x * 0.7f, 0.03f, style.housing.z * 0.2f}, c.trim);
 
     auto controller = std::make_shared<vk::AnimatorController>();
     controller->AddState(0, "Rest");
