@@ -63,6 +63,20 @@ TEST_F(Manager, FillsATypeUpToItsCapacityOneUnitEveryThreeSeconds) {
     EXPECT_EQ(manager->sfList.size(), 5u) << "every unit handed out is listed";
 }
 
+TEST_F(Manager, SpawnersStandStillWhileTheGameIsPaused) {
+    game::GameStartEvent::Trigger();
+    manager->IncreaseOneTypeSFCapacity(SupportingForceType::HumanRocket, 2);
+    Run(1.0f);
+    vk::Time::SetTimeScale(0.0f);   // a card menu is open
+    Run(5.0f);
+    EXPECT_EQ(Alive(), 0);
+    vk::Time::SetTimeScale(1.0f);
+    Run(1.9f);
+    EXPECT_EQ(Alive(), 0);
+    Run(0.2f);
+    EXPECT_EQ(Alive(SupportingForceType::HumanRocket), 1) << "three seconds of play after the start";
+}
+
 TEST_F(Manager, TheStartBonusBringsThreeRiflemenAndASnipingTank) {
     SetSetting(K::iSFNumAtGameStart, 1);
     game::GameStartEvent::Trigger();
