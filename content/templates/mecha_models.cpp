@@ -166,7 +166,7 @@ MechaParts BuildMecha(GameObject& body) {
         parts.pod.storagePoints.push_back(&Node("Rocket Storage " + n, rocketPod.transform(), {x, 0.2f, 0.0f}));
         parts.pod.showPoints.push_back(&Node("Rocket Rest " + n, rocketPod.transform(), {x, 0.6f, 0.0f}));
     }
-    // Two launch rails, pointing steeply up and a little back.
+    // Two launch rails, pointing steeply up and a little forward.
     for (int i = 0; i < 2; ++i) {
         GameObject& rail = Node("Rocket Launch " + std::to_string(i + 1), rocketPod.transform(),
                                 {i == 0 ? -0.3f : 0.3f, 0.8f, 0.0f}, {-75.0f, 0.0f, 0.0f});

@@ -55,6 +55,7 @@ TEST_P(MountTest, AddWeaponMountsAWeaponThatFights) {
     } else {
         EXPECT_TRUE(ModelGamePlay::WeaponRocketFilled);
         EXPECT_EQ(mecha->WeaponPoints.size(), 2u);
+        for (const game::TransformRef& rail : weapon->FirePoint) EXPECT_GT(rail->Forward().y, 0.9f);   // rockets leave upwards
     }
 
     EXPECT_EQ(ModelGamePlay::Weapons[0]->Target(), nullptr);
