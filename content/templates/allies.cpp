@@ -27,15 +27,22 @@ constexpr vk::RigidbodyConstraints kUprightOnGround =
 
 // A kind's stat record, read when the first unit of the kind is made and kept for the rest. A
 // missing or broken record (logged by the loader) leaves the unit to load it itself, which logs.
-using CachedRecord = std::shared_ptr<std::optional<std::optional<game::SupportingForceDataBase>>>;
+struct RecordCache {
+    bool read = false;
+    std::optional<game::SupportingForceDataBase> record;
+};
+using CachedRecord = std::shared_ptr<RecordCache>;
 
 void Configure(game::SupportingForceBase& unit, SupportingForceType type, const char* record,
                const CachedRecord& cache, const char* bullet) {
-    if (!cache->has_value()) *cache = game::SupportingForceDataBase::Load(record);
+    if (!cache->read) {
+        cache->record = game::SupportingForceDataBase::Load(record);
+        cache->read = true;
+    }
     unit.thisSFType = type;
     unit.SFDataName = record;
-    if (**cache) {
-        unit.SFData = ***cache;
+    if (cache->record) {
+        unit.SFData = *cache->record;
         unit.SFDataLoaded = true;
     }
     unit.PFBullet = bullet;
@@ -50,7 +57,7 @@ struct SoldierKind {
 
 template <class Unit>
 vk::TemplateBuilder SoldierTemplate(const SoldierKind& kind) {
-    auto cache = std::make_shared<std::optional<std::optional<game::SupportingForceDataBase>>>();
+    auto cache = std::make_shared<RecordCache>();
     return [kind, cache](GameObject& root) {
         auto& capsule = root.AddComponent<vk::CapsuleCollider>();
         capsule.SetCenter({0.0f, 0.95f, 0.0f});
@@ -79,7 +86,7 @@ struct TankKind {
 
 template <class Unit>
 vk::TemplateBuilder TankTemplate(const TankKind& kind) {
-    auto cache = std::make_shared<std::optional<std::optional<game::SupportingForceDataBase>>>();
+    auto cache = std::make_shared<RecordCache>();
     return [kind, cache](GameObject& root) {
         tank_model::TankParts parts = ally_model::BuildTank(root, kind.look);
         // Enemies look for the unit on the collider they hit, so the hull's box sits on the root.
