@@ -114,10 +114,9 @@ void BuildRifleBullet(GameObject& root) {
     weapon_model::BuildSmallBullet(root, 0.6f);
 }
 
-void BuildRocket(GameObject& root) {
-    root.SetTag(game::ModelTag::BulletPlayer);
-    weapon_model::BuildRocket(root);
-}
+// Untagged while it rests on the pod: the pod takes it as a player bullet at launch, so that the
+// revive's clearing of bullets leaves the freshly loaded rockets alone.
+void BuildRocket(GameObject& root) { weapon_model::BuildRocket(root); }
 
 }  // namespace
 

@@ -119,6 +119,7 @@ vk::Routine PWRocketManager::BulletFlightPath(std::shared_ptr<EnemyState> bullet
     BarrelFlagMove();
     vk::tween::KillTweensOf(*rocket);   // a rocket still sliding into place leaves from the muzzle
     rocket->transform().SetParent(nullptr, true);
+    rocket->SetTag(ModelTag::BulletPlayer);   // from now on cleared with the other bullets
     if (GameAudioManager* sounds = GameAudioManager::Instance.Get()) sounds->PlayAudio(AudioIndex::MissileFire);
     SetChildActive(*rocket, ModelName::PBulletFX_Flame, true);
 

@@ -209,6 +209,22 @@ TEST_F(RocketTest, ReviveDestroysTheLoadedRocketsAndReloadsFromTheFirst) {
     EXPECT_TRUE(pod.CanFire());
 }
 
+TEST_F(RocketTest, OnlyLaunchedRocketsAreClearedWithTheBulletsOfARevive) {
+    Pod& pod = MakePod(3.0f);
+    engine.Frame(0.02f);
+    vk::Ref<vk::GameObject> flying = pod.ExistRockets[0];
+    pod.Launch(AddEnemy(5.0f, {0.0f, 1.0f, 200.0f}));
+    Run(0.3f);
+    game::GameFailEvent::Trigger();
+    // The revive restarts the pod, then the run clears every player bullet.
+    game::ReviveEvent::Trigger();
+    ASSERT_EQ(pod.ExistRockets.size(), 1u);
+    vk::Ref<vk::GameObject> reloaded = pod.ExistRockets[0];
+    for (vk::GameObject* b : Bullets()) vk::Destroy(b);
+    EXPECT_FALSE(flying);
+    EXPECT_TRUE(reloaded);
+}
+
 TEST_F(RocketTest, VanishedRocketIsReportedAndThePodReloads) {
     Pod& pod = MakePod();
     vk::Destroy(pod.ExistRockets[0].Get());
