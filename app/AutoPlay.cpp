@@ -1,19 +1,33 @@
 #include "app/AutoPlay.h"
 
 #include <cmath>
+#include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Controls.h"
+#include "game/core/ModelGamePlay.h"
+#include "game/enemies/EnemySpawnManager.h"
 #include "game/ui/UIManager.h"
 
 namespace app {
 namespace {
 
 constexpr double kStartDelaySeconds = 0.5;
-constexpr double kTurnRate = 0.3;   // radians of stick direction per second of play
+constexpr double kTurnRate = 0.3;      // radians of stick direction per second of play
+constexpr float kCloseEnough = 10.0f;  // ground distance at which the mecha stops and fights
+
+// The living enemy nearest to the mecha, or nullptr.
+const game::EnemyState* NearestEnemy() {
+    const game::EnemySpawnManager* spawner = game::EnemySpawnManager::Instance();
+    if (!spawner) return nullptr;
+    const game::EnemyState* nearest = nullptr;
+    for (const auto& e : spawner->enemies)
+        if (e && !e->EnemyIsDead() && (!nearest || e->distanceToPlayer < nearest->distanceToPlayer)) nearest = e.get();
+    return nearest;
+}
 
 // A press as the pointer would make it: only a button that is shown and interactable reacts.
 bool Press(vk::Button* button) {
@@ -33,6 +47,12 @@ void AutoPlay::AfterFrame() {
         return;
     }
     Steer(Shown(ui->PageGame) && vk::Time::TimeScale() > 0.0f);
+    const bool won = Shown(ui->PageWin), lost = Shown(ui->PageFail);
+    if ((won || lost) && !endReported_)
+        vk::log::Info(std::string("Autoplay: the run ended in ") + (won ? "victory" : "defeat") + " at level " +
+                      std::to_string(game::ModelGamePlay::PlayerLevel.Value()) + ", " +
+                      std::to_string(game::ModelGamePlay::CoinNum.Value()) + " coins");
+    endReported_ = won || lost;
     if (Shown(ui->UpgradeMenu) && !ui->BtnsUpgrade.empty()) {
         if (Press(ui->BtnsUpgrade.front().Get())) vk::log::Info("Autoplay: took the first card");
         return;
@@ -54,8 +74,16 @@ void AutoPlay::AfterFrame() {
 
 void AutoPlay::Steer(bool playing) {
     if (playing) {
-        const double angle = vk::Time::Elapsed() * kTurnRate;
-        vk::Input::InjectStick(float(std::cos(angle)), float(std::sin(angle)));
+        glm::vec2 stick(0.0f);
+        if (const game::EnemyState* enemy = NearestEnemy()) {
+            const glm::vec3 to = enemy->enemyPivotPos - game::ModelGamePlay::PlayerPosition();
+            const glm::vec2 ground(to.x, to.z);   // the stick's up is the field's +z
+            if (glm::length(ground) > kCloseEnough) stick = glm::normalize(ground);
+        } else {
+            const double angle = vk::Time::Elapsed() * kTurnRate;
+            stick = {float(std::cos(angle)), float(std::sin(angle))};
+        }
+        vk::Input::InjectStick(stick.x, stick.y);
         steering_ = true;
     } else if (steering_) {
         vk::Input::InjectStick(0.0f, 0.0f);

@@ -1,8 +1,9 @@
 #pragma once
 // --autoplay: plays the battle by itself, for unattended runs and screenshots. Once the start page
 // has shown for half a second of real time it presses the start button; it takes the first card of
-// every card menu that opens; while the game page shows it steers the mecha round a wide circle
-// (one turn in about 21 s of play), which keeps it among the enemies and over their orbs.
+// every card menu that opens; while the game page shows it walks the mecha towards the nearest
+// living enemy and stops 10 units short of it to fight, or, with no enemy about, round a wide
+// circle. It logs how each run ends.
 namespace app {
 
 class AutoPlay {
@@ -16,6 +17,7 @@ private:
     double startPageSince_ = -1.0;
     bool startPressed_ = false;
     bool steering_ = false;
+    bool endReported_ = false;
 };
 
 }  // namespace app
