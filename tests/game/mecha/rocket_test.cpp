@@ -2,6 +2,8 @@
 // turn and arc of a rocket and its damaging blast, the reload of an empty pod, the ultimate's
 // homing arcs, the revive's fresh load and the recovery from a vanished rocket.
 #include "WeaponKindWorld.h"
+#include "content/templates/tanks.h"
+#include "game/enemies/EnemyManagerBaseTank.h"
 #include "game/core/EventChannels.h"
 #include "game/mecha/PWRocketManager.h"
 #include "game/mecha/WeaponNames.h"
@@ -14,6 +16,7 @@ namespace {
 class Pod : public game::PWRocketManager {
 public:
     using PWRocketManager::BulletFlightPath;
+    using PWRocketManager::Explosion;
     using PWRocketManager::target;
     void Launch(const std::shared_ptr<game::EnemyState>& at) { StartRoutine(BulletFlightPath(at)); }
 };
@@ -120,6 +123,28 @@ TEST_F(RocketTest, RocketArcsToTheTargetWhereItsBlastDealsItsDamage) {
     EXPECT_TRUE(rocket);
     Run(0.06f);
     EXPECT_FALSE(rocket);   // held 1 s
+}
+
+TEST_F(RocketTest, BlastDamagesATankOncePerColliderInReachAndLoosensFragments) {
+    vk::GameObject* tankObject = engine.Instantiate(content::TankTemplates::MG, {0.0f, 0.0f, 10.0f}, glm::quat(1, 0, 0, 0));
+    ASSERT_NE(tankObject, nullptr);
+    auto* tank = tankObject->GetComponent<game::EnemyManagerBaseTank>();
+    ASSERT_NE(tank, nullptr);
+    vk::GameObject& frag = Box("Fragment", game::ModelTag::HouseFrag, {1.0f, 0.5f, 10.0f});
+    auto& fragBody = frag.AddComponent<vk::Rigidbody>();
+    fragBody.SetKinematic(true);
+    Pod& pod = MakePod(3.0f, 4, 7.0f, 3.0f);
+    engine.Frame(0.02f);
+    const int before = tank->state->Health();
+    int colliders = 0;
+    for (vk::Collider* c : vk::Physics::OverlapSphere({0.0f, 1.0f, 10.0f}, 3.0f))
+        if (c->gameObject().CompareTag(game::ModelTag::EnemyTank)) ++colliders;
+    ASSERT_GE(colliders, 1);
+
+    vk::GameObject* rocket = engine.Instantiate(game::WeaponNames::RocketTemplate, {0.0f, 1.0f, 10.0f}, glm::quat(1, 0, 0, 0));
+    pod.StartRoutine(pod.Explosion(rocket));
+    EXPECT_EQ(tank->state->Health(), std::max(0, before - 7 * colliders));
+    EXPECT_FALSE(fragBody.IsKinematic());
 }
 
 TEST_F(RocketTest, EmptyPodReloadsOneRocketAtATimeAndIsReadyAgain) {
