@@ -30,7 +30,7 @@ vk::Routine PWMachineGunManager::BulletFlightPath(std::shared_ptr<EnemyState> bu
         }
         if (!bullet) co_return;
         vk::Transform& t = bullet->transform();
-        if (HitObject(t.Position(), t.Forward(), 0.5f)) {
+        if (HitObject(t.Position(), t.Forward(), StraightHitReach())) {
             co_await StartRoutine(Explosion(bullet));
             co_return;
         }

@@ -35,7 +35,7 @@ vk::Routine PWRifleManager::BulletFlightPath(std::shared_ptr<EnemyState> bulletT
         if (!bullet) co_return;
         BarrelFlagMove();
         vk::Transform& t = bullet->transform();
-        if (HitObject(t.Position(), t.Forward(), 0.5f)) {
+        if (HitObject(t.Position(), t.Forward(), StraightHitReach())) {
             co_await StartRoutine(Explosion(bullet));
             co_return;
         }

@@ -346,6 +346,10 @@ bool PlayerWeaponBase::HitObject(const glm::vec3& start, const glm::vec3& dir, f
     return other.CompareTag(ModelTag::Ground) || other.CompareTag(ModelTag::HouseFrag);
 }
 
+float PlayerWeaponBase::StraightHitReach() const {
+    return std::max(0.5f, BulletSpeed * vk::Time::DeltaTime());
+}
+
 void PlayerWeaponBase::DamageInRadius(const glm::vec3& bulletPos) {
     if (DamageRadius == 0.0f) return;
     for (vk::Collider* c : vk::Physics::OverlapSphere(bulletPos, DamageRadius)) {

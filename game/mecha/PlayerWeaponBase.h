@@ -128,6 +128,9 @@ protected:
     // Ray hit test of a flying projectile: true when it stops (an enemy, which takes Damage, the
     // ground, a building fragment, or below the ground height).
     bool HitObject(const glm::vec3& start, const glm::vec3& dir, float length);
+    // How far ahead a straight projectile tests this frame: half a unit, or the whole of its next
+    // move when that is longer, so that a fast projectile cannot step over a thin target.
+    float StraightHitReach() const;
     // Kills every enemy within DamageRadius of the point and loosens building fragments.
     void DamageInRadius(const glm::vec3& bulletPos);
     // Places a straight projectile at the current muzzle, aims it at the target's centre and

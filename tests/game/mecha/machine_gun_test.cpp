@@ -84,6 +84,16 @@ TEST_F(MachineGunTest, HitDamagesTheSoldierShowsTheHitAndClearsUp) {
     EXPECT_TRUE(Bullets().empty());
 }
 
+TEST_F(MachineGunTest, FastBulletTestsItsWholeStepAndCannotStepOverTheSoldier) {
+    game::EnemyManagerBaseHuman& soldier = Soldier({0.0f, 0.0f, 8.0f}, 25);
+    MachineGun& gun = MakeGun();
+    gun.BulletSpeed = 100.0f;   // 2 units a frame, past the 0.8-unit soldier between two half-unit rays
+    engine.Frame(0.02f);
+    gun.Launch(soldier.state);
+    Run(0.2f);
+    EXPECT_EQ(soldier.state->Health(), 15);
+}
+
 TEST_F(MachineGunTest, UltimateLeavesEveryFieldAsItWas) {
     MachineGun& gun = MakeGun();
     game::UltimateUpgradeMachineGunEvent::Trigger();

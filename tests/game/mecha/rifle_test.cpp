@@ -69,6 +69,15 @@ TEST_F(RifleTest, HitWithABlastRadiusKillsTheSoldierWhateverItsHealth) {
     EXPECT_TRUE(ChildOn(*Bullets()[0], ModelName::PBulletFX_Hit));
 }
 
+TEST_F(RifleTest, FastBulletTestsItsWholeStepAndCannotStepOverTheSoldier) {
+    game::EnemyManagerBaseHuman& soldier = Soldier({0.0f, 0.0f, 8.0f}, 25);
+    Rifle& rifle = MakeRifle(100.0f);   // 2 units a step
+    engine.Frame(0.02f);
+    rifle.Launch(soldier.state);
+    Run(0.2f);
+    EXPECT_EQ(soldier.state->Health(), 15);
+}
+
 TEST_F(RifleTest, AuthoredRifleCarriesItsHeavyRifleSwitchedOff) {
     game::PWRifleManager& rifle = MountRifle();
     ASSERT_TRUE(rifle.UltimateWeapon);
