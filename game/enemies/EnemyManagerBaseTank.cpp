@@ -22,7 +22,6 @@ namespace game {
 namespace {
 constexpr const char* kEnemyLayer = "Enemy";
 constexpr float kRad2Deg = 57.29578f;
-constexpr float kRayLength = 0.5f;
 
 bool SameGroundPoint(const glm::vec3& a, const glm::vec3& b) {
     return std::abs(a.x - b.x) < 1e-6f && std::abs(a.z - b.z) < 1e-6f;
@@ -278,7 +277,7 @@ vk::Routine EnemyManagerBaseTank::StraightShot(vk::Transform* parent, bool advan
         if (!bullet) co_return;
         vk::Transform& t = bullet->transform();
         t.SetPosition(t.Position() + t.Forward() * (BulletSpeed * vk::Time::DeltaTime()));
-        if (HitObject(t.Position(), t.Forward(), kRayLength)) {
+        if (HitObject(t.Position(), t.Forward(), StraightHitReach(BulletSpeed))) {
             co_await StartRoutine(Explosion(bullet));
             co_return;
         }

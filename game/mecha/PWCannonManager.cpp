@@ -29,7 +29,7 @@ vk::Routine PWCannonManager::BulletFlightPath(std::shared_ptr<EnemyState> bullet
         BarrelFlagMove();
         vk::Transform& t = shell->transform();
         t.SetPosition(t.Position() + t.Forward() * (BulletSpeed * vk::Time::DeltaTime()));
-        if (HitObject(t.Position(), t.Forward(), 0.5f)) {
+        if (HitObject(t.Position(), t.Forward(), StraightHitReach())) {
             co_await StartRoutine(Explosion(shell));
             co_return;
         }

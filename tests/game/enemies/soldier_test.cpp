@@ -95,6 +95,19 @@ TEST_F(World, BulletShowsItsHitForTwoSecondsThenGoesBack) {
     EXPECT_EQ(ModelGamePlay::PlayerHealth.Value(), health - 4);
 }
 
+TEST_F(World, FastBulletTestsItsWholeStepAndCannotStepOverTheMecha) {
+    tuning.randomMoveSpeed = {0.0f, 0.0f};
+    tuning.attackRadius = 30.0f;
+    tuning.attackInterval = 10.0f;
+    tuning.damage = 4;
+    tuning.bulletSpeed = 200.0f;   // 4 units a step: past the 2-unit mecha between half-unit rays
+    PlaceMecha({0.0f, 0.0f, 10.0f});
+    Soldier({0.0f, 0.0f, 0.0f});
+    const int health = ModelGamePlay::PlayerHealth.Value();
+    Run(0.5f);
+    EXPECT_EQ(ModelGamePlay::PlayerHealth.Value(), health - 4);
+}
+
 TEST_F(World, BulletsStillOutGoBackWithTheSoldier) {
     // A slow bullet that hits late is still showing its hit when its soldier goes back to the pool.
     tuning.randomMoveSpeed = {0.0f, 0.0f};

@@ -173,6 +173,17 @@ TEST_F(CannonTest, ShellFliesAtTheTargetAndItsBlastKillsTheSoldier) {
     EXPECT_TRUE(Shells().empty());   // gone 2 s after the blast
 }
 
+TEST_F(CannonTest, FastShellTestsItsWholeStepAndCannotStepOverTheSoldier) {
+    EnemyManagerBaseHuman& soldier = Soldier({0.0f, 0.0f, 12.0f}, 1000);
+    Cannon& cannon = MakeCannon(0.0f);   // no blast: only a direct hit hurts
+    cannon.WeaponData.InitialBulletSpeed = 100.0f;   // 2 units a step, over the soldier between half-unit rays
+    cannon.InitAtStart();
+    engine.Frame(0.02f);
+    spawner->RefreshAndSortEnemyList();
+    Run(1.3f);
+    EXPECT_EQ(soldier.state->Health(), 990);
+}
+
 TEST_F(CannonTest, ShellMovesTwiceInItsFirstFrameAndFliesOnWithoutEnd) {
     Cannon& cannon = MakeCannon();
     cannon.InitAtStart();
