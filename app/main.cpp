@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     cli.add_option("--scene", scene, "Scene to start in");
     cli.add_option("--quality", quality, "Graphics quality at start")
         ->check(CLI::IsMember({"Low", "Medium", "High", "Ultra"}));
-    cli.add_flag("--developer", developer, "Turn on the developer keys of the battle (F, S, D, G)");
+    cli.add_flag("--developer", developer, "Turn on the developer keys of the battle (F, S, D, G, O, Space)");
     cli.add_flag("--autoplay", autoplay, "Press start by itself and take the first card of every menu");
     CLI11_PARSE(cli, argc, argv);
     game::GameProcessManager::DeveloperKeys = developer;

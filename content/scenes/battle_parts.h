@@ -12,7 +12,7 @@ namespace content::battle {
 void RegisterFieldTemplates(vk::Engine& engine);
 void BuildFieldParts();
 
-// battle_allies.cpp: one supporting-force manager per allied unit type.
+// battle_allies.cpp: the supporting-force manager, with one spawner per allied unit type.
 void BuildAllies();
 
 // battle_ui.cpp: the interface canvas with its pages, menus and bars.
