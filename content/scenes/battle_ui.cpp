@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/scenes/battle_parts.h"
+#include "content/scenes/canvas_parts.h"
 #include "engine/core/ContentDir.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -37,13 +38,13 @@ namespace content::battle {
 namespace {
 
 using namespace vk;
+using namespace content::canvas;
 
 const Color kDim{0.0f, 0.0f, 0.0f, 0.62f};
 const Color kPanel{1.0f, 1.0f, 1.0f, 1.0f};   // the panel sprite carries its own colours
 const Color kAccent{0.95f, 0.62f, 0.15f, 1.0f};
 const Color kMuted{0.32f, 0.36f, 0.44f, 1.0f};
 const Color kGood{0.30f, 0.72f, 0.38f, 1.0f};
-const Color kText{0.95f, 0.96f, 0.98f, 1.0f};
 const Color kHealth{0.86f, 0.24f, 0.22f, 1.0f};
 const Color kExp{0.28f, 0.62f, 0.95f, 1.0f};
 // Card backgrounds by rarity: first tier, second, third, fourth.
@@ -58,49 +59,6 @@ const char* const kQualityNames[] = {"Low", "Medium", "High", "Ultra"};
 constexpr const char* kCanvasName = "Interface";
 constexpr const char* kCardIconRecipe = "card_icons.json";
 
-std::string T(const char* key) { return Localisation::Instance().Get(key); }
-
-RectTransform& Element(const std::string& name, Transform& parent, glm::vec2 position, glm::vec2 size) {
-    GameObject& o = GameObject::Create(name, &parent);
-    RectTransform& rt = o.AddComponent<RectTransform>();
-    rt.anchoredPosition = position;
-    rt.sizeDelta = size;
-    return rt;
-}
-
-// An element anchored to a point of its parent (0..1 on each axis), placed by its pivot there.
-RectTransform& Anchored(const std::string& name, Transform& parent, glm::vec2 anchor, glm::vec2 position,
-                        glm::vec2 size) {
-    RectTransform& rt = Element(name, parent, position, size);
-    rt.anchorMin = rt.anchorMax = rt.pivot = anchor;
-    return rt;
-}
-
-RectTransform& FullScreen(const std::string& name, Transform& parent) {
-    RectTransform& rt = Element(name, parent, {0, 0}, {0, 0});
-    rt.FillParent();
-    return rt;
-}
-
-Image& Picture(RectTransform& rt, const char* sprite, Color color, bool raycast = false) {
-    Image& image = rt.gameObject().AddComponent<Image>();
-    image.sprite = sprite ? ui::GetSprite(sprite) : nullptr;
-    if (image.sprite && image.sprite->border != glm::vec4(0.0f)) image.type = Image::Type::Sliced;
-    image.color = color;
-    image.raycastTarget = raycast;
-    return image;
-}
-
-Text& Label(RectTransform& rt, const std::string& text, float size, Color color = kText,
-            Alignment alignment = Alignment::MiddleCenter) {
-    Text& t = rt.gameObject().AddComponent<Text>();
-    t.text = text;
-    t.fontSize = size;
-    t.color = color;
-    t.alignment = alignment;
-    t.raycastTarget = false;
-    return t;
-}
 
 Button& MakeButton(const std::string& name, Transform& parent, glm::vec2 position, glm::vec2 size,
                    const std::string& text, Color color, float fontSize = 56) {

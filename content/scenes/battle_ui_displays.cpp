@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/scenes/battle_parts.h"
+#include "content/scenes/canvas_parts.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/services/Localisation.h"
@@ -40,60 +41,18 @@ namespace content::battle {
 namespace {
 
 using namespace vk;
+using namespace content::canvas;
 
 constexpr const char* kDamageNumTemplate = "UI Damage Number";
 constexpr const char* kHealthBarTemplate = "UI Health Bar";
 constexpr const char* kHudAddPointTemplate = "UI Hud Add Point";
 constexpr const char* kPopTipTemplate = "UI Pop Tip";
 
-const Color kText{0.95f, 0.96f, 0.98f, 1.0f};
 const Color kAccent{0.95f, 0.62f, 0.15f, 1.0f};
 const Color kMuted{0.32f, 0.36f, 0.44f, 1.0f};
 const Color kHealth{0.86f, 0.24f, 0.22f, 1.0f};
 const Color kPipSlot{1.0f, 1.0f, 1.0f, 0.18f};
 
-std::string T(const char* key) { return Localisation::Instance().Get(key); }
-
-RectTransform& Element(const std::string& name, Transform& parent, glm::vec2 position, glm::vec2 size) {
-    GameObject& o = GameObject::Create(name, &parent);
-    RectTransform& rt = o.AddComponent<RectTransform>();
-    rt.anchoredPosition = position;
-    rt.sizeDelta = size;
-    return rt;
-}
-
-RectTransform& Anchored(const std::string& name, Transform& parent, glm::vec2 anchor, glm::vec2 position,
-                        glm::vec2 size) {
-    RectTransform& rt = Element(name, parent, position, size);
-    rt.anchorMin = rt.anchorMax = rt.pivot = anchor;
-    return rt;
-}
-
-RectTransform& FullScreen(const std::string& name, Transform& parent) {
-    RectTransform& rt = Element(name, parent, {0, 0}, {0, 0});
-    rt.FillParent();
-    return rt;
-}
-
-Image& Picture(RectTransform& rt, const char* sprite, Color color, bool raycast = false) {
-    Image& image = rt.gameObject().AddComponent<Image>();
-    image.sprite = sprite ? ui::GetSprite(sprite) : nullptr;
-    if (image.sprite && image.sprite->border != glm::vec4(0.0f)) image.type = Image::Type::Sliced;
-    image.color = color;
-    image.raycastTarget = raycast;
-    return image;
-}
-
-Text& Label(RectTransform& rt, const std::string& text, float size, Color color = kText,
-            Alignment alignment = Alignment::MiddleCenter) {
-    Text& t = rt.gameObject().AddComponent<Text>();
-    t.text = text;
-    t.fontSize = size;
-    t.color = color;
-    t.alignment = alignment;
-    t.raycastTarget = false;
-    return t;
-}
 
 // A bar: its slider's fill stretches over the back.
 Slider& BarSlider(RectTransform& back, const char* fillName, Color fill) {

@@ -1,5 +1,6 @@
 #include "content/scenes/opening.h"
 
+#include "content/scenes/canvas_parts.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -15,38 +16,14 @@ namespace content::opening {
 namespace {
 
 using namespace vk;
+using namespace content::canvas;
 
 const Color kBackdrop{0.07f, 0.09f, 0.12f, 1.0f};
 const Color kPanel{0.14f, 0.17f, 0.22f, 1.0f};
 const Color kAccent{0.95f, 0.62f, 0.15f, 1.0f};
 const Color kMuted{0.35f, 0.38f, 0.44f, 1.0f};
-const Color kText{0.93f, 0.94f, 0.96f, 1.0f};
 
 constexpr float kPageFadeSeconds = 0.4f;
-
-RectTransform& Element(const char* name, Transform& parent, glm::vec2 position, glm::vec2 size) {
-    GameObject& o = GameObject::Create(name, &parent);
-    RectTransform& rt = o.AddComponent<RectTransform>();
-    rt.anchoredPosition = position;
-    rt.sizeDelta = size;
-    return rt;
-}
-
-RectTransform& FullScreen(const char* name, Transform& parent) {
-    RectTransform& rt = Element(name, parent, {0, 0}, {0, 0});
-    rt.FillParent();
-    return rt;
-}
-
-Text& Label(RectTransform& rt, const char* text, float size, Color color = kText) {
-    Text& t = rt.gameObject().AddComponent<Text>();
-    t.text = text;
-    t.fontSize = size;
-    t.color = color;
-    t.alignment = Alignment::MiddleCenter;
-    t.raycastTarget = false;
-    return t;
-}
 
 Button& MakeButton(const char* name, Transform& parent, glm::vec2 position, glm::vec2 size, const char* text,
                    Color color) {
