@@ -7,11 +7,12 @@
 #include "game/core/EventChannels.h"
 #include "game/core/ModelGamePlay.h"
 #include "game/core/PrefsStorage.h"
+#include "game/core/SceneInstance.h"
 
 namespace game {
 
 namespace {
-vk::Ref<SupportingForceManager> g_instance;
+SceneInstance<SupportingForceManager> g_instance;
 
 // The order in which the spawners start, at the run's start and after a revive.
 constexpr SupportingForceType kSpawnOrder[] = {
@@ -19,20 +20,6 @@ constexpr SupportingForceType kSpawnOrder[] = {
     SupportingForceType::TankGatlin,  SupportingForceType::TankTwinBarrel, SupportingForceType::TankMG,
     SupportingForceType::TankRocket,  SupportingForceType::TankSniping,
 };
-
-const char* TypeName(SupportingForceType type) {
-    switch (type) {
-        case SupportingForceType::HumanRifle: return "HumanRifle";
-        case SupportingForceType::HumanRocket: return "HumanRocket";
-        case SupportingForceType::HumanSniping: return "HumanSniping";
-        case SupportingForceType::TankMG: return "TankMG";
-        case SupportingForceType::TankSniping: return "TankSniping";
-        case SupportingForceType::TankGatlin: return "TankGatlin";
-        case SupportingForceType::TankRocket: return "TankRocket";
-        case SupportingForceType::TankTwinBarrel: return "TankTwinBarrel";
-    }
-    return "?";
-}
 
 bool IsType(SupportingForceType type) { return int(type) >= 0 && int(type) < SupportingForceManager::kTypeCount; }
 
@@ -45,18 +32,13 @@ int* Slot(std::vector<int>& list, SupportingForceType type) {
 SupportingForceManager* SupportingForceManager::Instance() { return g_instance.Get(); }
 
 void SupportingForceManager::Awake() {
-    if (!g_instance) {
-        g_instance = this;
-        isInstance_ = true;
-    } else {
-        vk::Destroy(&gameObject());
-    }
+    g_instance.Claim(*this);
     RegisterEvent();
 }
 
 void SupportingForceManager::OnDestroy() {
     UnRegisterEvent();
-    if (isInstance_ && g_instance.Get() == this) g_instance.Reset();
+    g_instance.Release(*this);
 }
 
 void SupportingForceManager::RegisterEvent() {
@@ -144,7 +126,7 @@ bool SupportingForceManager::IsSpawning(SupportingForceType type) const {
 }
 
 vk::Routine SupportingForceManager::SpawnOneTypeSupportForce(SupportingForceType type, float interval) {
-    vk::log::Info(std::string("Spawn:") + TypeName(type));
+    vk::log::Info(std::string("Spawn:") + SupportingForceTypeName(type));
     while (true) {
         co_await vk::WaitForSeconds(interval);
         // A unit that could not be made is not counted, so the next tick tries again.

@@ -85,7 +85,6 @@ private:
     void RegisterEvent();
     void UnRegisterEvent();
 
-    bool isInstance_ = false;
     std::map<SupportingForceType, vk::RoutineHandle> currSupportForceSpawn;
 };
 

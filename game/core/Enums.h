@@ -17,6 +17,21 @@ enum class SupportingForceType {
     TankTwinBarrel = 7,
 };
 
+// The type's name as the enum spells it ("HumanRifle"); "" for a value outside the enum.
+inline const char* SupportingForceTypeName(SupportingForceType type) {
+    switch (type) {
+        case SupportingForceType::HumanRifle: return "HumanRifle";
+        case SupportingForceType::HumanRocket: return "HumanRocket";
+        case SupportingForceType::HumanSniping: return "HumanSniping";
+        case SupportingForceType::TankMG: return "TankMG";
+        case SupportingForceType::TankSniping: return "TankSniping";
+        case SupportingForceType::TankGatlin: return "TankGatlin";
+        case SupportingForceType::TankRocket: return "TankRocket";
+        case SupportingForceType::TankTwinBarrel: return "TankTwinBarrel";
+    }
+    return "";
+}
+
 enum class ChooseTargetType { ChooseNearestOneInRadius = 0, ChooseRandomInRadius = 1 };
 enum class BulletFlightPathType { Lock = 0, ApproachAngle = 1 };
 enum class BulletDamageRadiusType { SingleDamage = 0, RangeDamage = 1 };

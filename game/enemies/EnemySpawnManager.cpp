@@ -10,29 +10,25 @@
 #include "game/core/EventChannels.h"
 #include "game/core/ModelGamePlay.h"
 #include "game/core/ReadFromFile.h"
+#include "game/core/SceneInstance.h"
 
 namespace game {
 
 namespace {
-vk::Ref<EnemySpawnManager> g_instance;
+SceneInstance<EnemySpawnManager> g_instance;
 constexpr float kSpawnHalfDepth = 45.0f;   // waves land within this z distance of the mecha
 }  // namespace
 
 EnemySpawnManager* EnemySpawnManager::Instance() { return g_instance.Get(); }
 
 void EnemySpawnManager::Awake() {
-    if (!g_instance) {
-        g_instance = this;
-        isInstance_ = true;
-    } else {
-        vk::Destroy(&gameObject());
-    }
+    g_instance.Claim(*this);
     RegisterEvent();
 }
 
 void EnemySpawnManager::OnDestroy() {
     UnRegisterEvent();
-    if (isInstance_ && g_instance.Get() == this) g_instance.Reset();
+    g_instance.Release(*this);
 }
 
 void EnemySpawnManager::RegisterEvent() {

@@ -68,7 +68,6 @@ private:
     void RegisterEvent();
     void UnRegisterEvent();
 
-    bool isInstance_ = false;
     std::vector<vk::Ref<vk::GameObject>> enemyGOs_;
     int spawnPointsIndex_ = 0;
     std::vector<int> spawnEnemyNum_;

@@ -10,11 +10,12 @@
 #include "game/core/EventChannels.h"
 #include "game/core/ModelGamePlay.h"
 #include "game/core/PrefsStorage.h"
+#include "game/core/SceneInstance.h"
 
 namespace game {
 
 namespace {
-vk::Ref<ExperienceManager> g_instance;
+SceneInstance<ExperienceManager> g_instance;
 constexpr float kMaxTilt = 60.0f;
 const glm::vec3 kSmallOrbOffset(0.4f, 0.4f, 0.4f);
 }  // namespace
@@ -22,12 +23,7 @@ const glm::vec3 kSmallOrbOffset(0.4f, 0.4f, 0.4f);
 ExperienceManager* ExperienceManager::Instance() { return g_instance.Get(); }
 
 void ExperienceManager::Awake() {
-    if (!g_instance) {
-        g_instance = this;
-        isInstance_ = true;
-    } else {
-        vk::Destroy(&gameObject());
-    }
+    g_instance.Claim(*this);
     GameStartEvent::Register({this, &ExperienceManager::OnGameStart});
     GameWinEvent::Register({this, &ExperienceManager::StopActions});
     GameFailEvent::Register({this, &ExperienceManager::StopActions});
@@ -39,7 +35,7 @@ void ExperienceManager::OnDestroy() {
     GameWinEvent::UnRegister({this, &ExperienceManager::StopActions});
     GameFailEvent::UnRegister({this, &ExperienceManager::StopActions});
     ReviveEvent::UnRegister({this, &ExperienceManager::OnPlayerRevive});
-    if (isInstance_ && g_instance.Get() == this) g_instance.Reset();
+    g_instance.Release(*this);
 }
 
 void ExperienceManager::OnGameStart() {

@@ -56,7 +56,6 @@ private:
     void RefreshExps();
     vk::Routine Credit(TransformRef orb, int value);
 
-    bool isInstance_ = false;
     std::vector<ExpState> expList_;
     float expRatio_ = 1.0f;
     std::function<void()> refreshExps_;

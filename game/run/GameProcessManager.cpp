@@ -17,6 +17,7 @@
 #include "game/core/ReadFromFile.h"
 #include "engine/services/Pool.h"
 #include "engine/services/Random.h"
+#include "game/core/SceneInstance.h"
 #include "game/ui/UIManager.h"
 #include "game/upgrades/MechaUpgradeRules.h"
 #include "game/upgrades/SupportingForceUpgrades.h"
@@ -25,7 +26,7 @@
 namespace game {
 
 namespace {
-vk::Ref<GameProcessManager> g_instance;
+SceneInstance<GameProcessManager> g_instance;
 
 constexpr int kMaxWeaponMenus = 6;
 constexpr float kFirstWeaponMenuDelay = 3.0f;   // then the pass's own second
@@ -52,19 +53,13 @@ UpgradeList MakeCards() {
 GameProcessManager* GameProcessManager::Instance() { return g_instance.Get(); }
 
 void GameProcessManager::Awake() {
-    if (!g_instance) {
-        g_instance = this;
-        isInstance_ = true;
-        InitUpgrades();
-    } else {
-        vk::Destroy(&gameObject());
-    }
+    if (g_instance.Claim(*this)) InitUpgrades();
     RegisterEvent();
 }
 
 void GameProcessManager::OnDestroy() {
     UnRegisterEvent();
-    if (isInstance_ && g_instance.Get() == this) g_instance.Reset();
+    g_instance.Release(*this);
 }
 
 void GameProcessManager::RegisterEvent() {

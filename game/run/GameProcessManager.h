@@ -98,7 +98,6 @@ private:
     vk::Routine GetWeaponAtStart();
     vk::Routine GetWeaponPass();
 
-    bool isInstance_ = false;
     int secondsInGame_ = kSecondsInGame;
     int recordCounter_ = 0;
     vk::RoutineHandle gameCounter_;

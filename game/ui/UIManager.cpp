@@ -66,12 +66,7 @@ int ExpRequiredForLevel(int level) {
 UIManager* UIManager::Instance() { return instance.Get(); }
 
 void UIManager::Awake() {
-    if (!instance) {
-        instance = this;
-        isInstance_ = true;
-    } else {
-        vk::Destroy(&gameObject());
-    }
+    instance.Claim(*this);
     RegisterEvent();
 }
 
@@ -82,7 +77,7 @@ void UIManager::Start() {
 
 void UIManager::OnDestroy() {
     UnRegisterEvent();
-    if (isInstance_ && instance.Get() == this) instance.Reset();
+    instance.Release(*this);
 }
 
 void UIManager::RegisterEvent() {

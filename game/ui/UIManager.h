@@ -16,6 +16,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "game/core/SceneInstance.h"
 #include "game/core/TransformRef.h"
 
 namespace vk {
@@ -124,11 +125,10 @@ private:
     void SetGamePlayUpgradeBacks(vk::Transform* fillBack, int index);
     void CloseUpgradeMenu();
 
-    bool isInstance_ = false;
     std::ostringstream builderCounter;
     vk::RoutineHandle nodeFade;
 
-    static inline vk::Ref<UIManager> instance;
+    static inline SceneInstance<UIManager> instance;
 };
 
 // Experience needed to leave `level`: its row of the table, the last row past the end, 0 for an

@@ -66,20 +66,6 @@ constexpr std::array<RatioCard, 4> kRatioCards{{
 
 }  // namespace
 
-const char* SupportingForceTypeName(SupportingForceType type) {
-    switch (type) {
-        case SupportingForceType::HumanRifle: return "HumanRifle";
-        case SupportingForceType::HumanRocket: return "HumanRocket";
-        case SupportingForceType::HumanSniping: return "HumanSniping";
-        case SupportingForceType::TankMG: return "TankMG";
-        case SupportingForceType::TankSniping: return "TankSniping";
-        case SupportingForceType::TankGatlin: return "TankGatlin";
-        case SupportingForceType::TankRocket: return "TankRocket";
-        case SupportingForceType::TankTwinBarrel: return "TankTwinBarrel";
-    }
-    return "";
-}
-
 // --- capacity card -----------------------------------------------------------------------------
 
 std::string UpgradeSupportingForceCapacity::GetDescription() {

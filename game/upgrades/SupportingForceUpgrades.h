@@ -52,7 +52,4 @@ private:
     std::string description;
 };
 
-// The type's name as the enum spells it ("HumanRifle").
-const char* SupportingForceTypeName(SupportingForceType type);
-
 }  // namespace game
