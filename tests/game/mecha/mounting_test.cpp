@@ -61,7 +61,9 @@ TEST_P(MountTest, AddWeaponMountsAWeaponThatFights) {
     EXPECT_EQ(ModelGamePlay::Weapons[0]->Target(), nullptr);
     Run(6.0f);
     EXPECT_EQ(soldier.IsDead(), c.kills);
-    if (!c.kills) EXPECT_LT(soldier.state->Health(), 1000);
+    if (!c.kills) {
+        EXPECT_LT(soldier.state->Health(), 1000);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
