@@ -17,7 +17,7 @@ namespace {
 
 constexpr double kStartDelaySeconds = 0.5;
 constexpr double kTurnRate = 0.3;      // radians of stick direction per second of play
-constexpr float kCloseEnough = 10.0f;  // ground distance at which the mecha stops and fights
+constexpr float kCloseEnough = 7.0f;   // ground distance at which the mecha stops and fights
 
 // The living enemy nearest to the mecha, or nullptr.
 const game::EnemyState* NearestEnemy() {

@@ -2,7 +2,7 @@
 // --autoplay: plays the battle by itself, for unattended runs and screenshots. Once the start page
 // has shown for half a second of real time it presses the start button; it takes the first card of
 // every card menu that opens; while the game page shows it walks the mecha towards the nearest
-// living enemy and stops 10 units short of it to fight, or, with no enemy about, round a wide
+// living enemy and stops 7 units short of it to fight, or, with no enemy about, round a wide
 // circle. It logs how each run ends.
 namespace app {
 
