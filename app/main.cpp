@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <thread>
 
-#include "app/AutoPlay.h"
 #include "content/Content.h"
 #include "engine/boot/Boot.h"
 #include "engine/core/Engine.h"
@@ -15,6 +14,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 #include "game/run/GameProcessManager.h"
+#include "game/ui/UIAutoPlay.h"
 
 namespace {
 std::string DefaultDataDir() {
@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
         auto deadline = last;
         const bool fixed = dt > 0.0f;
         long frame = 0;
-        app::AutoPlay autoPlay;
+        game::UIAutoPlay autoPlay;
         while (!engine.QuitRequested()) {
             float step = dt;
             if (!fixed) {

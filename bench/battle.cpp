@@ -20,6 +20,7 @@
 #include "game/core/EventChannels.h"
 #include "game/core/ModelGamePlay.h"
 #include "game/enemies/EnemySpawnManager.h"
+#include "game/ui/UIAutoPlay.h"
 
 namespace {
 
@@ -27,7 +28,8 @@ using game::ModelGamePlay;
 
 constexpr float kDt = 1.0f / 60.0f;
 
-// A headless engine with the battle loaded and the run started; the mecha takes no damage.
+// A headless engine with the battle loaded and the run started from the start page; the mecha takes
+// no damage. Frames answer every card menu with its first card, so level-ups do not pause the run.
 struct Battle {
     vk::Engine engine;
     Battle() {
@@ -38,9 +40,12 @@ struct Battle {
         engine.AddSystem<vk::TweenSystem>();
         content::RegisterAll(engine);
         engine.LoadSceneNow(content::battle::kSceneName);
-        engine.Frame(kDt);
-        game::GameStartEvent::Trigger();
+        for (int i = 0; i < 30 && !game::UIAutoPlay::PressStart(); ++i) engine.Frame(kDt);
         ModelGamePlay::ConstantResitant = 1000000;
+    }
+    void Frame() {
+        engine.Frame(kDt);
+        game::UIAutoPlay::TakeFirstCard();
     }
     ~Battle() {
         vk::Input::InjectStick(0.0f, 0.0f);
@@ -70,13 +75,13 @@ struct Battle {
 void BM_FrameWith300Soldiers(benchmark::State& state) {
     Battle battle;
     Battle::TopUp(300);
-    for (int i = 0; i < 120; ++i) battle.engine.Frame(kDt);   // they close in and start firing
+    for (int i = 0; i < 120; ++i) battle.Frame();   // they close in and start firing
     int bullets = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Battle::TopUp(300);   // the cannon keeps killing some
         state.ResumeTiming();
-        battle.engine.Frame(kDt);
+        battle.Frame();
         bullets += vk::GameObject::Find(game::ModelName::BulletArea)->transform().ChildCount();
     }
     state.counters["soldiers"] = double(Battle::Alive());
@@ -98,7 +103,7 @@ void BM_WholeRun(benchmark::State& state) {
         while (!won && frames < 610 * 60) {
             const double t = vk::Time::Elapsed() - start;
             vk::Input::InjectStick(float(std::cos(t * 0.3)), float(std::sin(t * 0.3)));
-            battle.engine.Frame(kDt);
+            battle.Frame();
             ++frames;
         }
         game::GameWinEvent::UnRegister({&flag, &Flag::Set});

@@ -22,8 +22,8 @@
 #include "game/enemies/EnemyManagerBaseHuman.h"
 #include "game/enemies/EnemyManagerBaseTank.h"
 #include "game/enemies/EnemySpawnManager.h"
-#include "engine/ui/Controls.h"
 #include "game/run/GameProcessManager.h"
+#include "game/ui/UIAutoPlay.h"
 #include "game/ui/UIManager.h"
 
 namespace {
@@ -62,22 +62,11 @@ protected:
     void OnFail() { failAt.push_back(vk::Time::Elapsed() - startedAt); }
     void OnCounter(int seconds) { lastCounter = seconds; }
 
-    // A tap as the pointer makes it: only a shown, interactable button reacts.
-    static bool Press(vk::Button* button) {
-        if (!button || !button->IsActiveAndEnabled() || !button->IsInteractable()) return false;
-        button->onClick.Invoke();
-        return true;
-    }
-
     // The battle opens on the start page; its start button starts the run.
     void StartRun() {
         ASSERT_TRUE(engine.LoadSceneNow(content::battle::kSceneName));
         for (int i = 0; i < 30; ++i) engine.Frame(kDt);   // the start page shows
-        game::UIManager* ui = game::UIManager::Instance();
-        ASSERT_NE(ui, nullptr);
-        ASSERT_TRUE(ui->PageStart && ui->PageStart->ActiveInHierarchy());
-        ASSERT_TRUE(ui->sBtnStart);
-        ASSERT_TRUE(Press(ui->sBtnStart->gameObject().GetComponent<vk::Button>()));
+        ASSERT_TRUE(game::UIAutoPlay::PressStart());
         startedAt = vk::Time::Elapsed();
     }
 
@@ -85,10 +74,9 @@ protected:
     // menu that has opened, pausing the game, is answered with its first card.
     void Step() {
         engine.Frame(kDt);
-        if (game::UIManager* ui = game::UIManager::Instance();
-            ui && ui->UpgradeMenu && ui->UpgradeMenu->ActiveInHierarchy() && !ui->BtnsUpgrade.empty()) {
+        if (game::UIManager* ui = game::UIManager::Instance(); ui && ui->UpgradeMenu && ui->UpgradeMenu->ActiveInHierarchy()) {
             EXPECT_EQ(vk::Time::TimeScale(), 0.0f) << "a card menu pauses the game";
-            if (Press(ui->BtnsUpgrade.front().Get())) ++picks;
+            if (game::UIAutoPlay::TakeFirstCard()) ++picks;
             EXPECT_EQ(vk::Time::TimeScale(), 1.0f) << "a pick resumes it";
         }
         auto* spawner = game::EnemySpawnManager::Instance();

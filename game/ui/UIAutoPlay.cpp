@@ -1,4 +1,4 @@
-#include "app/AutoPlay.h"
+#include "game/ui/UIAutoPlay.h"
 
 #include <cmath>
 #include <string>
@@ -12,7 +12,7 @@
 #include "game/enemies/EnemySpawnManager.h"
 #include "game/ui/UIManager.h"
 
-namespace app {
+namespace game {
 namespace {
 
 constexpr double kStartDelaySeconds = 0.5;
@@ -20,10 +20,10 @@ constexpr double kTurnRate = 0.3;      // radians of stick direction per second 
 constexpr float kCloseEnough = 7.0f;   // ground distance at which the mecha stops and fights
 
 // The living enemy nearest to the mecha, or nullptr.
-const game::EnemyState* NearestEnemy() {
-    const game::EnemySpawnManager* spawner = game::EnemySpawnManager::Instance();
+const EnemyState* NearestEnemy() {
+    const EnemySpawnManager* spawner = EnemySpawnManager::Instance();
     if (!spawner) return nullptr;
-    const game::EnemyState* nearest = nullptr;
+    const EnemyState* nearest = nullptr;
     for (const auto& e : spawner->enemies)
         if (e && !e->EnemyIsDead() && (!nearest || e->distanceToPlayer < nearest->distanceToPlayer)) nearest = e.get();
     return nearest;
@@ -40,8 +40,8 @@ bool Shown(const vk::Ref<vk::GameObject>& object) { return object && object->Act
 
 }  // namespace
 
-void AutoPlay::AfterFrame() {
-    game::UIManager* ui = game::UIManager::Instance();
+void UIAutoPlay::AfterFrame() {
+    UIManager* ui = UIManager::Instance();
     if (!ui) {
         Steer(false);
         return;
@@ -50,11 +50,11 @@ void AutoPlay::AfterFrame() {
     const bool won = Shown(ui->PageWin), lost = Shown(ui->PageFail);
     if ((won || lost) && !endReported_)
         vk::log::Info(std::string("Autoplay: the run ended in ") + (won ? "victory" : "defeat") + " at level " +
-                      std::to_string(game::ModelGamePlay::PlayerLevel.Value()) + ", " +
-                      std::to_string(game::ModelGamePlay::CoinNum.Value()) + " coins");
+                      std::to_string(ModelGamePlay::PlayerLevel.Value()) + ", " +
+                      std::to_string(ModelGamePlay::CoinNum.Value()) + " coins");
     endReported_ = won || lost;
-    if (Shown(ui->UpgradeMenu) && !ui->BtnsUpgrade.empty()) {
-        if (Press(ui->BtnsUpgrade.front().Get())) vk::log::Info("Autoplay: took the first card");
+    if (Shown(ui->UpgradeMenu)) {
+        if (TakeFirstCard()) vk::log::Info("Autoplay: took the first card");
         return;
     }
     if (!Shown(ui->PageStart)) {
@@ -65,18 +65,28 @@ void AutoPlay::AfterFrame() {
     if (startPressed_) return;   // once per showing of the start page, while it fades out
     const double now = vk::Time::UnscaledElapsed();
     if (startPageSince_ < 0.0) startPageSince_ = now;
-    if (now - startPageSince_ < kStartDelaySeconds || !ui->sBtnStart) return;
-    if (Press(ui->sBtnStart->gameObject().GetComponent<vk::Button>())) {
+    if (now - startPageSince_ < kStartDelaySeconds) return;
+    if (PressStart()) {
         vk::log::Info("Autoplay: pressed start");
         startPressed_ = true;
     }
 }
 
-void AutoPlay::Steer(bool playing) {
+bool UIAutoPlay::PressStart() {
+    UIManager* ui = UIManager::Instance();
+    return ui && Shown(ui->PageStart) && ui->sBtnStart && Press(ui->sBtnStart->gameObject().GetComponent<vk::Button>());
+}
+
+bool UIAutoPlay::TakeFirstCard() {
+    UIManager* ui = UIManager::Instance();
+    return ui && Shown(ui->UpgradeMenu) && !ui->BtnsUpgrade.empty() && Press(ui->BtnsUpgrade.front().Get());
+}
+
+void UIAutoPlay::Steer(bool playing) {
     if (playing) {
         glm::vec2 stick(0.0f);
-        if (const game::EnemyState* enemy = NearestEnemy()) {
-            const glm::vec3 to = enemy->enemyPivotPos - game::ModelGamePlay::PlayerPosition();
+        if (const EnemyState* enemy = NearestEnemy()) {
+            const glm::vec3 to = enemy->enemyPivotPos - ModelGamePlay::PlayerPosition();
             const glm::vec2 ground(to.x, to.z);   // the stick's up is the field's +z
             if (glm::length(ground) > kCloseEnough) stick = glm::normalize(ground);
         } else {
@@ -91,4 +101,4 @@ void AutoPlay::Steer(bool playing) {
     }
 }
 
-}  // namespace app
+}  // namespace game
