@@ -55,18 +55,9 @@ void SFTankBase::PlayMuzzleFlash() {
         FireFX[size_t(_fireFlag)]->Play();
 }
 
-vk::Routine SFTankBase::Fire() {
-    if (!HasLiveTarget()) {
-        BehavirouSwitchToRun();
-        co_return;
-    }
-    AdvanceMuzzle();
-    StartRoutine(FireCoolDown());
-    for (int i = 0; float(i) < BulletNumPerAttack; ++i) {
-        PlayMuzzleFlash();
-        StartRoutine(FireABullet());
-        co_await vk::WaitForSeconds(IntervalPerBullet);
-    }
+void SFTankBase::BeforeShot(int shot) {
+    SupportingForceBase::BeforeShot(shot);
+    PlayMuzzleFlash();
 }
 
 void SFTankBase::Dead() {
@@ -89,19 +80,6 @@ vk::Routine SFTank_MainTank::BulletExplode(vk::Ref<vk::GameObject> bullet) {
 }
 
 // --- rocket tank -------------------------------------------------------------------------------
-
-vk::Routine SFTank_Rocket::Fire() {
-    if (!HasLiveTarget()) {
-        BehavirouSwitchToRun();
-        co_return;
-    }
-    StartRoutine(FireCoolDown());
-    for (int i = 0; float(i) < BulletNumPerAttack; ++i) {
-        AdvanceMuzzle();
-        StartRoutine(FireABullet());
-        co_await vk::WaitForSeconds(IntervalPerBullet);
-    }
-}
 
 vk::Routine SFTank_Rocket::FireABullet() {
     if (!target) co_return;

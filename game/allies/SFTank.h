@@ -28,7 +28,7 @@ protected:
     void InitComponent() override;
     void SetState() override;
     void SetParams() override;
-    vk::Routine Fire() override;
+    void BeforeShot(int shot) override;   // and a muzzle flash at every shot
     void LookAtTarget() override;
     void Dead() override;
 
@@ -63,7 +63,7 @@ public:
     vk::Ease FlightType = vk::Ease::InCubic;
 
 protected:
-    vk::Routine Fire() override;
+    void BeforeShot(int) override { AdvanceMuzzle(); }   // every rocket from the next muzzle, no flash
     vk::Routine FireABullet() override;
     vk::Routine LaunchWithParabola(glm::vec3 start, glm::vec3 end, vk::Ref<vk::GameObject> bullet) override;
     vk::Routine BulletExplode(vk::Ref<vk::GameObject> bullet) override;

@@ -262,9 +262,9 @@ vk::Routine SupportingForceBase::Fire() {
         BehavirouSwitchToRun();
         co_return;
     }
-    AdvanceMuzzle();
     StartRoutine(FireCoolDown());
     for (int i = 0; float(i) < BulletNumPerAttack; ++i) {
+        BeforeShot(i);
         StartRoutine(FireABullet());
         co_await vk::WaitForSeconds(IntervalPerBullet);
     }

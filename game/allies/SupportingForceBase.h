@@ -107,7 +107,13 @@ protected:
     virtual void InitParams();
     virtual void SetParams();
     virtual bool HitObject(const glm::vec3& start, const glm::vec3& dir, float length);
-    virtual vk::Routine Fire();
+    // A volley: the cooldown starts, then BulletNumPerAttack shots IntervalPerBullet apart, each
+    // after BeforeShot.
+    vk::Routine Fire();
+    // Before shot `shot` (from 0) of a volley: the whole volley leaves from the next muzzle.
+    virtual void BeforeShot(int shot) {
+        if (shot == 0) AdvanceMuzzle();
+    }
     virtual vk::Routine FireABullet();
     virtual void PlayFireAudio(vk::Transform& bullet);
     virtual vk::Routine LaunchWithParabola(glm::vec3 start, glm::vec3 end, vk::Ref<vk::GameObject> bullet);
