@@ -13,7 +13,6 @@
 #include "game/mecha/PWCannonManager.h"
 #include "game/mecha/PWRocketManager.h"
 #include "game/mecha/PlayerMechaWalkControllerBase.h"
-#include "game/mecha/WeaponNames.h"
 
 namespace content {
 namespace {
@@ -47,7 +46,7 @@ game::PWCannonManager& BuildCannon(GameObject& root) {
 void BuildRocketPod(GameObject& pod, const mecha_model::RocketPodParts& parts) {
     auto& weapon = pod.AddComponent<game::PWRocketManager>();
     weapon.WeaponType = game::PlayerWeaponType::Rocket;
-    weapon.PFBullet = game::WeaponNames::RocketTemplate;
+    weapon.PFBullet = game::MechaNames::RocketTemplate;
     if (auto record = game::WeaponDataBase::Load(kRocketPodRecord)) weapon.WeaponData = *record;
     for (GameObject* p : parts.storagePoints) weapon.RocketStoragePoints.emplace_back(p->transform());
     for (GameObject* p : parts.showPoints) weapon.RocketShowPoints.emplace_back(p->transform());
@@ -86,9 +85,9 @@ void BuildMecha(GameObject& root) {
     mecha.MainWeapon = cannonRoot.transform();
     mecha.MainWeaponParent = parts.mainMount->transform();
     mecha.WeaponPoints = {parts.pointLeft->transform(), parts.pointRight->transform()};
-    mecha.PFGrenade = game::WeaponNames::GrenadeLauncherTemplate;
-    mecha.PFMachineGun = game::WeaponNames::MachineGunTemplate;
-    mecha.PFRifle = game::WeaponNames::RifleTemplate;
+    mecha.PFGrenade = game::MechaNames::GrenadeLauncherTemplate;
+    mecha.PFMachineGun = game::MechaNames::MachineGunTemplate;
+    mecha.PFRifle = game::MechaNames::RifleTemplate;
     BuildRocketPod(*parts.rocketPod, parts.pod);
     mecha.GORocket = parts.rocketPod;
     mecha.RbMecha = &rb;

@@ -10,12 +10,12 @@
 #include "game/mecha/PWGrenadeManager.h"
 #include "game/mecha/PWMachineGunManager.h"
 #include "game/mecha/PWRifleManager.h"
-#include "game/mecha/WeaponNames.h"
+#include "game/mecha/MechaNames.h"
 
 namespace content {
 namespace {
 
-using game::WeaponNames;
+using game::MechaNames;
 using vk::GameObject;
 
 // Stat records under content/data/.
@@ -56,7 +56,7 @@ void BuildGrenadeLauncher(GameObject& root) {
     style.recoil = 0.2f;
     style.boxBarrels = true;
     BuildTurretWeapon<game::PWGrenadeManager>(root, style, game::PlayerWeaponType::Grenade,
-                                              WeaponNames::GrenadeTemplate, kGrenadeLauncherRecord);
+                                              MechaNames::GrenadeTemplate, kGrenadeLauncherRecord);
 }
 
 // Three thin barrels that fire in turn.
@@ -69,7 +69,7 @@ void BuildMachineGun(GameObject& root) {
     style.barrelWidth = 0.08f;
     style.recoil = 0.08f;
     BuildTurretWeapon<game::PWMachineGunManager>(root, style, game::PlayerWeaponType::MachineGun,
-                                                 WeaponNames::MachineGunBulletTemplate, kMachineGunRecord);
+                                                 MechaNames::MachineGunBulletTemplate, kMachineGunRecord);
 }
 
 // One long barrel; under the same root, switched off, the twin-barrelled heavy rifle that its
@@ -82,9 +82,9 @@ void BuildRifle(GameObject& root) {
     style.barrelWidth = 0.1f;
     style.recoil = 0.2f;
     auto& rifle = BuildTurretWeapon<game::PWRifleManager>(root, style, game::PlayerWeaponType::Rifle,
-                                                          WeaponNames::RifleBulletTemplate, kRifleRecord);
+                                                          MechaNames::RifleBulletTemplate, kRifleRecord);
 
-    GameObject& heavyRoot = GameObject::Create(WeaponNames::RifleUltimate, &root.transform());
+    GameObject& heavyRoot = GameObject::Create(MechaNames::RifleUltimate, &root.transform());
     weapon_model::TurretStyle heavyStyle;
     heavyStyle.housing = {0.8f, 0.45f, 1.0f};
     heavyStyle.guns = 2;
@@ -93,7 +93,7 @@ void BuildRifle(GameObject& root) {
     heavyStyle.barrelWidth = 0.14f;
     heavyStyle.recoil = 0.3f;
     auto& heavy = BuildTurretWeapon<game::PWRifleManager>(heavyRoot, heavyStyle, game::PlayerWeaponType::Rifle,
-                                                          WeaponNames::RifleBulletTemplate, kRifleUltimateRecord);
+                                                          MechaNames::RifleBulletTemplate, kRifleUltimateRecord);
     heavy.IsUltimateWeapon = true;
     heavyRoot.SetActive(false);
     rifle.UltimateWeapon = heavyRoot.transform();
@@ -121,13 +121,13 @@ void BuildRocket(GameObject& root) { weapon_model::BuildRocket(root); }
 }  // namespace
 
 void RegisterWeaponTemplates(vk::Engine& engine) {
-    engine.RegisterTemplate(WeaponNames::GrenadeLauncherTemplate, BuildGrenadeLauncher);
-    engine.RegisterTemplate(WeaponNames::MachineGunTemplate, BuildMachineGun);
-    engine.RegisterTemplate(WeaponNames::RifleTemplate, BuildRifle);
-    engine.RegisterTemplate(WeaponNames::GrenadeTemplate, BuildGrenade);
-    engine.RegisterTemplate(WeaponNames::MachineGunBulletTemplate, BuildMachineGunBullet);
-    engine.RegisterTemplate(WeaponNames::RifleBulletTemplate, BuildRifleBullet);
-    engine.RegisterTemplate(WeaponNames::RocketTemplate, BuildRocket);
+    engine.RegisterTemplate(MechaNames::GrenadeLauncherTemplate, BuildGrenadeLauncher);
+    engine.RegisterTemplate(MechaNames::MachineGunTemplate, BuildMachineGun);
+    engine.RegisterTemplate(MechaNames::RifleTemplate, BuildRifle);
+    engine.RegisterTemplate(MechaNames::GrenadeTemplate, BuildGrenade);
+    engine.RegisterTemplate(MechaNames::MachineGunBulletTemplate, BuildMachineGunBullet);
+    engine.RegisterTemplate(MechaNames::RifleBulletTemplate, BuildRifleBullet);
+    engine.RegisterTemplate(MechaNames::RocketTemplate, BuildRocket);
 }
 
 }  // namespace content

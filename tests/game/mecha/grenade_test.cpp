@@ -6,7 +6,7 @@
 #include "WeaponKindWorld.h"
 #include "game/core/EventChannels.h"
 #include "game/mecha/PWGrenadeManager.h"
-#include "game/mecha/WeaponNames.h"
+#include "game/mecha/MechaNames.h"
 
 using namespace mecha_test;
 using game::ModelName;
@@ -27,7 +27,7 @@ struct GrenadeTest : KindWorld {
         d.InitialDamageRadius = damageRadius;
         d.InitialNumberPerFire = numberPerFire;
         d.InitialWeaponGunAngleMinMax = {-10.0f, 45.0f};
-        Launcher& l = MakeWeapon<Launcher>(d, game::WeaponNames::GrenadeTemplate);
+        Launcher& l = MakeWeapon<Launcher>(d, game::MechaNames::GrenadeTemplate);
         l.WeaponType = game::PlayerWeaponType::Grenade;
         l.InitAtStart();
         return l;

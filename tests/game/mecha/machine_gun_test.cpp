@@ -4,7 +4,7 @@
 #include "engine/core/Time.h"
 #include "game/core/EventChannels.h"
 #include "game/mecha/PWMachineGunManager.h"
-#include "game/mecha/WeaponNames.h"
+#include "game/mecha/MechaNames.h"
 
 using namespace mecha_test;
 using game::ModelName;
@@ -21,7 +21,7 @@ struct MachineGunTest : KindWorld {
     ~MachineGunTest() override { vk::Time::SetTimeScale(1.0f); }
 
     MachineGun& MakeGun(int muzzles = 1) {
-        MachineGun& g = MakeWeapon<MachineGun>(Record(), game::WeaponNames::MachineGunBulletTemplate, muzzles);
+        MachineGun& g = MakeWeapon<MachineGun>(Record(), game::MechaNames::MachineGunBulletTemplate, muzzles);
         g.WeaponType = game::PlayerWeaponType::MachineGun;
         g.InitAtStart();
         return g;

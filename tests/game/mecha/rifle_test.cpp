@@ -3,7 +3,7 @@
 #include "WeaponKindWorld.h"
 #include "game/core/EventChannels.h"
 #include "game/mecha/PWRifleManager.h"
-#include "game/mecha/WeaponNames.h"
+#include "game/mecha/MechaNames.h"
 
 using namespace mecha_test;
 using game::ModelGamePlay;
@@ -22,7 +22,7 @@ struct RifleTest : KindWorld {
         game::WeaponDataBase d = Record();
         d.InitialBulletSpeed = speed;
         d.InitialDamageRadius = damageRadius;
-        Rifle& r = MakeWeapon<Rifle>(d, game::WeaponNames::RifleBulletTemplate);
+        Rifle& r = MakeWeapon<Rifle>(d, game::MechaNames::RifleBulletTemplate);
         r.WeaponType = game::PlayerWeaponType::Rifle;
         r.InitAtStart();
         return r;
@@ -31,7 +31,7 @@ struct RifleTest : KindWorld {
     // The authored rifle, following a mount point at the origin.
     game::PWRifleManager& MountRifle() {
         vk::GameObject& mount = vk::GameObject::Create("Mount");
-        vk::GameObject* made = engine.Instantiate(game::WeaponNames::RifleTemplate);
+        vk::GameObject* made = engine.Instantiate(game::MechaNames::RifleTemplate);
         auto* rifle = made ? made->GetComponent<game::PWRifleManager>() : nullptr;
         EXPECT_NE(rifle, nullptr);
         rifle->ThisWeaponParent = mount.transform();

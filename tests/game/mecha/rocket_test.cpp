@@ -6,7 +6,7 @@
 #include "game/enemies/EnemyManagerBaseTank.h"
 #include "game/core/EventChannels.h"
 #include "game/mecha/PWRocketManager.h"
-#include "game/mecha/WeaponNames.h"
+#include "game/mecha/MechaNames.h"
 
 using namespace mecha_test;
 using game::ModelName;
@@ -30,7 +30,7 @@ struct RocketTest : KindWorld {
         d.InitialDamage = int(damage);
         d.InitialDamageRadius = radius;
         d.InitialBulletFlightTime = 1.0f;
-        Pod& p = MakeWeapon<Pod>(d, game::WeaponNames::RocketTemplate);
+        Pod& p = MakeWeapon<Pod>(d, game::MechaNames::RocketTemplate);
         p.WeaponType = game::PlayerWeaponType::Rocket;
         p.FirePoint[0]->SetLocalPosition({0.0f, 1.0f, 0.0f});
         for (int i = 0; i < rockets; ++i) {
@@ -141,7 +141,7 @@ TEST_F(RocketTest, BlastDamagesATankOncePerColliderInReachAndLoosensFragments) {
         if (c->gameObject().CompareTag(game::ModelTag::EnemyTank)) ++colliders;
     ASSERT_GE(colliders, 1);
 
-    vk::GameObject* rocket = engine.Instantiate(game::WeaponNames::RocketTemplate, {0.0f, 1.0f, 10.0f}, glm::quat(1, 0, 0, 0));
+    vk::GameObject* rocket = engine.Instantiate(game::MechaNames::RocketTemplate, {0.0f, 1.0f, 10.0f}, glm::quat(1, 0, 0, 0));
     pod.StartRoutine(pod.Explosion(rocket));
     EXPECT_EQ(tank->state->Health(), std::max(0, before - 7 * colliders));
     EXPECT_FALSE(fragBody.IsKinematic());
