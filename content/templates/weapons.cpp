@@ -7,10 +7,10 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/core/Constants.h"
 #include "game/core/StatRecords.h"
+#include "game/mecha/MechaNames.h"
 #include "game/mecha/PWGrenadeManager.h"
 #include "game/mecha/PWMachineGunManager.h"
 #include "game/mecha/PWRifleManager.h"
-#include "game/mecha/MechaNames.h"
 
 namespace content {
 namespace {

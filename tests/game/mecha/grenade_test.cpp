@@ -5,8 +5,8 @@
 
 #include "WeaponKindWorld.h"
 #include "game/core/EventChannels.h"
-#include "game/mecha/PWGrenadeManager.h"
 #include "game/mecha/MechaNames.h"
+#include "game/mecha/PWGrenadeManager.h"
 
 using namespace mecha_test;
 using game::ModelName;

@@ -3,8 +3,8 @@
 #include "WeaponKindWorld.h"
 #include "engine/core/Time.h"
 #include "game/core/EventChannels.h"
-#include "game/mecha/PWMachineGunManager.h"
 #include "game/mecha/MechaNames.h"
+#include "game/mecha/PWMachineGunManager.h"
 
 using namespace mecha_test;
 using game::ModelName;

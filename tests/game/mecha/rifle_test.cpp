@@ -2,8 +2,8 @@
 // the ultimate's hand-over to the heavy rifle it carries switched off.
 #include "WeaponKindWorld.h"
 #include "game/core/EventChannels.h"
-#include "game/mecha/PWRifleManager.h"
 #include "game/mecha/MechaNames.h"
+#include "game/mecha/PWRifleManager.h"
 
 using namespace mecha_test;
 using game::ModelGamePlay;

@@ -5,8 +5,8 @@
 #include "content/templates/tanks.h"
 #include "game/enemies/EnemyManagerBaseTank.h"
 #include "game/core/EventChannels.h"
-#include "game/mecha/PWRocketManager.h"
 #include "game/mecha/MechaNames.h"
+#include "game/mecha/PWRocketManager.h"
 
 using namespace mecha_test;
 using game::ModelName;
