@@ -11,12 +11,6 @@
 
 namespace game {
 
-namespace {
-void Play(AudioIndex index, const glm::vec3& at) {
-    if (GameAudioManager* sounds = GameAudioManager::Instance.Get()) sounds->PlayAudio(index, at);
-}
-}  // namespace
-
 void SFHumanBase::InitComponent() {
     Anime = GetComponent<vk::Animator>();
     RbSelf = GetComponent<vk::Rigidbody>();

@@ -5,18 +5,12 @@
 #include "engine/services/Tween.h"
 #include "game/audio/GameAudioManager.h"
 #include "game/core/Constants.h"
+#include "game/core/TransformUtils.h"
 #include "game/enemies/EnemyState.h"
 
 namespace game {
 
 namespace {
-void Play(AudioIndex index, const glm::vec3& at) {
-    if (GameAudioManager* sounds = GameAudioManager::Instance.Get()) sounds->PlayAudio(index, at);
-}
-
-void SetChildActive(vk::GameObject& bullet, const char* name, bool active) {
-    if (vk::Transform* child = bullet.transform().Find(name)) child->gameObject().SetActive(active);
-}
 
 // Turns t about the vertical to face the point, at t's own height.
 void FaceFlat(vk::Transform& t, const glm::vec3& point) {
@@ -87,7 +81,7 @@ vk::Routine SFTank_Rocket::FireABullet() {
     if (!taken) co_return;
     const glm::vec3 start = CurrentMuzzle().Position();
     taken->transform().SetPosition(start);
-    SetChildActive(*taken, ModelName::PBulletFX_Flame, true);
+    TransformUtils::SetChildActive(*taken, ModelName::PBulletFX_Flame, true);
     co_await StartRoutine(LaunchWithParabola(start, target->enemyCenterPosInWorld, taken));
 }
 
@@ -115,7 +109,7 @@ vk::Routine SFTank_Rocket::BulletExplode(vk::Ref<vk::GameObject> bullet) {
     const glm::vec3 at = bullet->transform().Position();
     DamageInRadius(at);
     Play(AudioIndex::Explode, at);
-    SetChildActive(*bullet, ModelName::PBulletFX_Flame, false);
+    TransformUtils::SetChildActive(*bullet, ModelName::PBulletFX_Flame, false);
     ShowExplosion(*bullet, ModelName::PBulletFX_Explosion);
     co_await vk::WaitForSeconds(kExplosionSeconds);
     if (bullet) ReturnBullet(*bullet, ModelName::PBulletFX_Explosion);

@@ -21,6 +21,7 @@
 #include "game/core/GeometryUtils.h"
 #include "game/core/ModelGamePlay.h"
 #include "game/core/PrefsStorage.h"
+#include "game/core/TransformUtils.h"
 #include "game/enemies/EnemyManagerBaseHuman.h"
 #include "game/enemies/EnemyManagerBaseTank.h"
 #include "game/enemies/EnemySpawnManager.h"
@@ -40,9 +41,6 @@ int SupportMultiplier(const char* key) {
     return m == 0 ? 1 : m;
 }
 
-void SetChildActive(vk::GameObject& bullet, const char* name, bool active) {
-    if (vk::Transform* child = bullet.transform().Find(name)) child->gameObject().SetActive(active);
-}
 
 void LookTowards(vk::Transform& t, const glm::vec3& point) {
     const glm::vec3 d = point - t.Position();
@@ -317,9 +315,10 @@ vk::Routine SupportingForceBase::FlyStraight(vk::Ref<vk::GameObject> bullet, boo
     }
 }
 
-void SupportingForceBase::PlayFireAudio(vk::Transform& bullet) {
-    if (GameAudioManager* sounds = GameAudioManager::Instance.Get())
-        sounds->PlayAudio(AudioIndex::Shoots, bullet.Position());
+void SupportingForceBase::PlayFireAudio(vk::Transform& bullet) { Play(AudioIndex::Shoots, bullet.Position()); }
+
+void SupportingForceBase::Play(AudioIndex index, const glm::vec3& at) {
+    if (GameAudioManager* sounds = GameAudioManager::Instance.Get()) sounds->PlayAudio(index, at);
 }
 
 // --- hits and blasts -------------------------------------------------------------------------
@@ -355,13 +354,13 @@ void SupportingForceBase::DamageInRadius(const glm::vec3& bulletPos) {
 }
 
 void SupportingForceBase::ShowExplosion(vk::GameObject& bullet, const char* effectChild) {
-    SetChildActive(bullet, ModelName::PBulletSelf, false);
-    SetChildActive(bullet, effectChild, true);
+    TransformUtils::SetChildActive(bullet, ModelName::PBulletSelf, false);
+    TransformUtils::SetChildActive(bullet, effectChild, true);
 }
 
 void SupportingForceBase::ReturnBullet(vk::GameObject& bullet, const char* effectChild) {
-    SetChildActive(bullet, ModelName::PBulletSelf, true);
-    if (effectChild) SetChildActive(bullet, effectChild, false);
+    TransformUtils::SetChildActive(bullet, ModelName::PBulletSelf, true);
+    if (effectChild) TransformUtils::SetChildActive(bullet, effectChild, false);
     std::erase_if(BulletsInActive, [&](const vk::Ref<vk::GameObject>& b) { return !b || b.Get() == &bullet; });
     if (vk::PoolManager* pool = vk::PoolManager::Existing()) pool->Return(&bullet);
 }
@@ -420,7 +419,7 @@ void SupportingForceBase::RecallBullets() {
     vk::PoolManager* pool = vk::PoolManager::Existing();
     for (const vk::Ref<vk::GameObject>& b : out) {
         if (!b) continue;
-        SetChildActive(*b, ModelName::PBulletSelf, true);
+        TransformUtils::SetChildActive(*b, ModelName::PBulletSelf, true);
         if (pool) pool->Return(b.Get());
     }
 }

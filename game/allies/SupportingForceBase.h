@@ -34,6 +34,8 @@ class Rigidbody;
 
 namespace game {
 
+enum class AudioIndex;
+
 class EnemyState;
 class EnemySpawnManager;
 
@@ -116,6 +118,8 @@ protected:
     }
     virtual vk::Routine FireABullet();
     virtual void PlayFireAudio(vk::Transform& bullet);
+    // A sound of the game's table at a point; nothing without the table.
+    static void Play(AudioIndex index, const glm::vec3& at);
     virtual vk::Routine LaunchWithParabola(glm::vec3 start, glm::vec3 end, vk::Ref<vk::GameObject> bullet);
     virtual vk::Routine BulletExplode(vk::Ref<vk::GameObject> bullet);
     virtual void LookAtTarget();

@@ -58,4 +58,8 @@ bool LayerUtils::Contains(int layerMask, int layer) {
     return (std::uint32_t(layerMask) & (std::uint32_t(1) << layer)) != 0;
 }
 
+void TransformUtils::SetChildActive(vk::GameObject& object, std::string_view childName, bool active) {
+    if (vk::Transform* child = object.transform().Find(childName)) child->gameObject().SetActive(active);
+}
+
 }  // namespace game

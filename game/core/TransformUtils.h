@@ -23,6 +23,8 @@ struct FindTransform {
 struct TransformUtils {
     // Local position 0, no local rotation, local scale 1.
     static void Clear(vk::Transform& transform);
+    // Switches the child found by name (Transform::Find) on or off; nothing when there is none.
+    static void SetChildActive(vk::GameObject& object, std::string_view childName, bool active);
 };
 
 struct LayerUtils {

@@ -13,15 +13,10 @@
 #include "game/core/GeometryUtils.h"
 #include "game/core/Constants.h"
 #include "game/core/ModelGamePlay.h"
+#include "game/core/TransformUtils.h"
 #include "game/enemies/EnemySpawnManager.h"
 
 namespace game {
-
-namespace {
-void SetChildActive(vk::GameObject& bullet, const char* name, bool active) {
-    if (vk::Transform* child = bullet.transform().Find(name)) child->gameObject().SetActive(active);
-}
-}  // namespace
 
 void EnemyManagerBaseHuman::Awake() {
     EnemyManager::Awake();
@@ -127,8 +122,8 @@ vk::Routine EnemyManagerBaseHuman::FireOneBullet() {
     vk::Ref<vk::GameObject> bullet = taken;
     bullets_.push_back(bullet);
     // A bullet sent back to the pool in the middle of its hit (at the end of a run) comes out whole.
-    SetChildActive(*taken, ModelName::PBulletSelf, true);
-    SetChildActive(*taken, ModelName::PBulletFX_Hit, false);
+    TransformUtils::SetChildActive(*taken, ModelName::PBulletSelf, true);
+    TransformUtils::SetChildActive(*taken, ModelName::PBulletFX_Hit, false);
     taken->transform().SetPositionAndRotation(Muzzle->Position(), Muzzle->Rotation());
     if (target && target->Position() != Muzzle->Position()) taken->transform().LookAt(target->Position());
     float counter = 0.0f;
@@ -156,15 +151,15 @@ vk::Routine EnemyManagerBaseHuman::FireOneBullet() {
 
 vk::Routine EnemyManagerBaseHuman::Explosion(vk::Ref<vk::GameObject> bullet) {
     if (!bullet || !bullet->ActiveInHierarchy()) co_return;
-    SetChildActive(*bullet, ModelName::PBulletSelf, false);
-    SetChildActive(*bullet, ModelName::PBulletFX_Hit, true);
+    TransformUtils::SetChildActive(*bullet, ModelName::PBulletSelf, false);
+    TransformUtils::SetChildActive(*bullet, ModelName::PBulletFX_Hit, true);
     co_await vk::WaitForSeconds(kHitEffectSeconds);
     if (bullet && bullet->ActiveInHierarchy()) ReturnBullet(*bullet);
 }
 
 void EnemyManagerBaseHuman::ReturnBullet(vk::GameObject& bullet) {
-    SetChildActive(bullet, ModelName::PBulletSelf, true);
-    SetChildActive(bullet, ModelName::PBulletFX_Hit, false);
+    TransformUtils::SetChildActive(bullet, ModelName::PBulletSelf, true);
+    TransformUtils::SetChildActive(bullet, ModelName::PBulletFX_Hit, false);
     std::erase_if(bullets_, [&](const vk::Ref<vk::GameObject>& b) { return !b || b.Get() == &bullet; });
     if (vk::PoolManager* pool = vk::PoolManager::Instance()) pool->Return(&bullet);
 }

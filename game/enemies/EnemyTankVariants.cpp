@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "game/core/Constants.h"
+#include "game/core/TransformUtils.h"
 
 namespace game {
 
@@ -11,15 +12,12 @@ namespace {
 constexpr float kEffectSeconds = 2.0f;
 constexpr float kFlightMargin = 0.1f;   // the rocket explodes this long after its flight time
 
-void SetChildActive(vk::GameObject& bullet, const char* name, bool active) {
-    if (vk::Transform* child = bullet.transform().Find(name)) child->gameObject().SetActive(active);
-}
 
 // A straight bullet's end: its body gives way to the hit sparks, which show for two seconds.
 vk::Routine HitSpark(vk::Ref<vk::GameObject> bullet) {
     if (!bullet) co_return;
-    SetChildActive(*bullet, ModelName::EBulletSelf, false);
-    SetChildActive(*bullet, ModelName::PBulletFX_Hit, true);
+    TransformUtils::SetChildActive(*bullet, ModelName::EBulletSelf, false);
+    TransformUtils::SetChildActive(*bullet, ModelName::PBulletFX_Hit, true);
     co_await vk::WaitForSeconds(kEffectSeconds);
     if (bullet) vk::Destroy(bullet.Get());
 }
@@ -44,8 +42,8 @@ vk::Routine EnemyManagerApocalypse::Explosion(vk::Ref<vk::GameObject> bullet) {
     // An ally hit straight on is hurt by the hit and again by the blast.
     DamageInRadius(bullet->transform().Position());
     if (!bullet) co_return;   // the blast may have ended the run, which clears the bullets
-    SetChildActive(*bullet, ModelName::EBulletSelf, false);
-    SetChildActive(*bullet, ModelName::EBulletFX_Explosion, true);
+    TransformUtils::SetChildActive(*bullet, ModelName::EBulletSelf, false);
+    TransformUtils::SetChildActive(*bullet, ModelName::EBulletFX_Explosion, true);
     co_await vk::WaitForSeconds(kEffectSeconds);
     if (bullet) vk::Destroy(bullet.Get());
 }
@@ -55,7 +53,7 @@ vk::Routine EnemyManagerApocalypse::Explosion(vk::Ref<vk::GameObject> bullet) {
 vk::Routine EnemyManagerRocket::FireOneBullet() {
     vk::GameObject* made = MakeShot(BulletArea.Get());
     if (made) {
-        SetChildActive(*made, ModelName::EBulletFX_Flame, true);
+        TransformUtils::SetChildActive(*made, ModelName::EBulletFX_Flame, true);
         const glm::vec3 end = target ? target->Position() : made->transform().Position();
         StartRoutine(LaunchWithParabola(made->transform().Position(), end, made));
         PlaySound(AudioIndex::MissileFire, made->transform().Position());
@@ -88,9 +86,9 @@ vk::Routine EnemyManagerRocket::Explosion(vk::Ref<vk::GameObject> bullet) {
     if (!bullet) co_return;
     DamageInRadius(bullet->transform().Position());
     if (!bullet) co_return;   // the blast may have ended the run, which clears the bullets
-    SetChildActive(*bullet, ModelName::EBulletFX_Explosion, true);
-    SetChildActive(*bullet, ModelName::EBulletFX_Flame, false);
-    SetChildActive(*bullet, ModelName::EBulletSelf, false);
+    TransformUtils::SetChildActive(*bullet, ModelName::EBulletFX_Explosion, true);
+    TransformUtils::SetChildActive(*bullet, ModelName::EBulletFX_Flame, false);
+    TransformUtils::SetChildActive(*bullet, ModelName::EBulletSelf, false);
     co_await vk::WaitForSeconds(kEffectSeconds);
     if (!bullet) co_return;
     bullet->SetActive(false);
