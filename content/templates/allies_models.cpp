@@ -3,12 +3,17 @@
 #include <memory>
 #include <string>
 
+#include "content/templates/model_parts.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace content::ally_model {
+
+using model::Node;
+using model::Part;
+
 namespace {
 
 using vk::GameObject;
@@ -31,19 +36,9 @@ std::shared_ptr<vk::Material> LauncherMaterial() {
     return m;
 }
 
-GameObject& Part(const std::string& name, vk::Transform& parent, PrimitiveType shape, const glm::vec3& position,
-                 const glm::vec3& scale, const std::shared_ptr<vk::Material>& material, const glm::vec3& euler = {}) {
-    GameObject& o = GameObject::Create(name, &parent);
-    o.transform().SetLocalPosition(position);
-    o.transform().SetLocalEulerAngles(euler);
-    o.transform().SetLocalScale(scale);
-    o.AddComponent<vk::MeshRenderer>(vk::Mesh::Primitive(shape), material).castShadows = false;
-    return o;
-}
-
 void AddRing(vk::Transform& parent, float radius) {
     Part("Ally Ring", parent, PrimitiveType::Cylinder, {0.0f, 0.03f, 0.0f}, {radius * 2.0f, 0.02f, radius * 2.0f},
-         RingMaterial());
+         RingMaterial(), glm::vec3(0.0f), false);
 }
 
 }  // namespace
@@ -67,7 +62,7 @@ GameObject& BuildSoldier(GameObject& root, SoldierKind kind) {
     vk::Transform* body = root.transform().Find("Model/Body");
     vk::Transform& holder = body ? *body : root.transform();
     Part("Launcher", holder, PrimitiveType::Cylinder, {0.3f, 1.62f, 0.1f}, {0.16f, 0.45f, 0.16f},
-                            LauncherMaterial(), {90.0f, 0.0f, 0.0f});
+                            LauncherMaterial(), {90.0f, 0.0f, 0.0f}, false);
     GameObject& mouth = GameObject::Create("Launcher Muzzle", &holder);
     mouth.transform().SetLocalPosition({0.3f, 1.62f, 0.6f});
     return mouth;

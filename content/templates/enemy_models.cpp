@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/templates/model_parts.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/Clips.h"
 #include "engine/core/GameObject.h"
@@ -14,6 +15,11 @@
 #include "game/core/Constants.h"
 
 namespace content::enemy_model {
+
+using model::Node;
+using model::Part;
+using model::SharedMaterial;
+
 namespace {
 
 using game::ModelName;
@@ -42,35 +48,12 @@ const Palette& Colours() {
     return palette;
 }
 
-// One material per colour, shared by every soldier of a look so that they draw in one batch.
-std::shared_ptr<vk::Material> Shared(const glm::vec4& colour) {
-    static std::vector<std::pair<glm::vec4, std::shared_ptr<vk::Material>>> made;
-    for (auto& [c, m] : made)
-        if (c == colour) return m;
-    made.emplace_back(colour, vk::Material::Make(colour));
-    return made.back().second;
-}
-
-GameObject& Node(const std::string& name, Transform& parent, const glm::vec3& position) {
-    GameObject& o = GameObject::Create(name, &parent);
-    o.transform().SetLocalPosition(position);
-    return o;
-}
-
-GameObject& Part(const std::string& name, Transform& parent, PrimitiveType shape, const glm::vec3& position,
-                 const glm::vec3& scale, const std::shared_ptr<vk::Material>& material, bool shadows = true) {
-    GameObject& o = Node(name, parent, position);
-    o.transform().SetLocalScale(scale);
-    o.AddComponent<vk::MeshRenderer>(vk::Mesh::Primitive(shape), material).castShadows = shadows;
-    return o;
-}
-
 }  // namespace
 
 GameObject& BuildSoldier(GameObject& root, const SoldierLook& look) {
     const Palette& c = Colours();
-    auto uniform = Shared(look.uniform);
-    auto helmet = Shared(look.helmet);
+    auto uniform = SharedMaterial(look.uniform);
+    auto helmet = SharedMaterial(look.helmet);
     GameObject& model = Node("Model", root.transform(), {0.0f, 0.0f, 0.0f});
     model.transform().SetLocalScale(glm::vec3(look.scale));
     GameObject& body = Node("Body", model.transform(), {0.0f, 0.0f, 0.0f});
@@ -112,9 +95,8 @@ std::shared_ptr<const vk::AnimatorController> SoldierController() {
 
 void BuildBullet(GameObject& root) {
     const Palette& c = Colours();
-    GameObject& self = Part(ModelName::PBulletSelf, root.transform(), PrimitiveType::Capsule, {0.0f, 0.0f, 0.0f},
-                            {0.06f, 0.18f, 0.06f}, c.tracer, false);
-    self.transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
+    Part(ModelName::PBulletSelf, root.transform(), PrimitiveType::Capsule, {0.0f, 0.0f, 0.0f}, {0.06f, 0.18f, 0.06f},
+         c.tracer, {90.0f, 0.0f, 0.0f}, false);
 
     GameObject& hit = Node(ModelName::PBulletFX_Hit, root.transform(), {0.0f, 0.0f, 0.0f});
     auto& sparks = hit.AddComponent<vk::ParticleSystem>();
@@ -138,7 +120,7 @@ void BuildOrb(GameObject& root, bool large) {
     const Palette& c = Colours();
     const float size = large ? 0.5f : 0.3f;
     Part("Gem", root.transform(), PrimitiveType::Sphere, {0.0f, 0.35f, 0.0f}, glm::vec3(size),
-         large ? c.orbLarge : c.orb, false);
+         large ? c.orbLarge : c.orb, glm::vec3(0.0f), false);
 }
 
 }  // namespace content::enemy_model

@@ -3,12 +3,18 @@
 #include <memory>
 #include <string>
 
+#include "content/templates/model_parts.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace content::field_model {
+
+using model::Node;
+using model::Part;
+using model::SharedMaterial;
+
 namespace {
 
 using vk::GameObject;
@@ -46,29 +52,6 @@ const Palette& Colours() {
     return palette;
 }
 
-// One material per colour, so houses of one look draw in one batch.
-std::shared_ptr<vk::Material> Shared(const glm::vec4& colour) {
-    static std::vector<std::pair<glm::vec4, std::shared_ptr<vk::Material>>> made;
-    for (auto& [c, m] : made)
-        if (c == colour) return m;
-    made.emplace_back(colour, vk::Material::Make(colour));
-    return made.back().second;
-}
-
-GameObject& Node(const std::string& name, Transform& parent, const glm::vec3& position) {
-    GameObject& o = GameObject::Create(name, &parent);
-    o.transform().SetLocalPosition(position);
-    return o;
-}
-
-GameObject& Part(const std::string& name, Transform& parent, PrimitiveType shape, const glm::vec3& position,
-                 const glm::vec3& scale, const std::shared_ptr<vk::Material>& material, bool shadows = true) {
-    GameObject& o = Node(name, parent, position);
-    o.transform().SetLocalScale(scale);
-    o.AddComponent<vk::MeshRenderer>(vk::Mesh::Primitive(shape), material).castShadows = shadows;
-    return o;
-}
-
 constexpr float kPickUpHeight = 1.6f;
 constexpr float kPickUpScale = 1.7f;   // the models are drawn at 1 and shown larger
 constexpr float kRoofThickness = 0.3f;
@@ -76,7 +59,7 @@ constexpr float kRoofOverhang = 0.25f;
 
 GameObject& PickUpBase(GameObject& root) {
     Part("Ring", root.transform(), PrimitiveType::Cylinder, {0.0f, 0.03f, 0.0f}, {2.8f, 0.02f, 2.8f},
-         Colours().ring, false);
+         Colours().ring, glm::vec3(0.0f), false);
     GameObject& model = Node("Model", root.transform(), {0.0f, kPickUpHeight, 0.0f});
     model.transform().SetLocalScale(glm::vec3(kPickUpScale));
     return model;
@@ -88,8 +71,8 @@ void BuildHeart(GameObject& root) {
     const Palette& c = Colours();
     Transform& m = PickUpBase(root).transform();
     Part("Kit", m, PrimitiveType::Box, {0.0f, 0.0f, 0.0f}, {0.9f, 0.9f, 0.35f}, c.kit);
-    Part("Cross Bar", m, PrimitiveType::Box, {0.0f, 0.0f, 0.0f}, {0.65f, 0.2f, 0.4f}, c.heart, false);
-    Part("Cross Post", m, PrimitiveType::Box, {0.0f, 0.0f, 0.0f}, {0.2f, 0.65f, 0.4f}, c.heart, false);
+    Part("Cross Bar", m, PrimitiveType::Box, {0.0f, 0.0f, 0.0f}, {0.65f, 0.2f, 0.4f}, c.heart, glm::vec3(0.0f), false);
+    Part("Cross Post", m, PrimitiveType::Box, {0.0f, 0.0f, 0.0f}, {0.2f, 0.65f, 0.4f}, c.heart, glm::vec3(0.0f), false);
 }
 
 void BuildLevelUp(GameObject& root) {
@@ -106,24 +89,24 @@ void BuildShield(GameObject& root) {
     face.transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
     GameObject& rim = Part("Rim", m, PrimitiveType::Cylinder, {0.0f, 0.0f, 0.0f}, {1.15f, 0.05f, 1.15f}, c.rim);
     rim.transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
-    Part("Boss", m, PrimitiveType::Sphere, {0.0f, 0.0f, -0.06f}, {0.3f, 0.3f, 0.2f}, c.rim, false);
+    Part("Boss", m, PrimitiveType::Sphere, {0.0f, 0.0f, -0.06f}, {0.3f, 0.3f, 0.2f}, c.rim, glm::vec3(0.0f), false);
 }
 
 void BuildHouse(GameObject& model, const HouseLook& look) {
     const Palette& c = Colours();
     Transform& t = model.transform();
     const glm::vec3 s = look.size;
-    Part("Walls", t, PrimitiveType::Box, {0.0f, s.y * 0.5f, 0.0f}, s, Shared(look.walls));
+    Part("Walls", t, PrimitiveType::Box, {0.0f, s.y * 0.5f, 0.0f}, s, SharedMaterial(look.walls));
     // A flat roof slab with a low ridge block on top.
     Part("Roof", t, PrimitiveType::Box, {0.0f, s.y + kRoofThickness * 0.5f, 0.0f},
-         {s.x + 2.0f * kRoofOverhang, kRoofThickness, s.z + 2.0f * kRoofOverhang}, Shared(look.roof));
-    Part("Ridge", t, PrimitiveType::Box, {0.0f, s.y + 0.6f, 0.0f}, {s.x * 0.6f, 0.6f, s.z * 0.6f}, Shared(look.roof));
-    Part("Door", t, PrimitiveType::Box, {0.0f, 1.0f, -s.z * 0.5f - 0.02f}, {1.0f, 2.0f, 0.06f}, c.door, false);
+         {s.x + 2.0f * kRoofOverhang, kRoofThickness, s.z + 2.0f * kRoofOverhang}, SharedMaterial(look.roof));
+    Part("Ridge", t, PrimitiveType::Box, {0.0f, s.y + 0.6f, 0.0f}, {s.x * 0.6f, 0.6f, s.z * 0.6f}, SharedMaterial(look.roof));
+    Part("Door", t, PrimitiveType::Box, {0.0f, 1.0f, -s.z * 0.5f - 0.02f}, {1.0f, 2.0f, 0.06f}, c.door, glm::vec3(0.0f), false);
     for (int side : {-1, 1}) {
         Part("Window", t, PrimitiveType::Box, {side * s.x * 0.3f, s.y * 0.6f, -s.z * 0.5f - 0.02f},
-             {0.8f, 0.8f, 0.06f}, c.glass, false);
+             {0.8f, 0.8f, 0.06f}, c.glass, glm::vec3(0.0f), false);
         Part("Window", t, PrimitiveType::Box, {side * (s.x * 0.5f + 0.02f), s.y * 0.6f, 0.0f}, {0.06f, 0.8f, 0.8f},
-             c.glass, false);
+             c.glass, glm::vec3(0.0f), false);
     }
 }
 
@@ -132,8 +115,8 @@ std::vector<Fragment> BuildHouseFragments(GameObject& set, const HouseLook& look
     const glm::vec3 s = look.size;
     const glm::ivec3 n = glm::max(look.pieces, glm::ivec3(1));
     const glm::vec3 cell = s / glm::vec3(n);
-    auto walls = Shared(look.walls);
-    auto roof = Shared(look.roof);
+    auto walls = SharedMaterial(look.walls);
+    auto roof = SharedMaterial(look.roof);
     // The walls' blocks, with a small gap so they come apart cleanly. The top layer carries the
     // roof in pieces, so a block knocked loose takes its part of the roof along and no roof is
     // left hanging over a gap.

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/templates/model_parts.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/Clips.h"
 #include "engine/core/GameObject.h"
@@ -13,6 +14,9 @@
 #include "game/core/Constants.h"
 
 namespace content::mecha_model {
+
+using model::Node;
+using model::Part;
 
 using game::ModelName;
 using vk::GameObject;
@@ -44,21 +48,6 @@ Palette::Palette()
 const Palette& Colours() {
     static const Palette palette;
     return palette;
-}
-
-GameObject& Node(const std::string& name, Transform& parent, const glm::vec3& position, const glm::vec3& euler) {
-    GameObject& o = GameObject::Create(name, &parent);
-    o.transform().SetLocalPosition(position);
-    o.transform().SetLocalEulerAngles(euler);
-    return o;
-}
-
-GameObject& Part(const std::string& name, Transform& parent, vk::PrimitiveType shape, const glm::vec3& position,
-                 const glm::vec3& size, const std::shared_ptr<vk::Material>& material, const glm::vec3& euler) {
-    GameObject& o = Node(name, parent, position, euler);
-    o.transform().SetLocalScale(size);
-    o.AddComponent<vk::MeshRenderer>(vk::Mesh::Primitive(shape), material);
-    return o;
 }
 
 vk::ParticleSystem& Burst(GameObject& o, const std::shared_ptr<vk::Material>& material, int count, float speed,

@@ -27,13 +27,6 @@ struct Palette {
 };
 const Palette& Colours();
 
-// An empty object at a local position and rotation.
-vk::GameObject& Node(const std::string& name, vk::Transform& parent, const glm::vec3& position,
-                     const glm::vec3& euler = glm::vec3(0.0f));
-// A visible part: a primitive scaled to size under its own object.
-vk::GameObject& Part(const std::string& name, vk::Transform& parent, vk::PrimitiveType shape,
-                     const glm::vec3& position, const glm::vec3& size, const std::shared_ptr<vk::Material>& material,
-                     const glm::vec3& euler = glm::vec3(0.0f));
 // A one-shot burst of particles.
 vk::ParticleSystem& Burst(vk::GameObject& o, const std::shared_ptr<vk::Material>& material, int count, float speed,
                           float lifetime, float size, bool playOnAwake);

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "content/templates/model_parts.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -12,6 +13,10 @@
 #include "game/core/Constants.h"
 
 namespace content::tank_model {
+
+using model::Node;
+using model::Part;
+
 namespace {
 
 using game::ModelName;
@@ -57,23 +62,6 @@ std::shared_ptr<vk::Material> Paint(const glm::vec4& colour) {
         if (c == colour) return m;
     made.emplace_back(colour, vk::Material::Make(colour));
     return made.back().second;
-}
-
-GameObject& Node(const std::string& name, Transform& parent, const glm::vec3& position,
-                 const glm::vec3& euler = glm::vec3(0.0f)) {
-    GameObject& o = GameObject::Create(name, &parent);
-    o.transform().SetLocalPosition(position);
-    o.transform().SetLocalEulerAngles(euler);
-    return o;
-}
-
-GameObject& Part(const std::string& name, Transform& parent, PrimitiveType shape, const glm::vec3& position,
-                 const glm::vec3& size, const std::shared_ptr<vk::Material>& material,
-                 const glm::vec3& euler = glm::vec3(0.0f)) {
-    GameObject& o = Node(name, parent, position, euler);
-    o.transform().SetLocalScale(size);
-    o.AddComponent<vk::MeshRenderer>(vk::Mesh::Primitive(shape), material);
-    return o;
 }
 
 vk::ParticleSystem& Burst(GameObject& o, const std::shared_ptr<vk::Material>& material, int count, float speed,

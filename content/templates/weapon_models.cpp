@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/templates/mecha_models.h"
+#include "content/templates/model_parts.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/Clips.h"
 #include "engine/core/GameObject.h"
@@ -17,8 +18,8 @@ namespace {
 using game::ModelName;
 using mecha_model::Burst;
 using mecha_model::Colours;
-using mecha_model::Node;
-using mecha_model::Part;
+using model::Node;
+using model::Part;
 using vk::GameObject;
 using vk::PrimitiveType;
 
