@@ -15,6 +15,7 @@
 
 namespace content::mecha_model {
 
+using model::Burst;
 using model::Node;
 using model::Part;
 
@@ -48,23 +49,6 @@ Palette::Palette()
 const Palette& Colours() {
     static const Palette palette;
     return palette;
-}
-
-vk::ParticleSystem& Burst(GameObject& o, const std::shared_ptr<vk::Material>& material, int count, float speed,
-                          float lifetime, float size, bool playOnAwake) {
-    auto& ps = o.AddComponent<vk::ParticleSystem>();
-    ps.duration = lifetime;
-    ps.loop = false;
-    ps.playOnAwake = playOnAwake;
-    ps.startLifetime = vk::MinMax(lifetime * 0.6f, lifetime);
-    ps.startSpeed = vk::MinMax(speed * 0.5f, speed);
-    ps.startSize = vk::MinMax(size * 0.6f, size);
-    ps.emission.rateOverTime = 0.0f;
-    ps.emission.bursts = {vk::ParticleBurst{0.0f, count}};
-    ps.sizeOverLifetime.enabled = true;
-    ps.colorOverLifetime.enabled = true;
-    ps.material = material;
-    return ps;
 }
 
 CannonParts BuildCannon(GameObject& root) {

@@ -27,10 +27,6 @@ struct Palette {
 };
 const Palette& Colours();
 
-// A one-shot burst of particles.
-vk::ParticleSystem& Burst(vk::GameObject& o, const std::shared_ptr<vk::Material>& material, int count, float speed,
-                          float lifetime, float size, bool playOnAwake);
-
 // The rocket pod on the mecha's back: where its rockets are made, where they rest, where they
 // leave and the launch flashes.
 struct RocketPodParts {

@@ -24,6 +24,24 @@ vk::GameObject& Part(const std::string& name, vk::Transform& parent, vk::Primiti
     return o;
 }
 
+vk::ParticleSystem& Burst(vk::GameObject& o, const std::shared_ptr<vk::Material>& material, int count, float speed,
+                          float lifetime, float size, bool playOnAwake) {
+    auto& ps = o.AddComponent<vk::ParticleSystem>();
+    ps.duration = lifetime;
+    ps.loop = false;
+    ps.playOnAwake = playOnAwake;
+    ps.startLifetime = vk::MinMax(lifetime * 0.6f, lifetime);
+    ps.startSpeed = vk::MinMax(speed * 0.5f, speed);
+    ps.startSize = vk::MinMax(size * 0.6f, size);
+    ps.maxParticles = count * 2;
+    ps.emission.rateOverTime = 0.0f;
+    ps.emission.bursts = {vk::ParticleBurst{0.0f, count}};
+    ps.sizeOverLifetime.enabled = true;
+    ps.colorOverLifetime.enabled = true;
+    ps.material = material;
+    return ps;
+}
+
 std::shared_ptr<vk::Material> SharedMaterial(const glm::vec4& colour) {
     static std::vector<std::pair<glm::vec4, std::shared_ptr<vk::Material>>> made;
     for (auto& [c, m] : made)

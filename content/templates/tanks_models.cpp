@@ -14,8 +14,10 @@
 
 namespace content::tank_model {
 
+using model::Burst;
 using model::Node;
 using model::Part;
+using model::SharedMaterial;
 
 namespace {
 
@@ -55,33 +57,6 @@ const Palette& Colours() {
     return palette;
 }
 
-// One material per paint, shared by every tank of that paint so that they draw in one batch.
-std::shared_ptr<vk::Material> Paint(const glm::vec4& colour) {
-    static std::vector<std::pair<glm::vec4, std::shared_ptr<vk::Material>>> made;
-    for (auto& [c, m] : made)
-        if (c == colour) return m;
-    made.emplace_back(colour, vk::Material::Make(colour));
-    return made.back().second;
-}
-
-vk::ParticleSystem& Burst(GameObject& o, const std::shared_ptr<vk::Material>& material, int count, float speed,
-                          float lifetime, float size, bool playOnAwake) {
-    auto& ps = o.AddComponent<vk::ParticleSystem>();
-    ps.duration = lifetime;
-    ps.loop = false;
-    ps.playOnAwake = playOnAwake;
-    ps.startLifetime = vk::MinMax(lifetime * 0.6f, lifetime);
-    ps.startSpeed = vk::MinMax(speed * 0.5f, speed);
-    ps.startSize = vk::MinMax(size * 0.6f, size);
-    ps.maxParticles = count * 2;
-    ps.emission.rateOverTime = 0.0f;
-    ps.emission.bursts = {vk::ParticleBurst{0.0f, count}};
-    ps.sizeOverLifetime.enabled = true;
-    ps.colorOverLifetime.enabled = true;
-    ps.material = material;
-    return ps;
-}
-
 // A steady stream (smoke of the wreck, a rocket's exhaust).
 vk::ParticleSystem& Stream(GameObject& o, const std::shared_ptr<vk::Material>& material, float rate, float speed,
                            float lifetime, float size) {
@@ -104,7 +79,7 @@ vk::ParticleSystem& Stream(GameObject& o, const std::shared_ptr<vk::Material>& m
 void BuildHull(Transform& body, const TankLook& look, TankParts& parts) {
     const Palette& c = Colours();
     const float s = look.scale;
-    auto paint = Paint(look.paint);
+    auto paint = SharedMaterial(look.paint);
     parts.hullCenter = glm::vec3(0.0f, 0.75f, 0.0f) * s;
     parts.hullSize = glm::vec3(2.6f, 1.1f, 3.6f) * s;
     Part("Hull", body, PrimitiveType::Box, glm::vec3(0.0f, 0.8f, 0.0f) * s, glm::vec3(2.0f, 0.7f, 3.4f) * s, paint);
@@ -153,7 +128,7 @@ void BuildGun(GameObject& barrel, const TankLook& look, const std::shared_ptr<vk
 void BuildTurret(const TankLook& look, TankParts& parts) {
     const Palette& c = Colours();
     const float s = look.scale;
-    auto paint = Paint(look.paint);
+    auto paint = SharedMaterial(look.paint);
     GameObject& turret = Node("Turret", parts.alive->transform(), glm::vec3(0.0f, 1.15f, -0.1f) * s);
     parts.turret = &turret;
     Transform& tt = turret.transform();

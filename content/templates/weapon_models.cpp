@@ -16,7 +16,7 @@ namespace content::weapon_model {
 namespace {
 
 using game::ModelName;
-using mecha_model::Burst;
+using model::Burst;
 using mecha_model::Colours;
 using model::Node;
 using model::Part;
