@@ -300,10 +300,7 @@ vk::Routine SupportingForceBase::FlyStraight(vk::Ref<vk::GameObject> bullet, boo
         vk::Transform& t = bullet->transform();
         if (!first) {
             if (homing && target) LookTowards(t, target->enemyCenterPosInWorld);
-            // The ray reaches at least as far as this step moves the bullet: a fast bullet would
-            // otherwise jump into a collider unseen, and a ray cast from inside one never hits it.
-            const float reach = std::max(kHitRayLength, BulletSpeed * vk::Time::DeltaTime());
-            const bool hit = HitObject(t.Position(), t.Forward(), reach);
+            const bool hit = HitObject(t.Position(), t.Forward(), ProjectileUtils::StraightHitReach(BulletSpeed));
             if (!hit) flight += vk::Time::DeltaTime();
             if (hit || flight > kBulletLifetime) {
                 if (!out()) co_await StartRoutine(BulletExplode(bullet));

@@ -44,7 +44,6 @@ enum class SupportingForceFSMState { Idle = 0, Attack = 1, Move = 2 };
 class SupportingForceBase : public vk::Component {
 public:
     static constexpr float kBulletLifetime = 4.0f;     // a straight bullet that hits nothing ends then
-    static constexpr float kHitRayLength = 0.5f;
     static constexpr float kExplosionSeconds = 0.5f;
 
     // Authored on the template.

@@ -1,7 +1,9 @@
 #include "game/core/GeometryUtils.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/services/Random.h"
@@ -45,6 +47,8 @@ glm::vec3 ProjectileUtils::ConvertSpeedToVector3(const glm::vec3& start, const g
     const glm::vec3 dir = flat / length;
     return {dir.x * along, up, dir.z * along};
 }
+
+float ProjectileUtils::StraightHitReach(float speed) { return std::max(0.5f, speed * vk::Time::DeltaTime()); }
 
 glm::vec3 ProjectileUtils::GetVelocity(const glm::vec3& start, const glm::vec3& end, float angle) {
     return ConvertSpeedToVector3(start, end, CalculateSpeedFromAngle(start, end, angle), angle);

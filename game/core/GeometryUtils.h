@@ -29,6 +29,11 @@ struct ProjectileUtils {
     // horizontal direction the shot is raised from the x axis.
     static glm::vec3 ConvertSpeedToVector3(const glm::vec3& start, const glm::vec3& end, float speed, float angle);
     static glm::vec3 GetVelocity(const glm::vec3& start, const glm::vec3& end, float angle);
+
+    // How far ahead a straight bullet at `speed` tests for hits this frame: half a unit, or the
+    // frame's whole step when that is longer, so that a fast bullet never steps into a collider
+    // unseen (a ray that starts inside a collider does not see it).
+    static float StraightHitReach(float speed);
 };
 
 struct ColliderUtils {

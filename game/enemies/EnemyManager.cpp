@@ -166,8 +166,6 @@ vk::Routine EnemyManager::Explosion(vk::Ref<vk::GameObject>) { co_await vk::Next
 
 // --- hits ------------------------------------------------------------------------------------
 
-float EnemyManager::StraightHitReach(float speed) { return std::max(0.5f, speed * vk::Time::DeltaTime()); }
-
 bool EnemyManager::HitObject(const glm::vec3& start, const glm::vec3& dir, float length) {
     if (start.y < ModelGamePlay::GroundPosY) return true;
     vk::RaycastHit hit;

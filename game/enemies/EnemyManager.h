@@ -70,10 +70,6 @@ public:
     // True when a straight bullet at start flying along dir hits something that stops it (the
     // ground height, the mecha, an ally, the ground, a building fragment); hurts what it hits.
     bool HitObject(const glm::vec3& start, const glm::vec3& dir, float length);
-    // How far ahead a straight bullet at `speed` tests for hits this frame: half a unit, or the
-    // frame's whole step when that is longer, so that a fast bullet never steps into a collider
-    // unseen (a ray that starts inside a collider does not see it).
-    static float StraightHitReach(float speed);
     // Blast of an exploding enemy bullet.
     void DamageInRadius(const glm::vec3& bulletPos);
     // A point of a lob from start to end peaking height above the middle at t = 0.5.

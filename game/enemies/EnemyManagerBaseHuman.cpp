@@ -140,7 +140,7 @@ vk::Routine EnemyManagerBaseHuman::FireOneBullet() {
         }
         vk::Transform& t = bullet->transform();
         t.SetPosition(t.Position() + t.Forward() * (BulletSpeed * vk::Time::DeltaTime()));
-        if (HitObject(t.Position(), t.Forward(), StraightHitReach(BulletSpeed))) {
+        if (HitObject(t.Position(), t.Forward(), ProjectileUtils::StraightHitReach(BulletSpeed))) {
             // The hit may have ended the run, which sends every bullet back to the pool.
             if (bullet && bullet->ActiveInHierarchy()) StartRoutine(Explosion(bullet));
             co_return;

@@ -277,7 +277,7 @@ vk::Routine EnemyManagerBaseTank::StraightShot(vk::Transform* parent, bool advan
         if (!bullet) co_return;
         vk::Transform& t = bullet->transform();
         t.SetPosition(t.Position() + t.Forward() * (BulletSpeed * vk::Time::DeltaTime()));
-        if (HitObject(t.Position(), t.Forward(), StraightHitReach(BulletSpeed))) {
+        if (HitObject(t.Position(), t.Forward(), ProjectileUtils::StraightHitReach(BulletSpeed))) {
             co_await StartRoutine(Explosion(bullet));
             co_return;
         }

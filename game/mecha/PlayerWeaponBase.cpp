@@ -15,6 +15,7 @@
 #include "engine/services/Tween.h"
 #include "game/core/Constants.h"
 #include "game/core/EventChannels.h"
+#include "game/core/GeometryUtils.h"
 #include "game/core/ModelGamePlay.h"
 #include "game/core/PrefsStorage.h"
 #include "game/enemies/EnemyManagerBaseHuman.h"
@@ -346,9 +347,7 @@ bool PlayerWeaponBase::HitObject(const glm::vec3& start, const glm::vec3& dir, f
     return other.CompareTag(ModelTag::Ground) || other.CompareTag(ModelTag::HouseFrag);
 }
 
-float PlayerWeaponBase::StraightHitReach() const {
-    return std::max(0.5f, BulletSpeed * vk::Time::DeltaTime());
-}
+float PlayerWeaponBase::StraightHitReach() const { return ProjectileUtils::StraightHitReach(BulletSpeed); }
 
 void PlayerWeaponBase::DamageInRadius(const glm::vec3& bulletPos) {
     if (DamageRadius == 0.0f) return;
