@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "content/Content.h"
@@ -14,6 +15,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 #include "game/run/GameProcessManager.h"
+#include "game/run/RunStatsFile.h"
 #include "game/ui/UIAutoPlay.h"
 
 namespace {
@@ -39,6 +41,8 @@ int main(int argc, char** argv) {
     std::string quality;
     bool developer = false;
     bool autoplay = false;
+    bool standStill = false;
+    std::string statsFile;
     cli.add_flag("--headless", headless, "Run without a window or audio device");
     cli.add_option("--seconds", seconds, "Stop after this much game time")->check(CLI::NonNegativeNumber);
     cli.add_option("--frames", frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
@@ -53,11 +57,18 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"Low", "Medium", "High", "Ultra"}));
     cli.add_flag("--developer", developer, "Turn on the developer keys of the battle (F, S, D, G, O, Space)");
     cli.add_flag("--autoplay", autoplay, "Press start by itself and take the first card of every menu");
+    cli.add_flag("--stand-still", standStill, "With --autoplay: never steer, only press start and take cards");
+    cli.add_option("--stats-file", statsFile, "Write the run's state once a second of play to this CSV file");
     CLI11_PARSE(cli, argc, argv);
     game::GameProcessManager::DeveloperKeys = developer;
 
     if (!logFile.empty() && !vk::log::SetFile(logFile)) {
         vk::log::Error("Cannot open the log file " + logFile);
+        return 2;
+    }
+    std::optional<game::RunStatsFile> stats;
+    if (!statsFile.empty() && !stats.emplace(statsFile).IsOpen()) {
+        vk::log::Error("Cannot open the stats file " + statsFile);
         return 2;
     }
     if (!screenshot.empty() && headless) {
@@ -107,7 +118,7 @@ int main(int argc, char** argv) {
         auto deadline = last;
         const bool fixed = dt > 0.0f;
         long frame = 0;
-        game::UIAutoPlay autoPlay;
+        game::UIAutoPlay autoPlay(!standStill);
         while (!engine.QuitRequested()) {
             float step = dt;
             if (!fixed) {

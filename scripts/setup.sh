@@ -11,6 +11,7 @@ packages=(
   libbullet-dev libsdl2-dev libepoxy-dev libgl-dev libglm-dev libstb-dev fonts-droid-fallback
   libopenal-dev nlohmann-json3-dev libtweeny-dev libcli11-dev
   xvfb xauth libgl1-mesa-dri
+  gnuplot-nox python3
 )
 missing=()
 for p in "${packages[@]}"; do

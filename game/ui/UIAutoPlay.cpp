@@ -46,7 +46,7 @@ void UIAutoPlay::AfterFrame() {
         Steer(false);
         return;
     }
-    Steer(Shown(ui->PageGame) && vk::Time::TimeScale() > 0.0f);
+    Steer(steer_ && Shown(ui->PageGame) && vk::Time::TimeScale() > 0.0f);
     const bool won = Shown(ui->PageWin), lost = Shown(ui->PageFail);
     if ((won || lost) && !endReported_)
         vk::log::Info(std::string("Autoplay: the run ended in ") + (won ? "victory" : "defeat") + " at level " +
