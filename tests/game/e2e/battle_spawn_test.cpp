@@ -2,6 +2,7 @@
 // physics world, and wherever the mecha walks every enemy enters the fight inside the walls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -92,5 +93,59 @@ TEST_F(BattleSpawn, TheSpawnAreaIsTheSpawnersBoundsAndNothingInThePhysicsWorld) 
         EXPECT_LE(x, b.max.x);
     }
 }
+
+
+// Walks the mecha to the north end, holds there, walks to the south end and holds there; every
+// living enemy is checked inside the walls at every frame, and so is every wave as it lands.
+struct WalkCase {
+    const char* name;
+    float dt;
+    bool jitter;
+};
+
+class WavesInsideTheWalls : public BattleSpawn, public ::testing::WithParamInterface<WalkCase> {};
+
+TEST_P(WavesInsideTheWalls, WhereverTheMechaStands) {
+    const WalkCase c = GetParam();
+    StartRun();
+    EnemySpawnManager* spawner = EnemySpawnManager::Instance();
+    ASSERT_NE(spawner, nullptr);
+    const float hx = kFieldWidth * 0.5f, hz = kFieldLength * 0.5f;
+    float northmost = 0.0f, southmost = 0.0f;
+    int checked = 0;
+    std::set<int> outside;
+    auto walk = [&](float stick, float seconds) {
+        vk::Input::InjectStick(0.0f, stick);
+        for (float t = 0.0f; t < seconds;) {
+            const float dt = c.jitter ? c.dt * vk::Random::Global().Range(0.6f, 1.4f) : c.dt;
+            Step(dt);
+            t += dt;
+            const float z = ModelGamePlay::PlayerCenterPos().z;
+            northmost = std::max(northmost, z);
+            southmost = std::min(southmost, z);
+            for (const auto& e : spawner->enemies) {
+                if (e->EnemyIsDead()) continue;
+                ++checked;
+                const glm::vec3 p = e->enemyPivotPos;
+                if (std::abs(p.x) >= hx || std::abs(p.z) >= hz) outside.insert(e->EnemyID());
+            }
+        }
+    };
+    walk(1.0f, 14.0f);    // to the north wall
+    walk(0.0f, 16.0f);    // three waves there
+    walk(-1.0f, 26.0f);   // to the south wall
+    walk(0.0f, 16.0f);
+
+    EXPECT_GT(northmost, hz - 6.0f) << "the mecha reached the north end";
+    EXPECT_LT(southmost, -hz + 6.0f) << "the mecha reached the south end";
+    EXPECT_GE(spawner->SpawnCounter(), 12);
+    EXPECT_GT(checked, 0);
+    EXPECT_TRUE(outside.empty()) << outside.size() << " enemies stood outside the walls";
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, WavesInsideTheWalls,
+                         ::testing::Values(WalkCase{"At60Hz", 1.0f / 60.0f, false}, WalkCase{"At33Hz", 0.03f, false},
+                                           WalkCase{"Jittered", 1.0f / 60.0f, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
