@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "content/Content.h"
+#include "content/scenes/opening.h"
 #include "engine/boot/Boot.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     std::string quality;
     bool developer = false;
     bool autoplay = false;
+    double quitAfter = 0.0;
     bool standStill = false;
     std::string statsFile;
     cli.add_flag("--headless", headless, "Run without a window or audio device");
@@ -56,8 +58,11 @@ int main(int argc, char** argv) {
     cli.add_option("--quality", quality, "Graphics quality at start")
         ->check(CLI::IsMember({"Low", "Medium", "High", "Ultra"}));
     cli.add_flag("--developer", developer, "Turn on the developer keys of the battle (F, S, D, G, O, Space)");
-    cli.add_flag("--autoplay", autoplay, "Press start by itself and take the first card of every menu");
-    cli.add_flag("--stand-still", standStill, "With --autoplay: never steer, only press start and take cards");
+    cli.add_flag("--autoplay", autoplay,
+                 "Play by itself: accept the terms and log in, tap start, take the first card of every menu, steer");
+    cli.add_option("--quit-after", quitAfter, "With --autoplay: after this many seconds of a run, quit from the pause page")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_flag("--stand-still", standStill, "With --autoplay: never steer, only tap start and take cards");
     cli.add_option("--stats-file", statsFile, "Write the run's state once a second of play to this CSV file");
     CLI11_PARSE(cli, argc, argv);
     game::GameProcessManager::DeveloperKeys = developer;
@@ -118,7 +123,8 @@ int main(int argc, char** argv) {
         auto deadline = last;
         const bool fixed = dt > 0.0f;
         long frame = 0;
-        game::UIAutoPlay autoPlay(!standStill);
+        game::UIAutoPlay autoPlay({content::opening::kAcceptButton, content::opening::kLoginButton}, quitAfter);
+        autoPlay.SetSteering(!standStill);
         while (!engine.QuitRequested()) {
             float step = dt;
             if (!fixed) {
