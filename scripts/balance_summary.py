@@ -122,7 +122,7 @@ def main():
         print(f"| {figure} | {measured} | {target} |")
     print()
     print(f"autoplay: live enemies peak {span(peak_all)}, mean over a run {span(mean_live)}; "
-          f"defeats at {span([t for k, t in ends if k == 'defeat'], ' s')}")
+          f"defeats at {span([t for k, t in ends if k == 'defeat'], ' s')}; coins at the end {span([r[-1]['coins'] for r in auto])}")
     for mode, seconds in sorted(walls.items()):
         print(f"wall time per {mode} run: median {statistics.median(seconds):.1f} s, max {max(seconds):.1f} s")
 
