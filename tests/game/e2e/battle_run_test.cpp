@@ -2,6 +2,7 @@
 // and the mecha circling the field, made unkillable, wins when the countdown ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -81,7 +82,9 @@ protected:
         }
         auto* spawner = game::EnemySpawnManager::Instance();
         if (!spawner) return;
+        int live = 0;
         for (auto& e : spawner->enemies) {
+            live += !e->EnemyIsDead();
             const size_t id = size_t(e->EnemyID());
             if (id >= dead.size()) dead.resize(id + 1, true);
             if (e->EnemyIsDead() && !dead[id]) {
@@ -90,6 +93,7 @@ protected:
             }
             dead[id] = e->EnemyIsDead();
         }
+        peakLive = std::max(peakLive, live);
     }
 
     bool Ended() const { return !winAt.empty() || !failAt.empty(); }
@@ -101,6 +105,7 @@ protected:
     int kills = 0;
     int tanks = 0;
     int picks = 0;
+    int peakLive = 0;
     std::vector<bool> dead;
 };
 
@@ -110,9 +115,9 @@ TEST_F(BattleRun, StandingStillLosesWellBeforeTheEnd) {
 
     ASSERT_EQ(failAt.size(), 1u) << "the mecha is destroyed";
     EXPECT_TRUE(winAt.empty());
-    EXPECT_GT(failAt[0], 60.0);
-    EXPECT_LT(failAt[0], 400.0);
-    EXPECT_GT(kills, 20) << "the cannon fought back";
+    EXPECT_GT(failAt[0], 120.0);
+    EXPECT_LT(failAt[0], 240.0);
+    EXPECT_GT(kills, 50) << "the cannon fought back";
     EXPECT_GE(game::EnemySpawnManager::Instance()->SpawnCounter(), int(failAt[0] / 5.0) - 1) << "waves kept coming";
     EXPECT_EQ(game::GameProcessManager::Instance()->RecordCounter(), 600 - int(failAt[0]));
     EXPECT_EQ(ModelGamePlay::CoinNum.Value(), kSavedCoins + tanks) << "a coin a tank";
@@ -145,14 +150,15 @@ TEST_F(BattleRun, CirclingUnkillableMechaWinsAtTheEndOfTheCountdown) {
     EXPECT_NEAR(winAt[0], 600.0, 2.0 * kDt);
     EXPECT_EQ(lastCounter, 0);
     EXPECT_GT(farthest, 30.0f) << "the joystick drove the mecha round the field";
-    EXPECT_GT(kills, 300);
-    EXPECT_GE(ModelGamePlay::PlayerLevel.Value(), 10) << "orbs raised the level";
+    EXPECT_GT(kills, 1500);
+    EXPECT_GT(peakLive, 100) << "the crowd grew";
+    EXPECT_GE(ModelGamePlay::PlayerLevel.Value(), 25) << "orbs raised the level";
     EXPECT_GE(picks, ModelGamePlay::PlayerLevel.Value()) << "every level offered its cards";
     EXPECT_EQ(ModelGamePlay::PlayerHealth.Value(), ModelGamePlay::PlayerMaxHealht);
 
     Step();
     EXPECT_TRUE(vk::FindObjectsOfType<game::EnemyManager>(true).empty()) << "the victory clears the field";
-    EXPECT_GT(tanks, 5);
+    EXPECT_GT(tanks, 10);
     const int wallet = kSavedCoins + tanks;
     EXPECT_EQ(ModelGamePlay::CoinNum.Value(), wallet);
     game::GameProcessManager::Instance()->ClaimGameWinAfterAds();
