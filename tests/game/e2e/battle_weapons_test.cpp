@@ -1,0 +1,109 @@
+// The mecha's added weapons in the shipped battle: the whole Weapon track of permanent upgrades
+// mounts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "content/Content.h"
+#include "content/scenes/battle.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/Physics.h"
+#include "engine/services/Random.h"
+#include "engine/services/Settings.h"
+#include "engine/services/Tween.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/Text.h"
+#include "game/core/EventChannels.h"
+#include "game/core/ModelGamePlay.h"
+#include "game/core/PrefsStorage.h"
+#include "game/core/TextUtils.h"
+#include "game/mecha/PlayerMechaWalkControllerBase.h"
+#include "game/ui/UIAutoPlay.h"
+#include "game/ui/UIManager.h"
+
+namespace {
+
+using game::ModelGamePlay;
+using game::PrefsStorage;
+using game::UIManager;
+
+class BattleWeapons : public ::testing::Test {
+protected:
+    BattleWeapons() {
+        vk::log::SetStderr(false);
+        vk::Random::Global().Seed(5);
+        engine.AddSystem<vk::InputSystem>();
+        vk::Physics::Install(engine);
+        engine.AddSystem<vk::TweenSystem>();
+        content::RegisterAll(engine);
+    }
+    ~BattleWeapons() override {
+        engine.LoadSceneNow("Empty");
+        vk::Settings::Instance().DeleteKey(PrefsStorage::PrefsName::iAddWeaponAtStart);
+        vk::log::SetStderr(true);
+    }
+
+    void StartRun() {
+        ASSERT_TRUE(engine.LoadSceneNow(content::battle::kSceneName));
+        for (int i = 0; i < 30; ++i) engine.Frame(1.0f / 60.0f);
+        ASSERT_TRUE(game::UIAutoPlay::PressStart());
+        ModelGamePlay::ConstantResitant = 1000000;   // the mecha outlives the test
+    }
+
+    static bool MenuOpen() {
+        UIManager* ui = UIManager::Instance();
+        return ui && ui->UpgradeMenu && ui->UpgradeMenu->ActiveInHierarchy();
+    }
+
+    // Presses the first card of the open menu whose title is not the rocket pod's, so every grant
+    // needs a mount point.
+    static bool TakeAPointWeapon() {
+        UIManager* ui = UIManager::Instance();
+        const std::string rocket = game::TextUtils::Loc("wRocket");
+        for (size_t i = 0; i < ui->BtnsUpgrade.size() && i < ui->Titles.size(); ++i) {
+            vk::Button* b = ui->BtnsUpgrade[i].Get();
+            if (!b || !ui->Titles[i] || ui->Titles[i]->text == rocket) continue;
+            if (!b->IsActiveAndEnabled() || !b->IsInteractable()) continue;
+            b->onClick.Invoke();
+            return true;
+        }
+        return false;
+    }
+
+    vk::Engine engine;
+    vk::LogCapture log;
+};
+
+TEST_F(BattleWeapons, TheWholeWeaponTrackMountsSixWeaponsOnPointsOfTheirOwn) {
+    PrefsStorage::SetPrefsData_Int(PrefsStorage::PrefsName::iAddWeaponAtStart, 6);
+    StartRun();
+    int menus = 0;
+    for (int i = 0; i < 20 * 60; ++i) {
+        engine.Frame(1.0f / 60.0f);
+        if (!MenuOpen()) continue;
+        ASSERT_TRUE(TakeAPointWeapon()) << "menu " << menus;
+        ++menus;
+    }
+    EXPECT_EQ(menus, 6);
+    ASSERT_EQ(ModelGamePlay::Weapons.size(), 7u) << "the cannon and six added weapons";
+    std::set<const vk::Transform*> points;
+    for (size_t i = 1; i < ModelGamePlay::Weapons.size(); ++i) {
+        const game::PlayerWeaponBase* w = ModelGamePlay::Weapons[i].Get();
+        ASSERT_NE(w, nullptr);
+        EXPECT_NE(w->WeaponType, game::PlayerWeaponType::Rocket);
+        ASSERT_TRUE(w->ThisWeaponParent);
+        points.insert(w->ThisWeaponParent.Get());
+    }
+    EXPECT_EQ(points.size(), 6u) << "each on a point of its own";
+    EXPECT_FALSE(log.Contains("No free weapon mount point"));
+    EXPECT_TRUE(ModelGamePlay::WeaponFilled) << "the level-ups offer no more weapon cards";
+}
+
+}  // namespace
