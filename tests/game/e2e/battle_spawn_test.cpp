@@ -25,6 +25,7 @@
 #include "game/enemies/EnemySpawnManager.h"
 #include "game/ui/UIAutoPlay.h"
 #include "game/ui/UIManager.h"
+#include "tests/game/e2e/BattleWorld.h"
 
 namespace {
 
@@ -33,37 +34,9 @@ using content::battle::kFieldWidth;
 using game::EnemySpawnManager;
 using game::ModelGamePlay;
 
-class BattleSpawn : public ::testing::Test {
+class BattleSpawn : public e2e_test::BattleWorld {
 protected:
-    BattleSpawn() {
-        vk::log::SetStderr(false);
-        vk::Random::Global().Seed(7);
-        engine.AddSystem<vk::InputSystem>();
-        vk::Physics::Install(engine);
-        engine.AddSystem<vk::TweenSystem>();
-        content::RegisterAll(engine);
-    }
-    ~BattleSpawn() override {
-        vk::Input::InjectStick(0.0f, 0.0f);
-        engine.LoadSceneNow("Empty");
-        vk::log::SetStderr(true);
-    }
-
-    void StartRun() {
-        ASSERT_TRUE(engine.LoadSceneNow(content::battle::kSceneName));
-        for (int i = 0; i < 30; ++i) engine.Frame(1.0f / 60.0f);
-        ASSERT_TRUE(game::UIAutoPlay::PressStart());
-        ModelGamePlay::ConstantResitant = 1000000;   // the mecha outlives the walk
-    }
-
-    // One frame; a card menu that opens is answered with its first card.
-    void Step(float dt) {
-        engine.Frame(dt);
-        if (game::UIManager* ui = game::UIManager::Instance(); ui && ui->UpgradeMenu && ui->UpgradeMenu->ActiveInHierarchy())
-            game::UIAutoPlay::TakeFirstCard();
-    }
-
-    vk::Engine engine;
+    BattleSpawn() : BattleWorld(7) {}
 };
 
 TEST_F(BattleSpawn, TheSpawnAreaIsTheSpawnersBoundsAndNothingInThePhysicsWorld) {

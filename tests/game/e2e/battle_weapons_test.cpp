@@ -28,6 +28,7 @@
 #include "game/mecha/PlayerMechaWalkControllerBase.h"
 #include "game/ui/UIAutoPlay.h"
 #include "game/ui/UIManager.h"
+#include "tests/game/e2e/BattleWorld.h"
 
 namespace {
 
@@ -35,33 +36,10 @@ using game::ModelGamePlay;
 using game::PrefsStorage;
 using game::UIManager;
 
-class BattleWeapons : public ::testing::Test {
+class BattleWeapons : public e2e_test::BattleWorld {
 protected:
-    BattleWeapons() {
-        vk::log::SetStderr(false);
-        vk::Random::Global().Seed(5);
-        engine.AddSystem<vk::InputSystem>();
-        vk::Physics::Install(engine);
-        engine.AddSystem<vk::TweenSystem>();
-        content::RegisterAll(engine);
-    }
-    ~BattleWeapons() override {
-        engine.LoadSceneNow("Empty");
-        vk::Settings::Instance().DeleteKey(PrefsStorage::PrefsName::iAddWeaponAtStart);
-        vk::log::SetStderr(true);
-    }
-
-    void StartRun() {
-        ASSERT_TRUE(engine.LoadSceneNow(content::battle::kSceneName));
-        for (int i = 0; i < 30; ++i) engine.Frame(1.0f / 60.0f);
-        ASSERT_TRUE(game::UIAutoPlay::PressStart());
-        ModelGamePlay::ConstantResitant = 1000000;   // the mecha outlives the test
-    }
-
-    static bool MenuOpen() {
-        UIManager* ui = UIManager::Instance();
-        return ui && ui->UpgradeMenu && ui->UpgradeMenu->ActiveInHierarchy();
-    }
+    BattleWeapons() : BattleWorld(5) {}
+    ~BattleWeapons() override { vk::Settings::Instance().DeleteKey(PrefsStorage::PrefsName::iAddWeaponAtStart); }
 
     // Presses the first card of the open menu whose title is not the rocket pod's, so every grant
     // needs a mount point.
@@ -78,7 +56,6 @@ protected:
         return false;
     }
 
-    vk::Engine engine;
     vk::LogCapture log;
 };
 
