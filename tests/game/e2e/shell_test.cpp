@@ -66,6 +66,7 @@ protected:
         vk::log::SetStderr(false);
         vk::Input::Reset();
         vk::Input::SetScreenSize(kScreen);
+        vk::Time::SetTargetFrameRate(-1);   // the engine's own default, until the game asks
         game::SDKManager::ReplaceInstanceForTests(std::make_unique<game::PlatformSDK>());
         engine = std::make_unique<vk::Engine>();
         vk::BootOptions boot;
@@ -232,6 +233,7 @@ TEST_F(ShippedGame, PressesOnThePlayingFieldReachTheBus) {
     EXPECT_EQ(downs, 1);
     EXPECT_GE(moves, 2) << "every frame of the press";
     EXPECT_EQ(ups, 1);
+    vk::Destroy(&listener);   // its listeners count into this test's locals
 }
 
 TEST_F(ShippedGame, BadSavedHealthBonusGivesARunThatCanBeLostAndClaimed) {
