@@ -7,6 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/Clips.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SharedCache.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -47,8 +48,8 @@ Palette::Palette()
       fire(Unlit({1.0f, 0.45f, 0.1f, 1.0f}, {0.0f, 0.0f, 0.0f}, vk::BlendMode::Additive)) {}
 
 const Palette& Colours() {
-    static const Palette palette;
-    return palette;
+    static vk::SharedCache<Palette> palette;
+    return palette.Get();
 }
 
 CannonParts BuildCannon(GameObject& root) {

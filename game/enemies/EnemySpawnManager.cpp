@@ -17,6 +17,14 @@ namespace game {
 namespace {
 SceneInstance<EnemySpawnManager> g_instance;
 constexpr float kSpawnHalfDepth = 45.0f;   // waves land within this z distance of the mecha
+
+// A z within kSpawnHalfDepth of the mecha's and inside the spawn area, so that an enemy never
+// enters the fight beyond the walls; near an end of the field the band is cut at the area's edge.
+float SpawnZ(vk::Random& random, float mechaZ, const vk::Bounds& area) {
+    const float lo = std::clamp(mechaZ - kSpawnHalfDepth, area.min.z, area.max.z);
+    const float hi = std::clamp(mechaZ + kSpawnHalfDepth, area.min.z, area.max.z);
+    return random.Range(lo, hi);
+}
 }  // namespace
 
 EnemySpawnManager* EnemySpawnManager::Instance() { return g_instance.Get(); }
@@ -105,7 +113,7 @@ void EnemySpawnManager::SpawnEnemyWhithCount() {
         const vk::Bounds bounds = area->WorldBounds();
         const float x = random.Range(bounds.min.x, bounds.max.x);
         const float zc = ModelGamePlay::PlayerCenterPos().z;
-        const float z = random.Range(zc - kSpawnHalfDepth, zc + kSpawnHalfDepth);
+        const float z = SpawnZ(random, zc, bounds);
         const glm::vec3 pos(x, 0.0f, z);
         ++spawnTankCounter_;
         const std::vector<std::string>* list = &EnemyPFList;
