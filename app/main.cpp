@@ -140,9 +140,11 @@ int main(int argc, char** argv) {
             if (headless && frames == 0 && seconds == 0.0 && fixed) break;
             if (window && vk::Input::GetKeyDown(vk::Key::F11)) window->ToggleFullscreen();
 
-            // Hold the target frame rate; without vsync a window is held at 60 by the clock.
+            // Hold the frame rate the game asks for (60 when it asks for none) by the clock, unless
+            // vsync already holds the window to the display's.
             int target = vk::Time::TargetFrameRate();
-            if (target <= 0 && window && !window->VsyncOn()) target = 60;
+            if (window && window->VsyncOn()) target = 0;
+            else if (target <= 0 && window) target = 60;
             if (target > 0 && !(headless && fixed)) {
                 deadline += std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / target));
                 auto now = clock::now();

@@ -9,6 +9,7 @@
 
 #include "content/Content.h"
 #include "content/scenes/battle.h"
+#include "content/templates/enemies.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -16,12 +17,15 @@
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/services/Pool.h"
 #include "engine/services/Random.h"
 #include "engine/services/Tween.h"
 #include "game/core/ModelGamePlay.h"
+#include "game/enemies/EnemyManagerBaseHuman.h"
 #include "game/enemies/EnemySpawnManager.h"
 #include "game/ui/UIAutoPlay.h"
 #include "game/ui/UIManager.h"
+#include "tests/game/e2e/BattleWorld.h"
 
 namespace {
 
@@ -30,37 +34,9 @@ using content::battle::kFieldWidth;
 using game::EnemySpawnManager;
 using game::ModelGamePlay;
 
-class BattleSpawn : public ::testing::Test {
+class BattleSpawn : public e2e_test::BattleWorld {
 protected:
-    BattleSpawn() {
-        vk::log::SetStderr(false);
-        vk::Random::Global().Seed(7);
-        engine.AddSystem<vk::InputSystem>();
-        vk::Physics::Install(engine);
-        engine.AddSystem<vk::TweenSystem>();
-        content::RegisterAll(engine);
-    }
-    ~BattleSpawn() override {
-        vk::Input::InjectStick(0.0f, 0.0f);
-        engine.LoadSceneNow("Empty");
-        vk::log::SetStderr(true);
-    }
-
-    void StartRun() {
-        ASSERT_TRUE(engine.LoadSceneNow(content::battle::kSceneName));
-        for (int i = 0; i < 30; ++i) engine.Frame(1.0f / 60.0f);
-        ASSERT_TRUE(game::UIAutoPlay::PressStart());
-        ModelGamePlay::ConstantResitant = 1000000;   // the mecha outlives the walk
-    }
-
-    // One frame; a card menu that opens is answered with its first card.
-    void Step(float dt) {
-        engine.Frame(dt);
-        if (game::UIManager* ui = game::UIManager::Instance(); ui && ui->UpgradeMenu && ui->UpgradeMenu->ActiveInHierarchy())
-            game::UIAutoPlay::TakeFirstCard();
-    }
-
-    vk::Engine engine;
+    BattleSpawn() : BattleWorld(7) {}
 };
 
 TEST_F(BattleSpawn, TheSpawnAreaIsTheSpawnersBoundsAndNothingInThePhysicsWorld) {
@@ -147,5 +123,27 @@ INSTANTIATE_TEST_SUITE_P(Steps, WavesInsideTheWalls,
                          ::testing::Values(WalkCase{"At60Hz", 1.0f / 60.0f, false}, WalkCase{"At33Hz", 0.03f, false},
                                            WalkCase{"Jittered", 1.0f / 60.0f, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A soldier killed in the frame it leaves the pool, before the physics has seen it: its body's
+// collider is switched off on purpose, which is no authoring mistake to warn about.
+TEST_F(BattleSpawn, ASoldierKilledAsItLeavesThePoolIsNoMissingCollider) {
+    StartRun();
+    vk::LogCapture log;
+    vk::PoolManager* pool = vk::PoolManager::Instance();
+    ASSERT_NE(pool, nullptr);
+    for (const char* name : {content::EnemyTemplates::SoldierRifle, content::EnemyTemplates::SoldierGunner}) {
+        for (int i = 0; i < 3; ++i) {
+            vk::GameObject* o = pool->Take(name, glm::vec3(float(i) * 3.0f, 0.0f, 20.0f), glm::quat(1, 0, 0, 0));
+            ASSERT_NE(o, nullptr) << name;
+            auto* soldier = o->GetComponent<game::EnemyManagerBaseHuman>();
+            ASSERT_NE(soldier, nullptr);
+            soldier->GetDamage(1000000, glm::vec3(0.0f, 0.0f, 1.0f));
+            EXPECT_TRUE(soldier->IsDead());
+        }
+        for (int i = 0; i < 10; ++i) Step(1.0f / 60.0f);
+    }
+    EXPECT_FALSE(log.Contains("has no colliders"));
+    EXPECT_FALSE(log.Contains("only trigger colliders"));
+}
 
 }  // namespace

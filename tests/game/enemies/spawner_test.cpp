@@ -176,6 +176,17 @@ TEST_F(Spawner, MalformedRowEndsTheTableThere) {
     EXPECT_TRUE(log.Contains("malformed"));
 }
 
+TEST_F(Spawner, AnInsaneWaveSizeIsLoggedAndCutDown) {
+    SpawnTable table("wave,count,ratio\n0,2000000000,9999\n1,2,-7\n");
+    Start();
+    Run(3.0f);
+    EXPECT_EQ(Record::kinds.size(), 1000u) << "the largest wave, not a frozen game";
+    EXPECT_TRUE(log.Contains("\"MechaData/EnemySpawnData\" EnemyNum #0: 2000000000 is outside 0 to 1000; 1000 is used"));
+    EXPECT_TRUE(log.Contains("\"MechaData/EnemySpawnData\" TankRatio #1: -7 is outside"));
+    Run(5.0f);
+    EXPECT_EQ(Record::kinds.substr(1000), "TT") << "a ratio below 0 counts as 0: only tanks";
+}
+
 TEST_F(Spawner, MissingTemplatesOrSpawnAreaSkipWithALoggedError) {
     SpawnTable table("wave,count,ratio\n0,3,2\n");
     spawner->EnemyTankPFList.clear();
