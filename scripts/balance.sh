@@ -18,8 +18,9 @@ if ! command -v gnuplot >/dev/null || ! command -v python3 >/dev/null || [ ! -x 
 fi
 cmake --build "$build" --parallel "$jobs" --target varkoth >/dev/null
 
-rm -rf "$out"
 mkdir -p "$out"
+rm -rf "$out/data"   # only what earlier runs of this script left there
+rm -f "$out"/auto-*.csv "$out"/still-*.csv "$out"/auto-*.log "$out"/still-*.log "$out/wall-times.txt" "$out/runs.png"
 run_one() {   # MODE SEED
   local mode="$1" seed="$2" name="$1-$2" extra=()
   [ "$mode" = still ] && extra=(--stand-still)

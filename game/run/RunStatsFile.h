@@ -1,7 +1,8 @@
 #pragma once
 // Records how a run goes, for balancing the authored tables (the executable's --stats-file): one
 // CSV row at the start, one at every tick of the countdown and one when the run ends. Columns:
-//   time     seconds of play since the start button (the pauses of card menus not counted)
+//   time     seconds of play since the start button, in game time (card menus and the pause page
+//            stop it) and without the time between a defeat and its revive
 //   enemies  living enemies, tanks included
 //   allies   living allied units
 //   tanks    tanks that have come so far in the run
