@@ -4,22 +4,15 @@
 // time spent on the defeat page). Driven at several frame steps.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "content/Content.h"
-#include "content/scenes/battle.h"
 #include "content/templates/tanks.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/input/InputSystem.h"
-#include "engine/physics/Physics.h"
 #include "engine/services/Random.h"
-#include "engine/services/Tween.h"
 #include "game/core/Commands.h"
 #include "game/core/EventChannels.h"
 #include "game/core/ModelGamePlay.h"
@@ -27,9 +20,8 @@
 #include "game/enemies/EnemySpawnManager.h"
 #include "game/run/GameProcessManager.h"
 #include "game/run/RunStatsFile.h"
-#include "game/ui/UIAutoPlay.h"
-#include "game/ui/UIManager.h"
 #include "support/TempDir.h"
+#include "tests/game/e2e/BattleWorld.h"
 
 namespace {
 
@@ -66,31 +58,20 @@ int LiveEnemies() {
 }
 
 // The frame step: fixed, or jittered between 0.5 and 1.5 times it.
-struct Step {
+struct FrameStep {
     float dt;
     bool jitter;
 };
 
-std::string StepName(const ::testing::TestParamInfo<Step>& info) {
+std::string StepName(const ::testing::TestParamInfo<FrameStep>& info) {
     if (info.param.jitter) return "Jittered";
     return info.param.dt < 0.02f ? "Sixtieth" : "ThirtyMs";
 }
 
-class RunStats : public ::testing::TestWithParam<Step> {
+class RunStats : public e2e_test::BattleWorld, public ::testing::WithParamInterface<FrameStep> {
 public:
-    RunStats() {
-        vk::log::SetStderr(false);
-        vk::Random::Global().Seed(4);
-        engine.AddSystem<vk::InputSystem>();
-        vk::Physics::Install(engine);
-        engine.AddSystem<vk::TweenSystem>();
-        content::RegisterAll(engine);
-    }
-    ~RunStats() override {
-        game::UICounterEvent::UnRegister({this, &RunStats::OnTick});
-        engine.LoadSceneNow("Empty");
-        vk::log::SetStderr(true);
-    }
+    RunStats() : BattleWorld(4) {}
+    ~RunStats() override { game::UICounterEvent::UnRegister({this, &RunStats::OnTick}); }
 
     // What the run state holds at each tick, seen after the stats file's own listener.
     void OnTick(int) {
@@ -99,18 +80,13 @@ public:
     }
 
 protected:
-
-    // Frames for this much game time; a card menu that opens is answered with its first card.
+    // Frames for this much game time.
     void Play(double seconds) {
         const double until = vk::Time::Elapsed() + seconds;
-        while (vk::Time::Elapsed() < until) {
-            const float dt = GetParam().jitter ? GetParam().dt * (0.5f + jitter.Range(0.0f, 1.0f)) : GetParam().dt;
-            engine.Frame(dt);
-            game::UIAutoPlay::TakeFirstCard();
-        }
+        while (vk::Time::Elapsed() < until)
+            Step(GetParam().jitter ? GetParam().dt * (0.5f + jitter.Range(0.0f, 1.0f)) : GetParam().dt);
     }
 
-    vk::Engine engine;
     vk::test::TempDir dir;
     vk::Random jitter;
     std::vector<Row> seen;
@@ -121,9 +97,8 @@ TEST_P(RunStats, RowsFollowTheRunAtEveryFrameStep) {
     game::RunStatsFile stats(path);
     ASSERT_TRUE(stats.IsOpen());
     game::UICounterEvent::Register({this, &RunStats::OnTick});
-    ASSERT_TRUE(engine.LoadSceneNow(content::battle::kSceneName));
-    for (int i = 0; i < 30; ++i) engine.Frame(1.0f / 60.0f);   // the start page shows
-    ASSERT_TRUE(game::UIAutoPlay::PressStart());
+    StartRun();
+    ModelGamePlay::ConstantResitant = 0;   // hits count again: the mecha can fall
     const double started = vk::Time::Elapsed();
 
     Play(5.5);
@@ -184,7 +159,7 @@ TEST_P(RunStats, RowsFollowTheRunAtEveryFrameStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, RunStats,
-                         ::testing::Values(Step{1.0f / 60.0f, false}, Step{0.03f, false}, Step{1.0f / 60.0f, true}),
+                         ::testing::Values(FrameStep{1.0f / 60.0f, false}, FrameStep{0.03f, false}, FrameStep{1.0f / 60.0f, true}),
                          StepName);
 
 TEST(RunStatsFile, AFileThatCannotBeOpenedIsReported) {
