@@ -13,6 +13,7 @@
 #include "engine/render/Quality.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
+#include "engine/services/StoredFile.h"
 #include "game/run/GameProcessManager.h"
 #include "game/ui/UIAutoPlay.h"
 
@@ -67,6 +68,12 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     if (ec) vk::log::Warning("Cannot create the data folder " + dataDir + ": " + ec.message());
+    // One game per data folder: two would write over each other's settings and save.
+    vk::stored::FolderLock dataLock;
+    if (std::string why; !dataLock.Acquire(dataDir, why)) {
+        vk::log::Error("Cannot start: " + why + "; close it or give another --data-dir");
+        return 3;
+    }
     if (!quality.empty()) vk::QualitySettings::SetQualityLevel(vk::QualitySettings::FindLevel(quality));
 
     // The window outlives the engine, whose renderer uses its context until the end.
