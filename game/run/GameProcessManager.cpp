@@ -17,6 +17,7 @@
 #include "game/core/ReadFromFile.h"
 #include "engine/services/Pool.h"
 #include "engine/services/Random.h"
+#include "engine/services/Rounding.h"
 #include "game/core/SceneInstance.h"
 #include "game/ui/UIManager.h"
 #include "game/upgrades/MechaUpgradeRules.h"
@@ -91,7 +92,9 @@ void GameProcessManager::InitData() {
 
 void GameProcessManager::StartGameProcess() {
     gameCounter_ = StartRoutine(Counter());
-    ModelGamePlay::CoinNum.SetValue(PrefsStorage::LoadPrefsData_Int(PrefsStorage::PrefsName::Coin));
+    coinsAtStart_ = PrefsStorage::LoadPrefsData_Int(PrefsStorage::PrefsName::Coin);
+    started_ = true;
+    ModelGamePlay::CoinNum.SetValue(coinsAtStart_);
     weaponCounter_ = PrefsStorage::LoadPrefsData_Int(PrefsStorage::PrefsName::iAddWeaponAtStart);
     if (weaponCounter_ > 0) StartRoutine(GetWeaponAtStart());
 }
@@ -112,6 +115,8 @@ vk::Routine GameProcessManager::Counter() {
 }
 
 void GameProcessManager::EndGameProcess() {
+    ended_ = true;
+    ++endings_;
     if (vk::GameObject* area = vk::GameObject::Find(ModelName::BulletArea)) {
         std::vector<vk::GameObject*> bullets;
         for (vk::Transform* child : area->transform().Children()) bullets.push_back(&child->gameObject());
@@ -127,6 +132,7 @@ void GameProcessManager::PlayAudioWin() {
 
 void GameProcessManager::ClaimGameFailAfterAds() {
     vk::log::Info("广告奖励：复活");
+    ended_ = false;
     ReviveEvent::Trigger();
     for (vk::GameObject* b : vk::GameObject::FindAllWithTag(ModelTag::BulletEnemy)) vk::Destroy(b);
     for (vk::GameObject* b : vk::GameObject::FindAllWithTag(ModelTag::BulletPlayer)) vk::Destroy(b);
@@ -134,17 +140,51 @@ void GameProcessManager::ClaimGameFailAfterAds() {
 }
 
 void GameProcessManager::ClaimGameWinAfterAds() {
+    if (doubled_ || claimed_ || !started_) {
+        vk::log::Warning(std::string("Double reward refused: ") +
+                         (doubled_ ? "this run's coins are doubled already" : claimed_ ? "the run is claimed" : "no run has started"));
+        return;
+    }
     vk::log::Info("广告奖励：获得双倍的奖励");
-    ModelGamePlay::CoinNum.SetValue(ModelGamePlay::CoinNum.Value() * 2);
+    doubled_ = true;
+    const int earned = std::max(0, ModelGamePlay::CoinNum.Value() - coinsAtStart_);
+    ModelGamePlay::CoinNum.SetValue(vk::SaturatingAdd(coinsAtStart_, 2LL * earned));
     StoreCoins();
 }
 
+std::function<bool()> GameProcessManager::DoubleRewardAction() {
+    return BoundReward("double reward", &GameProcessManager::ClaimGameWinAfterAds);
+}
+
+std::function<bool()> GameProcessManager::ReviveRewardAction() {
+    return BoundReward("revive", &GameProcessManager::ClaimGameFailAfterAds);
+}
+
+std::function<bool()> GameProcessManager::BoundReward(const char* what, void (GameProcessManager::*grant)()) {
+    vk::Ref<GameProcessManager> self(this);
+    return [self, ending = endings_, what, grant] {
+        GameProcessManager* run = self.Get();
+        if (!run || run->claimed_ || !run->ended_ || run->endings_ != ending) {
+            vk::log::Warning(std::string("The ") + what + " advert's reward arrived after its run had moved on; dropped");
+            return false;
+        }
+        (run->*grant)();
+        return true;
+    };
+}
+
 void GameProcessManager::StoreCoins() {
+    // Before a start the wallet does not hold the saved coins: storing it would wipe them.
+    if (!started_) {
+        vk::log::Warning("No run has started: the saved coins are left as they are");
+        return;
+    }
     PrefsStorage::SetPrefsData_Int(PrefsStorage::PrefsName::Coin, ModelGamePlay::CoinNum.Value());
 }
 
 void GameProcessManager::ClaimGameFail() {
     StoreCoins();
+    claimed_ = true;
     vk::Engine& engine = vk::Engine::Current();
     engine.LoadScene(engine.ActiveSceneName());
 }
@@ -167,7 +207,7 @@ void GameProcessManager::DebugKeys() {
     using vk::Input;
     using vk::Key;
     if (Input::GetKeyDown(Key::F)) ModelGamePlay::PlayerLevel.SetValue(ModelGamePlay::PlayerLevel.Value() + 1);
-    if (Input::GetKeyDown(Key::S)) ModelGamePlay::CoinNum.SetValue(ModelGamePlay::CoinNum.Value() + 1);
+    if (Input::GetKeyDown(Key::S)) ModelGamePlay::CoinNum.SetValue(vk::SaturatingAdd(ModelGamePlay::CoinNum.Value(), 1));
     // A card menu to look at, without pausing.
     if (Input::GetKeyDown(Key::O) && CanShowMenus()) ShowUpgradeMenu(MakeCards<SecondLevel03, SecondLevel03, SecondLevel03>());
     if (Input::GetKeyDown(Key::D)) ModelGamePlay::PlayerHealth.SetValue(ModelGamePlay::PlayerHealth.Value() - 1000);
