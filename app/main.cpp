@@ -70,9 +70,16 @@ int main(int argc, char** argv) {
     if (ec) vk::log::Warning("Cannot create the data folder " + dataDir + ": " + ec.message());
     // One game per data folder: two would write over each other's settings and save.
     vk::stored::FolderLock dataLock;
-    if (std::string why; !dataLock.Acquire(dataDir, why)) {
-        vk::log::Error("Cannot start: " + why + "; close it or give another --data-dir");
-        return 3;
+    std::string why;
+    switch (dataLock.Acquire(dataDir, why)) {
+        case vk::stored::FolderLock::Result::Taken: break;
+        case vk::stored::FolderLock::Result::InUse:
+            vk::log::Error("Cannot start: " + why + "; close it or give another --data-dir");
+            return 3;
+        case vk::stored::FolderLock::Result::Failed:
+            // Nothing can be saved there either; the stores will say so.
+            vk::log::Warning("The data folder is not locked: " + why);
+            break;
     }
     if (!quality.empty()) vk::QualitySettings::SetQualityLevel(vk::QualitySettings::FindLevel(quality));
 

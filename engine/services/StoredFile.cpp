@@ -177,13 +177,13 @@ bool WriteAtomically(const fs::path& file, const std::string& text, std::string&
 
 FolderLock::~FolderLock() { Release(); }
 
-bool FolderLock::Acquire(const fs::path& folder, std::string& error) {
+FolderLock::Result FolderLock::Acquire(const fs::path& folder, std::string& error) {
     Release();
     const fs::path file = folder / kFileName;
     int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = "cannot open " + file.string() + ": " + std::strerror(errno);
-        return false;
+        return Result::Failed;
     }
     int rc;
     do {
@@ -192,12 +192,15 @@ bool FolderLock::Acquire(const fs::path& folder, std::string& error) {
     if (rc != 0) {
         const int why = errno;
         ::close(fd);
-        error = why == EWOULDBLOCK ? "the data folder " + folder.string() + " is in use by another instance of the game"
-                                   : "cannot lock " + file.string() + ": " + std::strerror(why);
-        return false;
+        if (why == EWOULDBLOCK) {
+            error = "the data folder " + folder.string() + " is in use by another instance of the game";
+            return Result::InUse;
+        }
+        error = "cannot lock " + file.string() + ": " + std::strerror(why);
+        return Result::Failed;
     }
     fd_ = fd;
-    return true;
+    return Result::Taken;
 }
 
 void FolderLock::Release() {

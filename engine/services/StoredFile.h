@@ -49,9 +49,13 @@ public:
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
 
-    // False with the reason in `error` when another holder has the folder or the lock file cannot
-    // be made; the folder must exist.
-    bool Acquire(const std::filesystem::path& folder, std::string& error);
+    enum class Result {
+        Taken,    // held from now on
+        InUse,    // another holder has the folder
+        Failed,   // the lock file cannot be made or locked (a read-only folder, say)
+    };
+    // The reason is in `error` unless the lock was taken; the folder must exist.
+    Result Acquire(const std::filesystem::path& folder, std::string& error);
     void Release();
     bool Held() const { return fd_ >= 0; }
 

@@ -324,8 +324,9 @@ TEST(FolderLockTest, SecondHolderIsRefusedUntilTheFirstLetsGo) {
     test::TempDir dir;
     stored::FolderLock first, second;
     std::string error;
-    ASSERT_TRUE(first.Acquire(dir.Path(), error)) << error;
-    EXPECT_FALSE(second.Acquire(dir.Path(), error));
+    using Result = stored::FolderLock::Result;
+    ASSERT_EQ(first.Acquire(dir.Path(), error), Result::Taken) << error;
+    EXPECT_EQ(second.Acquire(dir.Path(), error), Result::InUse);
     EXPECT_NE(error.find("in use"), std::string::npos) << error;
     EXPECT_FALSE(second.Held());
 
@@ -335,7 +336,7 @@ TEST(FolderLockTest, SecondHolderIsRefusedUntilTheFirstLetsGo) {
         if (child == 0) {
             stored::FolderLock l;
             std::string e;
-            _exit(l.Acquire(dir.Path(), e) ? 0 : 1);
+            _exit(l.Acquire(dir.Path(), e) == stored::FolderLock::Result::Taken ? 0 : 1);
         }
         int status = 0;
         waitpid(child, &status, 0);
@@ -344,7 +345,12 @@ TEST(FolderLockTest, SecondHolderIsRefusedUntilTheFirstLetsGo) {
     EXPECT_EQ(childTries(), 1);
     first.Release();
     EXPECT_EQ(childTries(), 0);
-    EXPECT_TRUE(second.Acquire(dir.Path(), error)) << error;
+    EXPECT_EQ(second.Acquire(dir.Path(), error), Result::Taken) << error;
+
+    // A folder that cannot hold the lock file is reported as such, not as in use.
+    stored::FolderLock nowhere;
+    EXPECT_EQ(nowhere.Acquire(dir.Path() / "missing", error), Result::Failed);
+    EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
 }
 
 }  // namespace
