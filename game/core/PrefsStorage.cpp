@@ -16,7 +16,7 @@ vk::Settings& Store() { return vk::Settings::Instance(); }
 
 // What a saved integer may hold. The game adds the bonuses to stat values and multiplies by the
 // support multipliers, so a value beyond these (a hand-edited or damaged file) would overflow
-// there; keys not listed (the coins among them) may hold any int.
+// there; keys not listed (the coins, the switches) may hold any int.
 struct Range {
     std::string_view key;
     int min;
@@ -35,11 +35,8 @@ constexpr Range kRanges[] = {
     {Keys::iSFDoubleHealth, 0, kCountMax},
     {Keys::iSFDoubleDamage, 0, kCountMax},
     {Keys::iSFDoubleShootSpeed, 0, kCountMax},
-    {Keys::iSoundActive, 0, 1},
-    {Keys::iMusicActive, 0, 1},
-    {Keys::iRedBloodActive, 0, 1},
-    {"IsUserAgreed", 0, 1},
-    // The permanent-upgrade track levels: six steps each.
+    // The permanent-upgrade track levels: six steps each (a level below 0 would index before
+    // the first step).
     {"FirePower", 0, 6},
     {"Survive", 0, 6},
     {"Weapon", 0, 6},

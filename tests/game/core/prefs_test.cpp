@@ -65,8 +65,8 @@ TEST_F(PrefsTest, SumsHoldAtTheEndsOfTheIntRange) {
     EXPECT_EQ(PrefsStorage::LoadPrefsData_Int(Keys::Coin), kMax);
 }
 
-// A damaged or edited file: bonuses that the game adds to stats, counts, switches and levels are
-// held to their ranges when read (and logged by key); the coins keep any int.
+// A damaged or edited file: bonuses that the game adds to stats, counts and track levels are held
+// to their ranges when read (and logged by key); the coins and switches keep any int.
 TEST_F(PrefsTest, SavedIntegersOutsideTheirRangeAreClampedWhenRead) {
     struct Case {
         const char* key;
@@ -81,8 +81,9 @@ TEST_F(PrefsTest, SavedIntegersOutsideTheirRangeAreClampedWhenRead) {
         {Keys::iMechaArmor, -5, 0},
         {Keys::iSFDoubleHealth, 1'000'000, 1'000},
         {Keys::iAddWeaponAtStart, -1, 0},
-        {Keys::iSoundActive, 7, 1},
         {"Survive", 9, 6},
+        {"Survive", -1, 0},
+        {Keys::iSoundActive, 2, 2},
         {Keys::iAddPlayerHealth, 1850, 1850},
         {Keys::Coin, kMax, kMax},
         {Keys::Coin, -3, -3},
