@@ -147,8 +147,8 @@ void GameProcessManager::ClaimGameWinAfterAds() {
     }
     vk::log::Info("广告奖励：获得双倍的奖励");
     doubled_ = true;
-    const int earned = std::max(0, ModelGamePlay::CoinNum.Value() - coinsAtStart_);
-    ModelGamePlay::CoinNum.SetValue(vk::SaturatingAdd(coinsAtStart_, 2LL * earned));
+    const long long earned = std::max(0LL, static_cast<long long>(ModelGamePlay::CoinNum.Value()) - coinsAtStart_);
+    ModelGamePlay::CoinNum.SetValue(vk::SaturatingAdd(coinsAtStart_, 2 * earned));
     StoreCoins();
 }
 

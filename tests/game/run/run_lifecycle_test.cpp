@@ -204,14 +204,22 @@ TEST_F(Lifecycle, ClaimBeforeAnyStartLeavesTheSavedCoinsAlone) {
 
 TEST_F(Lifecycle, CoinSumsHoldAtTheTopOfTheIntRange) {
     constexpr int kMax = std::numeric_limits<int>::max();
-    PrefsStorage::SetPrefsData_Int(PrefsStorage::PrefsName::Coin, kMax - 10);
-    game::GameStartEvent::Trigger();
-    ModelGamePlay::CoinNum.SetValue(kMax);   // 10 earned
-    game::GameWinEvent::Trigger();
-    RunManager().ClaimGameWinAfterAds();
-    EXPECT_EQ(ModelGamePlay::CoinNum.Value(), kMax);
-    RunManager().ClaimGameWin();
-    EXPECT_EQ(Saved(), kMax);
+    struct Case {
+        int saved;
+        int wallet;   // at the victory
+    } cases[] = {{kMax - 10, kMax}, {-3, kMax}, {kMax, kMax}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        PrefsStorage::SetPrefsData_Int(PrefsStorage::PrefsName::Coin, c.saved);
+        game::GameStartEvent::Trigger();
+        ModelGamePlay::CoinNum.SetValue(c.wallet);
+        game::GameWinEvent::Trigger();
+        RunManager().ClaimGameWinAfterAds();
+        EXPECT_EQ(ModelGamePlay::CoinNum.Value(), kMax);
+        RunManager().ClaimGameWin();
+        EXPECT_EQ(Saved(), kMax);
+        engine.Frame(kDt);
+    }
 }
 
 TEST_F(Lifecycle, FirstFrameLoadsTheExperienceTable) {
