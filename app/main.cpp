@@ -14,6 +14,7 @@
 #include "engine/render/Quality.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
+#include "engine/services/StoredFile.h"
 #include "game/run/GameProcessManager.h"
 #include "game/ui/UIAutoPlay.h"
 
@@ -72,6 +73,19 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     if (ec) vk::log::Warning("Cannot create the data folder " + dataDir + ": " + ec.message());
+    // One game per data folder: two would write over each other's settings and save.
+    vk::stored::FolderLock dataLock;
+    std::string why;
+    switch (dataLock.Acquire(dataDir, why)) {
+        case vk::stored::FolderLock::Result::Taken: break;
+        case vk::stored::FolderLock::Result::InUse:
+            vk::log::Error("Cannot start: " + why + "; close it or give another --data-dir");
+            return 3;
+        case vk::stored::FolderLock::Result::Failed:
+            // Nothing can be saved there either; the stores will say so.
+            vk::log::Warning("The data folder is not locked: " + why);
+            break;
+    }
     if (!quality.empty()) vk::QualitySettings::SetQualityLevel(vk::QualitySettings::FindLevel(quality));
 
     // The window outlives the engine, whose renderer uses its context until the end.

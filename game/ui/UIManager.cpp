@@ -122,9 +122,11 @@ void UIManager::AddButtonHandlers() {
     if (vk::Button* b = BtnFailAds.Get()) {
         vk::Ref<vk::Button> button(b);
         b->onClick.Add([button] {
-            SDKManager::Instance().ShowRewardedVideo(BaseSDK::Placement::Revive, [button] {
-                if (GameProcessManager* run = RunManager("revive advert")) run->ClaimGameFailAfterAds();
-                if (button) button->gameObject().SetActive(false);
+            GameProcessManager* run = RunManager("revive advert");
+            if (!run) return;
+            // Bound now: a reward that comes once this run has moved on is dropped.
+            SDKManager::Instance().ShowRewardedVideo(BaseSDK::Placement::Revive, [reward = run->ReviveRewardAction(), button] {
+                if (reward() && button) button->gameObject().SetActive(false);
             });
         });
     }
@@ -135,9 +137,10 @@ void UIManager::AddButtonHandlers() {
     if (vk::Button* b = BtnWinAds.Get()) {
         vk::Ref<vk::Button> button(b);
         b->onClick.Add([button] {
-            SDKManager::Instance().ShowRewardedVideo(BaseSDK::Placement::DoubleReward, [button] {
-                if (GameProcessManager* run = RunManager("double reward advert")) run->ClaimGameWinAfterAds();
-                if (button) button->gameObject().SetActive(false);
+            GameProcessManager* run = RunManager("double reward advert");
+            if (!run) return;
+            SDKManager::Instance().ShowRewardedVideo(BaseSDK::Placement::DoubleReward, [reward = run->DoubleRewardAction(), button] {
+                if (reward() && button) button->gameObject().SetActive(false);
             });
         });
     }

@@ -156,10 +156,11 @@ TEST_F(BattleRun, CirclingUnkillableMechaWinsAtTheEndOfTheCountdown) {
     const int wallet = kSavedCoins + tanks;
     EXPECT_EQ(ModelGamePlay::CoinNum.Value(), wallet);
     game::GameProcessManager::Instance()->ClaimGameWinAfterAds();
-    EXPECT_EQ(ModelGamePlay::CoinNum.Value(), 2 * wallet);
-    EXPECT_EQ(PrefsStorage::LoadPrefsData_Int(PrefsStorage::PrefsName::Coin), 2 * wallet);
+    const int doubled = kSavedCoins + 2 * tanks;   // the run's earnings doubled, the savings not
+    EXPECT_EQ(ModelGamePlay::CoinNum.Value(), doubled);
+    EXPECT_EQ(PrefsStorage::LoadPrefsData_Int(PrefsStorage::PrefsName::Coin), doubled);
     game::GameProcessManager::Instance()->ClaimGameWin();
-    EXPECT_EQ(PrefsStorage::LoadPrefsData_Int(PrefsStorage::PrefsName::Coin), 2 * wallet) << "the claim adds nothing more";
+    EXPECT_EQ(PrefsStorage::LoadPrefsData_Int(PrefsStorage::PrefsName::Coin), doubled) << "the claim adds nothing more";
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The run's countdown, its end, the revive, the coin wallet and the claim.
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <limits>
+
 #include "tests/game/run/RunWorld.h"
 
 namespace run_test {
@@ -166,19 +169,96 @@ TEST_F(Lifecycle, ClaimStoresTheWallet) {
     EXPECT_EQ(GameProcessManager::Instance()->RecordCounter(), 0);
 }
 
-TEST_F(Lifecycle, DoubleRewardStoresTheDoubledWalletAndTheClaimAddsNothingMore) {
+TEST_F(Lifecycle, DoubleRewardDoublesWhatTheRunEarnedAndTheClaimStoresTheSame) {
     PrefsStorage::SetPrefsData_Int(PrefsStorage::PrefsName::Coin, 100);
     game::GameStartEvent::Trigger();
     ModelGamePlay::CoinNum.SetValue(ModelGamePlay::CoinNum.Value() + 2);
     game::GameWinEvent::Trigger();
     RunManager().ClaimGameWinAfterAds();
-    EXPECT_EQ(ModelGamePlay::CoinNum.Value(), 204);
-    EXPECT_EQ(Saved(), 204);
+    EXPECT_EQ(ModelGamePlay::CoinNum.Value(), 104) << "100 saved + 2 x 2 earned";
+    EXPECT_EQ(Saved(), 104);
     EXPECT_TRUE(log.Contains("广告奖励：获得双倍的奖励"));
+    RunManager().ClaimGameWinAfterAds();
+    EXPECT_EQ(Saved(), 104) << "one doubling per run";
     RunManager().ClaimGameWin();
-    EXPECT_EQ(Saved(), 204);
+    EXPECT_EQ(Saved(), 104);
     RunManager().ClaimGameWin();
-    EXPECT_EQ(Saved(), 204) << "a second press changes nothing";
+    EXPECT_EQ(Saved(), 104) << "a second press changes nothing";
+}
+
+// 100 saved and 23 earned, along the ways a victory can end.
+TEST_F(Lifecycle, CoinsOfAVictoryByTheWayItIsClaimed) {
+    struct Case {
+        const char* name;
+        bool doubled;
+        bool lateRewardAfterClaim;
+        int saved;
+    } cases[] = {{"claim", false, false, 123},
+                 {"double, then claim", true, false, 146},
+                 {"double, claim, then a late second reward", true, true, 146},
+                 {"claim, then the reward of a double asked for before", false, true, 123}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrefsStorage::SetPrefsData_Int(PrefsStorage::PrefsName::Coin, 100);
+        game::GameStartEvent::Trigger();
+        ModelGamePlay::CoinNum.SetValue(ModelGamePlay::CoinNum.Value() + 23);
+        game::GameWinEvent::Trigger();
+        const std::function<bool()> reward = RunManager().DoubleRewardAction();
+        if (c.doubled) {
+            EXPECT_TRUE(reward());
+        }
+        log.Clear();
+        RunManager().ClaimGameWin();
+        if (c.lateRewardAfterClaim) {
+            EXPECT_FALSE(reward()) << "the run is claimed";
+            engine.Frame(kDt);   // the battle is loaded anew: the reward finds no run
+            EXPECT_FALSE(reward());
+            EXPECT_EQ(log.Count("The double reward advert's reward arrived after its run had moved on; dropped"), 2);
+            EXPECT_EQ(ModelGamePlay::CoinNum.Value(), 0) << "the fresh start page is left alone";
+        }
+        EXPECT_EQ(Saved(), c.saved);
+        engine.Frame(kDt);
+    }
+}
+
+TEST_F(Lifecycle, ReviveRewardCountsOnlyForTheDefeatThatAskedForIt) {
+    game::GameStartEvent::Trigger();
+    Run(5.0f);
+    game::GameFailEvent::Trigger();
+    const std::function<bool()> first = RunManager().ReviveRewardAction();
+    EXPECT_TRUE(first());
+    EXPECT_FALSE(first()) << "revived already";
+    Run(5.0f);
+    game::GameFailEvent::Trigger();
+    EXPECT_FALSE(first()) << "a reward of the first defeat does not revive after the second";
+    EXPECT_TRUE(RunManager().ReviveRewardAction()());
+}
+
+TEST_F(Lifecycle, ClaimBeforeAnyStartLeavesTheSavedCoinsAlone) {
+    PrefsStorage::SetPrefsData_Int(PrefsStorage::PrefsName::Coin, 123);
+    RunManager().ClaimGameWinAfterAds();
+    RunManager().ClaimGameWin();
+    EXPECT_EQ(Saved(), 123);
+}
+
+TEST_F(Lifecycle, CoinSumsHoldAtTheTopOfTheIntRange) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        int saved;
+        int wallet;   // at the victory
+    } cases[] = {{kMax - 10, kMax}, {-3, kMax}, {kMax, kMax}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        PrefsStorage::SetPrefsData_Int(PrefsStorage::PrefsName::Coin, c.saved);
+        game::GameStartEvent::Trigger();
+        ModelGamePlay::CoinNum.SetValue(c.wallet);
+        game::GameWinEvent::Trigger();
+        RunManager().ClaimGameWinAfterAds();
+        EXPECT_EQ(ModelGamePlay::CoinNum.Value(), kMax);
+        RunManager().ClaimGameWin();
+        EXPECT_EQ(Saved(), kMax);
+        engine.Frame(kDt);
+    }
 }
 
 TEST_F(Lifecycle, FirstFrameLoadsTheExperienceTable) {

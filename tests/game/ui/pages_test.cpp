@@ -166,7 +166,7 @@ TEST_F(Pages, VictoryDoubleRewardThenClaim) {
     ASSERT_EQ(adverts->requests.size(), 1u);
     EXPECT_EQ(adverts->requests[0].placement, game::BaseSDK::Placement::DoubleReward);
     adverts->GrantLast();
-    EXPECT_EQ(Ui().CoinNumWinPage->text, "204");
+    EXPECT_EQ(Ui().CoinNumWinPage->text, "104") << "the saved 100 and twice the 2 earned";
     EXPECT_FALSE(ButtonShown(Ui().BtnWinAds));
     EXPECT_EQ(PageShown(), "Page Win");
 
