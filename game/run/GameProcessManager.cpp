@@ -218,8 +218,8 @@ void GameProcessManager::ShowGetWeaponMenu(const UpgradeList& cards) {
 void GameProcessManager::UpgradeByUpgradeRule(int level) {
     if (!CanShowMenus()) return;
     if (!ModelGamePlay::WeaponFilled) {
-        vk::Time::SetTimeScale(0.0f);
         ShowUpgradeMenu(GetUpgrades_AddWeapon(3));
+        vk::Time::SetTimeScale(0.0f);
         return;
     }
     if (upgradeRule_.empty()) {
@@ -254,8 +254,8 @@ void GameProcessManager::UpgradeSF() {
 
 void GameProcessManager::UpgradeMecha() {
     if (!CanShowMenus()) return;
-    vk::Time::SetTimeScale(0.0f);
     ShowUpgradeMenu(GetThreeUpgrades(mechaUpgrades_));
+    vk::Time::SetTimeScale(0.0f);
 }
 
 vk::Routine GameProcessManager::GetWeaponAtStart() {
@@ -274,8 +274,8 @@ vk::Routine GameProcessManager::GetWeaponPass() {
     }
     co_await vk::WaitForSeconds(kWeaponMenuDelay);
     if (CanShowMenus()) {
-        vk::Time::SetTimeScale(0.0f);
         ShowGetWeaponMenu(GetUpgrades_AddWeapon(3));
+        vk::Time::SetTimeScale(0.0f);
     }
     weaponCounter_ -= 1;
     vk::log::Info("weaponCounter" + std::to_string(weaponCounter_));
