@@ -297,12 +297,14 @@ void UIManager::ShowUpgradeMenu(const std::vector<std::shared_ptr<UpgradeRule>>&
 
 void UIManager::ShowGetWeaponMenu(const std::vector<std::shared_ptr<UpgradeRule>>& rules) { ShowCardMenu(rules, true); }
 
-bool UIManager::CardMenuOpen() const { return UpgradeMenu && UpgradeMenu->ActiveSelf(); }
+bool UIManager::CardMenuMustWait() const {
+    return (UpgradeMenu && UpgradeMenu->ActiveSelf()) || (PagePause && PagePause->ActiveSelf());
+}
 
 void UIManager::ShowCardMenu(const std::vector<std::shared_ptr<UpgradeRule>>& rules, bool weaponGrant) {
     // A menu over an open one would add its cards' handlers to the open one's: one tap would
-    // apply a card of each. It waits instead, as it does under the pause page.
-    if (CardMenuOpen() || (PagePause && PagePause->ActiveSelf())) {
+    // apply a card of each. It waits its turn instead, as it does under the pause page.
+    if (CardMenuMustWait() || !pendingMenus.empty()) {
         pendingMenus.push_back({rules, weaponGrant});
         return;
     }
@@ -310,7 +312,7 @@ void UIManager::ShowCardMenu(const std::vector<std::shared_ptr<UpgradeRule>>& ru
 }
 
 void UIManager::OpenPendingMenu() {
-    if (pendingMenus.empty() || CardMenuOpen() || (PagePause && PagePause->ActiveSelf())) return;
+    if (pendingMenus.empty() || CardMenuMustWait()) return;
     PendingMenu next = std::move(pendingMenus.front());
     pendingMenus.pop_front();
     OpenCardMenu(next.rules, next.weaponGrant);

@@ -133,7 +133,8 @@ private:
         std::vector<std::shared_ptr<UpgradeRule>> rules;
         bool weaponGrant = false;
     };
-    bool CardMenuOpen() const;
+    // A menu is open, or the pause page shows.
+    bool CardMenuMustWait() const;
     void ShowCardMenu(const std::vector<std::shared_ptr<UpgradeRule>>& rules, bool weaponGrant);
     void OpenCardMenu(const std::vector<std::shared_ptr<UpgradeRule>>& rules, bool weaponGrant);
     // Opens the first waiting menu, pausing the game, unless a menu is open or the game is paused.
