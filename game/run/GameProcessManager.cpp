@@ -270,8 +270,8 @@ void GameProcessManager::ShowGetWeaponMenu(const UpgradeList& cards) {
 void GameProcessManager::UpgradeByUpgradeRule(int level) {
     if (ended_ || !CanShowMenus()) return;
     if (!ModelGamePlay::WeaponFilled) {
-        vk::Time::SetTimeScale(0.0f);
         ShowUpgradeMenu(GetUpgrades_AddWeapon(3));
+        vk::Time::SetTimeScale(0.0f);
         return;
     }
     if (upgradeRule_.empty()) {
@@ -306,8 +306,8 @@ void GameProcessManager::UpgradeSF() {
 
 void GameProcessManager::UpgradeMecha() {
     if (ended_ || !CanShowMenus()) return;
-    vk::Time::SetTimeScale(0.0f);
     ShowUpgradeMenu(GetThreeUpgrades(mechaUpgrades_));
+    vk::Time::SetTimeScale(0.0f);
 }
 
 vk::Routine GameProcessManager::GetWeaponAtStart() {
@@ -328,8 +328,8 @@ vk::Routine GameProcessManager::GetWeaponPass() {
     co_await vk::WaitForSeconds(kWeaponMenuDelay);
     if (ended_) co_return;
     if (CanShowMenus()) {
-        vk::Time::SetTimeScale(0.0f);
         ShowGetWeaponMenu(GetUpgrades_AddWeapon(3));
+        vk::Time::SetTimeScale(0.0f);
     }
     weaponCounter_ -= 1;
     vk::log::Info("weaponCounter" + std::to_string(weaponCounter_));

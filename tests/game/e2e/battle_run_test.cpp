@@ -71,13 +71,14 @@ protected:
     }
 
     // One frame, counting the enemies that died in it (tanks apart: each earns a coin). A card
-    // menu that has opened, pausing the game, is answered with its first card.
+    // menu that has opened, pausing the game, is answered with its first card (one a frame).
     void Step() {
         engine.Frame(kDt);
         if (game::UIManager* ui = game::UIManager::Instance(); ui && ui->UpgradeMenu && ui->UpgradeMenu->ActiveInHierarchy()) {
             EXPECT_EQ(vk::Time::TimeScale(), 0.0f) << "a card menu pauses the game";
             if (game::UIAutoPlay::TakeFirstCard()) ++picks;
-            EXPECT_EQ(vk::Time::TimeScale(), 1.0f) << "a pick resumes it";
+            // A pick resumes it, unless the menu of a level gained meanwhile opens in its place.
+            EXPECT_EQ(vk::Time::TimeScale(), ui->UpgradeMenu->ActiveInHierarchy() ? 0.0f : 1.0f);
         }
         auto* spawner = game::EnemySpawnManager::Instance();
         if (!spawner) return;
