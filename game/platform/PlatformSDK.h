@@ -33,6 +33,7 @@ public:
     // Throws std::out_of_range for a placement other than the two.
     void ShowRewardedVideo(Placement placement, Action value) override;
     bool IsRewardVideoReady() override;
+    bool HasRewardedVideos() const override { return _reviveAd && _doubleAd; }
     void ShowInterstitial() override {}
     void ShowBanner() override {}
     void RegisterRVLoaded(Action value) override { _rvLoadedAction = std::move(value); }

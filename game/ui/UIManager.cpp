@@ -9,6 +9,7 @@
 #include "engine/services/Tween.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
 #include "game/audio/GameAudioManager.h"
 #include "game/core/EventChannels.h"
@@ -110,6 +111,16 @@ void UIManager::UnRegisterEvent() {
     ReviveEvent::UnRegister({this, &UIManager::OnPlayerRevive});
 }
 
+namespace {
+// An end page's advert button goes for good; the buttons laid out with it close up at once, so
+// the claim button is where it is drawn.
+void HideAdvertButton(vk::Button& button) {
+    button.gameObject().SetActive(false);
+    if (vk::Transform* parent = button.transform().Parent())
+        if (auto* column = parent->gameObject().GetComponent<vk::LayoutGroup>()) column->Rebuild();
+}
+}  // namespace
+
 void UIManager::AddButtonHandlers() {
     vk::Ref<UIManager> self(this);
     if (vk::Button* start = ButtonOf(sBtnStart)) start->onClick.Add([] { GameStartEvent::Trigger(); });
@@ -122,7 +133,7 @@ void UIManager::AddButtonHandlers() {
         b->onClick.Add([button] {
             SDKManager::Instance().ShowRewardedVideo(BaseSDK::Placement::Revive, [button] {
                 if (GameProcessManager* run = RunManager("revive advert")) run->ClaimGameFailAfterAds();
-                if (button) button->gameObject().SetActive(false);
+                if (button) HideAdvertButton(*button);
             });
         });
     }
@@ -135,7 +146,7 @@ void UIManager::AddButtonHandlers() {
         b->onClick.Add([button] {
             SDKManager::Instance().ShowRewardedVideo(BaseSDK::Placement::DoubleReward, [button] {
                 if (GameProcessManager* run = RunManager("double reward advert")) run->ClaimGameWinAfterAds();
-                if (button) button->gameObject().SetActive(false);
+                if (button) HideAdvertButton(*button);
             });
         });
     }
@@ -184,8 +195,24 @@ void UIManager::ShowPage(const vk::Ref<vk::GameObject>& page) {
 
 void UIManager::ShowUIPageStart() { ShowPage(PageStart); }
 void UIManager::ShowUIPageGame() { ShowPage(PageGame); }
-void UIManager::ShowUIPageFail() { ShowPage(PageFail); }
-void UIManager::ShowUIPageWin() { ShowPage(PageWin); }
+namespace {
+// Without an advert service (a battle started without the opening's start-up) an advert button
+// could only do nothing, so the end page shows without it.
+void HideAdvertWithoutService(const vk::Ref<vk::Button>& button) {
+    if (!button || !button->gameObject().ActiveSelf() || SDKManager::Instance().HasRewardedVideos()) return;
+    vk::log::Info("No advert service: the end page shows without its advert button");
+    HideAdvertButton(*button);
+}
+}  // namespace
+
+void UIManager::ShowUIPageFail() {
+    HideAdvertWithoutService(BtnFailAds);
+    ShowPage(PageFail);
+}
+void UIManager::ShowUIPageWin() {
+    HideAdvertWithoutService(BtnWinAds);
+    ShowPage(PageWin);
+}
 void UIManager::ShowUIPagePause() { ShowPage(PagePause); }
 void UIManager::ShowUIPageOption() { ShowPage(PageOption); }
 void UIManager::OnPlayerRevive() { ShowUIPageGame(); }
