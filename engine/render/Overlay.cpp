@@ -9,9 +9,11 @@ namespace vk::render {
 Texture2D::Texture2D(int width, int height, std::vector<std::uint8_t> rgba)
     : width_(width), height_(height), rgba_(std::move(rgba)) {}
 
+// Never destroyed: textures held by other statics (the interface's font) are let go at exit,
+// after the statics made later than them, this list included, are gone.
 std::vector<unsigned>& DeadTextureNames() {
-    static std::vector<unsigned> names;
-    return names;
+    static auto* names = new std::vector<unsigned>;
+    return *names;
 }
 
 // The GPU copy is freed by the renderer at its next frame, where a context is current.
