@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "engine/core/LogClock.h"
+
 namespace vk {
 
 namespace {
@@ -60,6 +62,7 @@ void Engine::Frame(float dt) {
     t.deltaTime = std::min(dt, t.maximumDeltaTime) * t.timeScale;
     t.time += t.deltaTime;
     ++t.frameCount;
+    log::SetFrameClock(t.frameCount, t.time);
 
     std::vector<std::function<void()>> posted;
     {
