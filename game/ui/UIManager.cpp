@@ -119,6 +119,14 @@ void HideAdvertButton(vk::Button& button) {
     if (vk::Transform* parent = button.transform().Parent())
         if (auto* column = parent->gameObject().GetComponent<vk::LayoutGroup>()) column->Rebuild();
 }
+
+// Without an advert service (a battle started without the opening's start-up) an advert button
+// could only do nothing, so the end page shows without it.
+void HideAdvertWithoutService(const vk::Ref<vk::Button>& button) {
+    if (!button || !button->gameObject().ActiveSelf() || SDKManager::Instance().HasRewardedVideos()) return;
+    vk::log::Info("No advert service: the end page shows without its advert button");
+    HideAdvertButton(*button);
+}
 }  // namespace
 
 void UIManager::AddButtonHandlers() {
@@ -195,16 +203,6 @@ void UIManager::ShowPage(const vk::Ref<vk::GameObject>& page) {
 
 void UIManager::ShowUIPageStart() { ShowPage(PageStart); }
 void UIManager::ShowUIPageGame() { ShowPage(PageGame); }
-namespace {
-// Without an advert service (a battle started without the opening's start-up) an advert button
-// could only do nothing, so the end page shows without it.
-void HideAdvertWithoutService(const vk::Ref<vk::Button>& button) {
-    if (!button || !button->gameObject().ActiveSelf() || SDKManager::Instance().HasRewardedVideos()) return;
-    vk::log::Info("No advert service: the end page shows without its advert button");
-    HideAdvertButton(*button);
-}
-}  // namespace
-
 void UIManager::ShowUIPageFail() {
     HideAdvertWithoutService(BtnFailAds);
     ShowPage(PageFail);
