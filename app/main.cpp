@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "content/Content.h"
+#include "content/scenes/opening.h"
 #include "engine/boot/Boot.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
     std::string language;
     bool developer = false;
     bool autoplay = false;
+    double quitAfter = 0.0;
     cli.add_flag("--headless", headless, "Run without a window or audio device");
     cli.add_option("--seconds", seconds, "Stop after this much game time")->check(CLI::NonNegativeNumber);
     cli.add_option("--frames", frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
@@ -57,7 +59,10 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"zh-Hans", "en"}));
     cli.add_flag("--developer", developer,
                  "Turn on the developer keys of the battle, with Ctrl held (Ctrl+F, S, D, G, O, Space)");
-    cli.add_flag("--autoplay", autoplay, "Press start by itself and take the first card of every menu");
+    cli.add_flag("--autoplay", autoplay,
+                 "Play by itself: accept the terms and log in, tap start, take the first card of every menu, steer");
+    cli.add_option("--quit-after", quitAfter, "With --autoplay: after this many seconds of a run, quit from the pause page")
+        ->check(CLI::NonNegativeNumber);
     CLI11_PARSE(cli, argc, argv);
     game::GameProcessManager::DeveloperKeys = developer;
 
@@ -113,7 +118,7 @@ int main(int argc, char** argv) {
         auto deadline = last;
         const bool fixed = dt > 0.0f;
         long frame = 0;
-        game::UIAutoPlay autoPlay;
+        game::UIAutoPlay autoPlay({content::opening::kAcceptButton, content::opening::kLoginButton}, quitAfter);
         while (!engine.QuitRequested()) {
             float step = dt;
             if (!fixed) {

@@ -89,13 +89,15 @@ void BuildManagers() {
     exp.ExpObj01 = EnemyTemplates::ExpOrbSmall;
     exp.ExpObj05 = EnemyTemplates::ExpOrbLarge;
 
-    // The spawn area spans the field's width; waves land within 45 of the mecha along z. It is a
-    // trigger on the layer the weapons' ray casts skip.
+    // The spawn area spans the field inside the walls. Its box is only the spawner's bounds: it
+    // stays switched off, out of the physics world, for a box over the whole field would have
+    // every soldier's capsule tested against it every step.
     GameObject& area = GameObject::Create("Spawn Area");
     area.SetLayer(vk::Physics::kIgnoreRaycastLayer);
     auto& box = area.AddComponent<vk::BoxCollider>();
     box.SetSize({kFieldWidth - 4.0f, 1.0f, kFieldLength - 4.0f});
     box.SetTrigger(true);
+    box.SetEnabled(false);
     auto& spawner = GameObject::Create("Enemy Spawner").AddComponent<game::EnemySpawnManager>();
     spawner.EnemyPFList = {EnemyTemplates::SoldierRifle, EnemyTemplates::SoldierGunner};
     spawner.EnemyTankPFList = {TankTemplates::Gatlin, TankTemplates::MG, TankTemplates::Rifle,

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "engine/core/LogClock.h"
+#include "engine/core/SharedCache.h"
 
 namespace vk {
 
@@ -34,6 +35,9 @@ Engine::~Engine() {
     routines_.clear();
     timers_.clear();
     objects_.clear();
+    // The shared caches go before the systems, so the renderer frees their GPU copies while its
+    // context is still there.
+    ReleaseSharedCaches();
     while (!systems_.empty()) systems_.pop_back();
     g_current = previous_;
 }

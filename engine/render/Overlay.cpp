@@ -2,23 +2,17 @@
 
 #include <map>
 
-#include "engine/render/GlResources.h"
 
 namespace vk::render {
 
 Texture2D::Texture2D(int width, int height, std::vector<std::uint8_t> rgba)
     : width_(width), height_(height), rgba_(std::move(rgba)) {}
 
-// Never destroyed: textures held by other statics (the interface's font) are let go at exit,
-// after the statics made later than them, this list included, are gone.
-std::vector<unsigned>& DeadTextureNames() {
-    static auto* names = new std::vector<unsigned>;
-    return *names;
-}
-
-// The GPU copy is freed by the renderer at its next frame, where a context is current.
+// The GPU copy is freed by the renderer that made it, at its next frame, where its context is
+// current; a texture that outlives its renderer has nothing left to free.
 Texture2D::~Texture2D() {
-    if (glName_) DeadTextureNames().push_back(glName_);
+    if (!glName_) return;
+    if (auto list = releaseTo_.lock()) list->push_back(glName_);
 }
 
 void Texture2D::Update(int width, int height, std::vector<std::uint8_t> rgba) {

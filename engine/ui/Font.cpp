@@ -8,6 +8,7 @@
 #include <stb_truetype.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/SharedCache.h"
 #include "engine/render/Overlay.h"
 
 namespace vk::ui {
@@ -74,13 +75,9 @@ std::shared_ptr<Font> Font::LoadChain(const std::vector<std::string>& paths) {
 }
 
 std::shared_ptr<Font> Font::Default() {
-    static bool tried = false;
-    static std::shared_ptr<Font> font;
-    if (!tried) {
-        tried = true;
-        font = LoadChain({VARKOTH_LATIN_FONT_FILE, VARKOTH_FONT_FILE});
-    }
-    return font;
+    static SharedCache<std::shared_ptr<Font>> font(
+        [] { return LoadChain({VARKOTH_LATIN_FONT_FILE, VARKOTH_FONT_FILE}); });
+    return font.Get();
 }
 
 Font::~Font() = default;

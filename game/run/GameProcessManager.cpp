@@ -18,6 +18,7 @@
 #include "engine/services/Pool.h"
 #include "engine/services/Random.h"
 #include "game/core/SceneInstance.h"
+#include "game/core/TextUtils.h"
 #include "game/ui/UIManager.h"
 #include "game/upgrades/MechaUpgradeRules.h"
 #include "game/upgrades/SupportingForceUpgrades.h"
@@ -87,6 +88,8 @@ void GameProcessManager::Start() { GameInitEvent::Trigger(); }
 void GameProcessManager::InitData() {
     ReadFromFile::CsvReader::ReadCSVFromResource(ReadFromFile::FileName::PlayerExpRequire,
                                                  ModelGamePlay::ExpLevelUpRequire);
+    ReadFromFile::ClampColumn(ModelGamePlay::ExpLevelUpRequire, ReadFromFile::FileName::PlayerExpRequire,
+                              "ExpRequire", 1, 1000000000);
 }
 
 void GameProcessManager::StartGameProcess() {
@@ -245,7 +248,7 @@ void GameProcessManager::UpgradeByUpgradeRule(int level) {
     } else if (label == "SF") {
         UpgradeSF();
     } else {
-        vk::log::Error("Level " + std::to_string(level) + " has the label \"" + label +
+        vk::log::Error("Level " + std::to_string(level) + " has the label \"" + TextUtils::Escaped(label) +
                        "\", which names no cards; no menu and no pause");
     }
 }

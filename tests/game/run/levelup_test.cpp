@@ -159,7 +159,8 @@ TEST_F(LevelUp, ALabelThatNamesNoPoolIsLoggedAndLeavesTheGameRunning) {
         EXPECT_FALSE(Paused());
         EXPECT_EQ(log.CountLevel(vk::LogLevel::Error), 1);
     }
-    EXPECT_TRUE(log.Contains("\"Level01\r\""));
+    EXPECT_TRUE(log.Contains("\"Level01\\r\"")) << "the stray carriage return shows";
+    EXPECT_FALSE(log.Contains("\r"));
 
     Reload("Level,Upgrade\n");
     ModelGamePlay::WeaponFilled = true;
