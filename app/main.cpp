@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
     std::string screenshot;
     std::string scene = "Opening";
     std::string quality;
+    std::string language;
     bool developer = false;
     bool autoplay = false;
     double quitAfter = 0.0;
@@ -54,7 +55,11 @@ int main(int argc, char** argv) {
     cli.add_option("--scene", scene, "Scene to start in");
     cli.add_option("--quality", quality, "Graphics quality at start")
         ->check(CLI::IsMember({"Low", "Medium", "High", "Ultra"}));
-    cli.add_flag("--developer", developer, "Turn on the developer keys of the battle (F, S, D, G, O, Space)");
+    cli.add_option("--language", language,
+                   "Language of every text (default: from LANGUAGE, LC_ALL, LC_MESSAGES or LANG, else zh-Hans)")
+        ->check(CLI::IsMember({"zh-Hans", "en"}));
+    cli.add_flag("--developer", developer,
+                 "Turn on the developer keys of the battle, with Ctrl held (Ctrl+F, S, D, G, O, Space)");
     cli.add_flag("--autoplay", autoplay,
                  "Play by itself: accept the terms and log in, tap start, take the first card of every menu, steer");
     cli.add_option("--quit-after", quitAfter, "With --autoplay: after this many seconds of a run, quit from the pause page")
@@ -105,6 +110,7 @@ int main(int argc, char** argv) {
         boot.headless = headless;
         boot.window = window.get();
         boot.dataDir = dataDir;
+        boot.language = language;
         if (seedGiven) boot.seed = seed;
         vk::Boot(engine, boot);
         auto& renderer = *engine.GetSystem<vk::render::RenderSystem>();

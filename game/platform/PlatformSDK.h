@@ -34,6 +34,7 @@ public:
     // video is shown, and runs at most once, for that show's verified reward.
     void ShowRewardedVideo(Placement placement, Action value) override;
     bool IsRewardVideoReady() override;
+    bool HasRewardedVideos() const override { return _reviveAd && _doubleAd; }
     void ShowInterstitial() override {}
     void ShowBanner() override {}
     void RegisterRVLoaded(Action value) override { _rvLoadedAction = std::move(value); }

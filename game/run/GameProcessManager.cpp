@@ -215,15 +215,20 @@ void GameProcessManager::Update() {
     if (DeveloperKeys) DebugKeys();
 }
 
-void GameProcessManager::DebugKeys() {
+bool GameProcessManager::DeveloperKeyDown(vk::Key key) {
     using vk::Input;
+    return DeveloperKeys && (Input::GetKey(vk::Key::LeftCtrl) || Input::GetKey(vk::Key::RightCtrl)) &&
+           Input::GetKeyDown(key);
+}
+
+void GameProcessManager::DebugKeys() {
     using vk::Key;
-    if (Input::GetKeyDown(Key::F)) ModelGamePlay::PlayerLevel.SetValue(ModelGamePlay::PlayerLevel.Value() + 1);
-    if (Input::GetKeyDown(Key::S)) ModelGamePlay::CoinNum.SetValue(vk::SaturatingAdd(ModelGamePlay::CoinNum.Value(), 1));
+    if (DeveloperKeyDown(Key::F)) ModelGamePlay::PlayerLevel.SetValue(ModelGamePlay::PlayerLevel.Value() + 1);
+    if (DeveloperKeyDown(Key::S)) ModelGamePlay::CoinNum.SetValue(vk::SaturatingAdd(ModelGamePlay::CoinNum.Value(), 1));
     // A card menu to look at, without pausing.
-    if (Input::GetKeyDown(Key::O) && CanShowMenus()) ShowUpgradeMenu(MakeCards<SecondLevel03, SecondLevel03, SecondLevel03>());
-    if (Input::GetKeyDown(Key::D)) ModelGamePlay::PlayerHealth.SetValue(ModelGamePlay::PlayerHealth.Value() - 1000);
-    if (Input::GetKeyDown(Key::G)) PrefsStorage::SetPrefsData_Int(PrefsStorage::PrefsName::Coin, 2000);
+    if (DeveloperKeyDown(Key::O) && CanShowMenus()) ShowUpgradeMenu(MakeCards<SecondLevel03, SecondLevel03, SecondLevel03>());
+    if (DeveloperKeyDown(Key::D)) ModelGamePlay::PlayerHealth.SetValue(ModelGamePlay::PlayerHealth.Value() - 1000);
+    if (DeveloperKeyDown(Key::G)) PrefsStorage::SetPrefsData_Int(PrefsStorage::PrefsName::Coin, 2000);
 }
 
 // --- cards -------------------------------------------------------------------------------------

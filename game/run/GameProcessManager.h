@@ -31,6 +31,10 @@
 #include "engine/core/Routine.h"
 #include "game/upgrades/UpgradeRule.h"
 
+namespace vk {
+enum class Key;
+}
+
 namespace game {
 
 class GameProcessManager : public vk::Component {
@@ -39,8 +43,11 @@ public:
 
     // The live run manager, or nullptr.
     static GameProcessManager* Instance();
-    // The keyboard's debug keys work only when the game was started with the developer flag.
+    // The keyboard's debug keys work only when the game was started with the developer flag, and
+    // only with Ctrl held, so that the steering keys stay steering keys.
     static inline bool DeveloperKeys = false;
+    // A debug key pressed in this frame: the flag is on, Ctrl is held and `key` went down.
+    static bool DeveloperKeyDown(vk::Key key);
 
     void GamePause();
     void GameResume();

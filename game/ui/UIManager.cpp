@@ -10,6 +10,7 @@
 #include "engine/services/Tween.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
 #include "game/audio/GameAudioManager.h"
 #include "game/core/EventChannels.h"
@@ -122,6 +123,24 @@ void UIManager::UnRegisterEvent() {
     ReviveEvent::UnRegister({this, &UIManager::OnPlayerRevive});
 }
 
+namespace {
+// An end page's advert button goes for good; the buttons laid out with it close up at once, so
+// the claim button is where it is drawn.
+void HideAdvertButton(vk::Button& button) {
+    button.gameObject().SetActive(false);
+    if (vk::Transform* parent = button.transform().Parent())
+        if (auto* column = parent->gameObject().GetComponent<vk::LayoutGroup>()) column->Rebuild();
+}
+
+// Without an advert service (a battle started without the opening's start-up) an advert button
+// could only do nothing, so the end page shows without it.
+void HideAdvertWithoutService(const vk::Ref<vk::Button>& button) {
+    if (!button || !button->gameObject().ActiveSelf() || SDKManager::Instance().HasRewardedVideos()) return;
+    vk::log::Info("No advert service: the end page shows without its advert button");
+    HideAdvertButton(*button);
+}
+}  // namespace
+
 void UIManager::AddButtonHandlers() {
     vk::Ref<UIManager> self(this);
     if (vk::Button* start = ButtonOf(sBtnStart)) start->onClick.Add([] { GameStartEvent::Trigger(); });
@@ -136,7 +155,7 @@ void UIManager::AddButtonHandlers() {
             if (!run) return;
             // Bound now: a reward that comes once this run has moved on is dropped.
             SDKManager::Instance().ShowRewardedVideo(BaseSDK::Placement::Revive, [reward = run->ReviveRewardAction(), button] {
-                if (reward() && button) button->gameObject().SetActive(false);
+                if (reward() && button) HideAdvertButton(*button);
             });
         });
     }
@@ -150,7 +169,7 @@ void UIManager::AddButtonHandlers() {
             GameProcessManager* run = RunManager("double reward advert");
             if (!run) return;
             SDKManager::Instance().ShowRewardedVideo(BaseSDK::Placement::DoubleReward, [reward = run->DoubleRewardAction(), button] {
-                if (reward() && button) button->gameObject().SetActive(false);
+                if (reward() && button) HideAdvertButton(*button);
             });
         });
     }
@@ -203,10 +222,12 @@ void UIManager::ShowUIPageGame() { ShowPage(PageGame); }
 // The run is over: the menus still waiting are dropped.
 void UIManager::ShowUIPageFail() {
     pendingMenus.clear();
+    HideAdvertWithoutService(BtnFailAds);
     ShowPage(PageFail);
 }
 void UIManager::ShowUIPageWin() {
     pendingMenus.clear();
+    HideAdvertWithoutService(BtnWinAds);
     ShowPage(PageWin);
 }
 void UIManager::ShowUIPagePause() { ShowPage(PagePause); }

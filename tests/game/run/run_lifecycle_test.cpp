@@ -282,30 +282,40 @@ TEST_F(Lifecycle, SecondRunManagerRemovesItself) {
 struct KeyCase {
     const char* name;
     vk::Key key;
-    int level, coins, health, saved;   // changes seen with the developer flag on
+    vk::Key ctrl;                      // which Ctrl is held
+    int level, coins, health, saved;   // changes seen with the developer flag on and Ctrl held
 };
 
 class DebugKeys : public Lifecycle, public ::testing::WithParamInterface<KeyCase> {};
 
-TEST_P(DebugKeys, WorkOnlyWithTheDeveloperFlag) {
+// D and S also steer the mecha: alone they must only steer, so the debug actions need Ctrl.
+TEST_P(DebugKeys, WorkOnlyWithTheDeveloperFlagAndCtrlHeld) {
     const KeyCase& c = GetParam();
     PrefsStorage::SetPrefsData_Int(PrefsStorage::PrefsName::Coin, 7);
     game::GameStartEvent::Trigger();
     ModelGamePlay::PlayerHealth.SetValue(5000);
-    auto press = [&] {
+    auto press = [&](bool ctrl) {
+        if (ctrl) vk::Input::InjectKey(c.ctrl, true);
         vk::Input::InjectKey(c.key, true);
         engine.Frame(kDt);
         vk::Input::InjectKey(c.key, false);
+        if (ctrl) vk::Input::InjectKey(c.ctrl, false);
         engine.Frame(kDt);
     };
-    press();
-    EXPECT_EQ(ModelGamePlay::PlayerLevel.Value(), 0);
-    EXPECT_EQ(ModelGamePlay::CoinNum.Value(), 7);
-    EXPECT_EQ(ModelGamePlay::PlayerHealth.Value(), 5000);
-    EXPECT_EQ(Saved(), 7);
+    auto expectUnchanged = [&](const char* when) {
+        EXPECT_EQ(ModelGamePlay::PlayerLevel.Value(), 0) << when;
+        EXPECT_EQ(ModelGamePlay::CoinNum.Value(), 7) << when;
+        EXPECT_EQ(ModelGamePlay::PlayerHealth.Value(), 5000) << when;
+        EXPECT_EQ(Saved(), 7) << when;
+    };
+    press(true);
+    expectUnchanged("Ctrl held, no developer flag");
 
     GameProcessManager::DeveloperKeys = true;
-    press();
+    press(false);
+    expectUnchanged("developer flag, no Ctrl");
+
+    press(true);
     EXPECT_EQ(ModelGamePlay::PlayerLevel.Value(), c.level);
     EXPECT_EQ(ModelGamePlay::CoinNum.Value(), 7 + c.coins);
     EXPECT_EQ(ModelGamePlay::PlayerHealth.Value(), 5000 + c.health);
@@ -313,9 +323,10 @@ TEST_P(DebugKeys, WorkOnlyWithTheDeveloperFlag) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, DebugKeys,
-                         ::testing::Values(KeyCase{"F", vk::Key::F, 1, 0, 0, 7}, KeyCase{"S", vk::Key::S, 0, 1, 0, 7},
-                                           KeyCase{"D", vk::Key::D, 0, 0, -1000, 7},
-                                           KeyCase{"G", vk::Key::G, 0, 0, 0, 2000}),
+                         ::testing::Values(KeyCase{"F", vk::Key::F, vk::Key::LeftCtrl, 1, 0, 0, 7},
+                                           KeyCase{"S", vk::Key::S, vk::Key::RightCtrl, 0, 1, 0, 7},
+                                           KeyCase{"D", vk::Key::D, vk::Key::LeftCtrl, 0, 0, -1000, 7},
+                                           KeyCase{"G", vk::Key::G, vk::Key::RightCtrl, 0, 0, 0, 2000}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
