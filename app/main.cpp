@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "content/Content.h"
+#include "content/scenes/opening.h"
 #include "engine/boot/Boot.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     std::string quality;
     bool developer = false;
     bool autoplay = false;
+    double quitAfter = 0.0;
     cli.add_flag("--headless", headless, "Run without a window or audio device");
     cli.add_option("--seconds", seconds, "Stop after this much game time")->check(CLI::NonNegativeNumber);
     cli.add_option("--frames", frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
@@ -52,7 +54,10 @@ int main(int argc, char** argv) {
     cli.add_option("--quality", quality, "Graphics quality at start")
         ->check(CLI::IsMember({"Low", "Medium", "High", "Ultra"}));
     cli.add_flag("--developer", developer, "Turn on the developer keys of the battle (F, S, D, G, O, Space)");
-    cli.add_flag("--autoplay", autoplay, "Press start by itself and take the first card of every menu");
+    cli.add_flag("--autoplay", autoplay,
+                 "Play by itself: accept the terms and log in, tap start, take the first card of every menu, steer");
+    cli.add_option("--quit-after", quitAfter, "With --autoplay: after this many seconds of a run, quit from the pause page")
+        ->check(CLI::NonNegativeNumber);
     CLI11_PARSE(cli, argc, argv);
     game::GameProcessManager::DeveloperKeys = developer;
 
@@ -107,7 +112,7 @@ int main(int argc, char** argv) {
         auto deadline = last;
         const bool fixed = dt > 0.0f;
         long frame = 0;
-        game::UIAutoPlay autoPlay;
+        game::UIAutoPlay autoPlay({content::opening::kAcceptButton, content::opening::kLoginButton}, quitAfter);
         while (!engine.QuitRequested()) {
             float step = dt;
             if (!fixed) {
@@ -123,9 +128,11 @@ int main(int argc, char** argv) {
             if (headless && frames == 0 && seconds == 0.0 && fixed) break;
             if (window && vk::Input::GetKeyDown(vk::Key::F11)) window->ToggleFullscreen();
 
-            // Hold the target frame rate; without vsync a window is held at 60 by the clock.
+            // Hold the frame rate the game asks for (60 when it asks for none) by the clock, unless
+            // vsync already holds the window to the display's.
             int target = vk::Time::TargetFrameRate();
-            if (target <= 0 && window && !window->VsyncOn()) target = 60;
+            if (window && window->VsyncOn()) target = 0;
+            else if (target <= 0 && window) target = 60;
             if (target > 0 && !(headless && fixed)) {
                 deadline += std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / target));
                 auto now = clock::now();

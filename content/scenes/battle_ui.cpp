@@ -21,6 +21,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "game/core/Constants.h"
+#include "game/core/InputManager.h"
 #include "game/tween/TweenAlpha.h"
 #include "game/tween/TweenColor.h"
 #include "game/tween/TweenPosition.h"
@@ -193,6 +194,11 @@ void BuildGamePage(game::UIManager& ui, Transform& canvas) {
     GameObject& page = Page("Page Game", canvas, false);
     ui.PageGame = &page;
     Transform& root = page.transform();
+
+    // Presses on the page that nothing above takes go to the input manager.
+    RectTransform& input = FullScreen("Input Area", root);
+    Picture(input, nullptr, Color(0.0f), true);
+    input.gameObject().AddComponent<game::InputManager>();
 
     // The lower half of the screen steers: the joystick appears under the finger.
     RectTransform& steer = Anchored("Joystick Area", root, {0.5f, 0.0f}, {0, 0}, {1080, 960});

@@ -8,6 +8,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/core/AppManager.h"
+#include "game/core/SceneManagers.h"
 #include "game/platform/OpenManager.h"
 #include "game/platform/SDKManager.h"
 #include "game/tween/TweenAlpha.h"
@@ -50,7 +52,11 @@ game::TweenAlpha& Page(RectTransform& rt) {
 void Build() {
     GameObject& camera = GameObject::Create("Main Camera");
     camera.SetTag("MainCamera");
-    camera.AddComponent<Camera>().backgroundColor = kBackdrop;
+    Camera& view = camera.AddComponent<Camera>();
+    view.backgroundColor = kBackdrop;
+    camera.AddComponent<game::CameraManager>().main = &view;
+    // The player's saved choices hold from the first scene on.
+    GameObject::Create("App Manager").AddComponent<game::AppManager>();
 
     GameObject& canvasObject = GameObject::Create(kCanvas);
     canvasObject.AddComponent<RectTransform>();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "engine/core/SharedCache.h"
+
 namespace vk {
 
 namespace {
@@ -32,6 +34,9 @@ Engine::~Engine() {
     routines_.clear();
     timers_.clear();
     objects_.clear();
+    // The shared caches go before the systems, so the renderer frees their GPU copies while its
+    // context is still there.
+    ReleaseSharedCaches();
     while (!systems_.empty()) {
         systems_.pop_back();
         systemCache_.clear();

@@ -1,6 +1,7 @@
 #pragma once
 // The OpenGL 3.3 side of the renderer (module-internal): needs a current context.
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -72,6 +73,7 @@ private:
     unsigned shadowFbo_ = 0, shadowTex_ = 0;
     int shadowSize_ = 0;
     unsigned whiteTex_ = 0, dotTex_ = 0;
+    std::shared_ptr<TextureReleaseList> deadTextures_ = std::make_shared<TextureReleaseList>();
     glm::mat4 lightViewProj_{1.0f};
     bool shadowOn_ = false;
 };

@@ -8,6 +8,7 @@
 #include <stb_truetype.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/SharedCache.h"
 #include "engine/render/Overlay.h"
 
 namespace vk::ui {
@@ -59,13 +60,8 @@ std::shared_ptr<Font> Font::Load(const std::string& path) {
 }
 
 std::shared_ptr<Font> Font::Default() {
-    static bool tried = false;
-    static std::shared_ptr<Font> font;
-    if (!tried) {
-        tried = true;
-        font = Load(VARKOTH_FONT_FILE);
-    }
-    return font;
+    static SharedCache<std::shared_ptr<Font>> font([] { return Load(VARKOTH_FONT_FILE); });
+    return font.Get();
 }
 
 Font::~Font() = default;

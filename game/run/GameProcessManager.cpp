@@ -18,6 +18,7 @@
 #include "engine/services/Pool.h"
 #include "engine/services/Random.h"
 #include "game/core/SceneInstance.h"
+#include "game/core/TextUtils.h"
 #include "game/ui/UIManager.h"
 #include "game/upgrades/MechaUpgradeRules.h"
 #include "game/upgrades/SupportingForceUpgrades.h"
@@ -70,6 +71,7 @@ void GameProcessManager::RegisterEvent() {
     GameWinEvent::Register({this, &GameProcessManager::PlayAudioWin});
     ModelGamePlay::PlayerLevel.OnValueChanged += {this, &GameProcessManager::UpgradeByUpgradeRule};
     MechaUpgradeEvent::Register({this, &GameProcessManager::UpgradeMecha});
+    ReviveEvent::Register({this, &GameProcessManager::OnRevive});
 }
 
 void GameProcessManager::UnRegisterEvent() {
@@ -80,6 +82,7 @@ void GameProcessManager::UnRegisterEvent() {
     GameWinEvent::UnRegister({this, &GameProcessManager::PlayAudioWin});
     ModelGamePlay::PlayerLevel.OnValueChanged -= {this, &GameProcessManager::UpgradeByUpgradeRule};
     MechaUpgradeEvent::UnRegister({this, &GameProcessManager::UpgradeMecha});
+    ReviveEvent::UnRegister({this, &GameProcessManager::OnRevive});
 }
 
 void GameProcessManager::Start() { GameInitEvent::Trigger(); }
@@ -87,9 +90,12 @@ void GameProcessManager::Start() { GameInitEvent::Trigger(); }
 void GameProcessManager::InitData() {
     ReadFromFile::CsvReader::ReadCSVFromResource(ReadFromFile::FileName::PlayerExpRequire,
                                                  ModelGamePlay::ExpLevelUpRequire);
+    ReadFromFile::ClampColumn(ModelGamePlay::ExpLevelUpRequire, ReadFromFile::FileName::PlayerExpRequire,
+                              "ExpRequire", 1, 1000000000);
 }
 
 void GameProcessManager::StartGameProcess() {
+    runEnded_ = false;
     gameCounter_ = StartRoutine(Counter());
     ModelGamePlay::CoinNum.SetValue(PrefsStorage::LoadPrefsData_Int(PrefsStorage::PrefsName::Coin));
     weaponCounter_ = PrefsStorage::LoadPrefsData_Int(PrefsStorage::PrefsName::iAddWeaponAtStart);
@@ -98,13 +104,17 @@ void GameProcessManager::StartGameProcess() {
 
 vk::Routine GameProcessManager::Counter() {
     int timer = recordCounter_ != 0 ? recordCounter_ : secondsInGame_;
+    // Each tick is due a whole second of game time after the previous one was due, not after the
+    // frame it came on: frames that do not divide a second would otherwise stretch every second.
+    double due = vk::Time::Elapsed();
     while (true) {
         if (timer <= 0) {
             GameWinEvent::Trigger();
             UICounterEvent::Trigger(0);
             co_return;
         }
-        co_await vk::WaitForSeconds(1.0f);
+        due += 1.0;
+        co_await vk::WaitForSeconds(float(due - vk::Time::Elapsed()));
         timer -= 1;
         UICounterEvent::Trigger(timer);
         recordCounter_ = timer;
@@ -112,6 +122,7 @@ vk::Routine GameProcessManager::Counter() {
 }
 
 void GameProcessManager::EndGameProcess() {
+    runEnded_ = true;
     if (vk::GameObject* area = vk::GameObject::Find(ModelName::BulletArea)) {
         std::vector<vk::GameObject*> bullets;
         for (vk::Transform* child : area->transform().Children()) bullets.push_back(&child->gameObject());
@@ -120,6 +131,8 @@ void GameProcessManager::EndGameProcess() {
     }
     if (gameCounter_) StopRoutine(gameCounter_);
 }
+
+void GameProcessManager::OnRevive() { runEnded_ = false; }
 
 void GameProcessManager::PlayAudioWin() {
     if (GameAudioManager* sounds = GameAudioManager::Instance.Get()) sounds->PlayAudio(AudioIndex::Victory);
@@ -216,7 +229,7 @@ void GameProcessManager::ShowGetWeaponMenu(const UpgradeList& cards) {
 }
 
 void GameProcessManager::UpgradeByUpgradeRule(int level) {
-    if (!CanShowMenus()) return;
+    if (runEnded_ || !CanShowMenus()) return;
     if (!ModelGamePlay::WeaponFilled) {
         vk::Time::SetTimeScale(0.0f);
         ShowUpgradeMenu(GetUpgrades_AddWeapon(3));
@@ -240,7 +253,7 @@ void GameProcessManager::UpgradeByUpgradeRule(int level) {
     } else if (label == "SF") {
         UpgradeSF();
     } else {
-        vk::log::Error("Level " + std::to_string(level) + " has the label \"" + label +
+        vk::log::Error("Level " + std::to_string(level) + " has the label \"" + TextUtils::Escaped(label) +
                        "\", which names no cards; no menu and no pause");
     }
 }
@@ -253,7 +266,7 @@ void GameProcessManager::UpgradeSF() {
 }
 
 void GameProcessManager::UpgradeMecha() {
-    if (!CanShowMenus()) return;
+    if (runEnded_ || !CanShowMenus()) return;
     vk::Time::SetTimeScale(0.0f);
     ShowUpgradeMenu(GetThreeUpgrades(mechaUpgrades_));
 }
@@ -266,6 +279,7 @@ vk::Routine GameProcessManager::GetWeaponAtStart() {
 void GameProcessManager::GetWeapon() { StartRoutine(GetWeaponPass()); }
 
 vk::Routine GameProcessManager::GetWeaponPass() {
+    if (runEnded_) co_return;
     if (weaponCounter_ > kMaxWeaponMenus) {
         weaponCounter_ = kMaxWeaponMenus;
     } else if (weaponCounter_ <= 0) {
@@ -273,6 +287,7 @@ vk::Routine GameProcessManager::GetWeaponPass() {
         co_return;
     }
     co_await vk::WaitForSeconds(kWeaponMenuDelay);
+    if (runEnded_) co_return;
     if (CanShowMenus()) {
         vk::Time::SetTimeScale(0.0f);
         ShowGetWeaponMenu(GetUpgrades_AddWeapon(3));

@@ -17,7 +17,9 @@
 // weapons bought as permanent upgrades (at most 6) come as weapon menus, the first 4 s of play
 // into the run, each next one 1 s of play after the previous pick (the interface calls GetWeapon
 // after every pick). Picking a card resumes the game; when there is no interface to show a menu,
-// the manager logs it and the game goes on unpaused.
+// the manager logs it and the game goes on unpaused. Once the run has ended in victory or defeat
+// (until a revive or the next start) no draw opens a menu or touches the time scale: experience
+// credited late and weapon passes still waiting do nothing.
 #include <functional>
 #include <string>
 #include <vector>
@@ -83,6 +85,7 @@ private:
     void StartGameProcess();
     void EndGameProcess();
     void PlayAudioWin();
+    void OnRevive();
     void StoreCoins();
     vk::Routine Counter();
     void DebugKeys();
@@ -101,6 +104,7 @@ private:
     int secondsInGame_ = kSecondsInGame;
     int recordCounter_ = 0;
     vk::RoutineHandle gameCounter_;
+    bool runEnded_ = false;   // from a victory or defeat until the revive or the next start
 
     UpgradeList firstUpgrades_, secondUpgrades_, thirdUpgrades_, fourthUpgrades_, mechaUpgrades_, addUpgrades_;
     std::vector<std::string> upgradeRule_;   // level labels, row n for level n

@@ -34,6 +34,8 @@ void SetActive(const vk::Ref<vk::GameObject>& object, bool active) {
     if (vk::GameObject* o = object.Get()) o->SetActive(active);
 }
 
+bool Shown(const vk::Ref<vk::GameObject>& object) { return object && object->ActiveSelf(); }
+
 void SetText(const vk::Ref<vk::Text>& label, std::string text) {
     if (vk::Text* t = label.Get()) t->text = std::move(text);
 }
@@ -81,7 +83,7 @@ void UIManager::OnDestroy() {
 }
 
 void UIManager::RegisterEvent() {
-    GameStartEvent::RegisterAfter({this, &UIManager::ShowUIPageGame});
+    GameStartEvent::RegisterAfter({this, &UIManager::OnGameStarted});
     GameStartEvent::RegisterAfter({this, &UIManager::InitBar});
     GameFailEvent::Register({this, &UIManager::ShowUIPageFail});
     GameWinEvent::Register({this, &UIManager::ShowUIPageWin});
@@ -96,7 +98,7 @@ void UIManager::RegisterEvent() {
 }
 
 void UIManager::UnRegisterEvent() {
-    GameStartEvent::UnRegisterAfter({this, &UIManager::ShowUIPageGame});
+    GameStartEvent::UnRegisterAfter({this, &UIManager::OnGameStarted});
     GameStartEvent::UnRegisterAfter({this, &UIManager::InitBar});
     GameFailEvent::UnRegister({this, &UIManager::ShowUIPageFail});
     GameWinEvent::UnRegister({this, &UIManager::ShowUIPageWin});
@@ -189,6 +191,10 @@ void UIManager::ShowUIPageWin() { ShowPage(PageWin); }
 void UIManager::ShowUIPagePause() { ShowPage(PagePause); }
 void UIManager::ShowUIPageOption() { ShowPage(PageOption); }
 void UIManager::OnPlayerRevive() { ShowUIPageGame(); }
+// A run that ended while it started keeps its end page.
+void UIManager::OnGameStarted() {
+    if (!Shown(PageFail) && !Shown(PageWin)) ShowUIPageGame();
+}
 
 // Bars and counters ----------------------------------------------------------------------------
 

@@ -105,6 +105,7 @@ private:
     void ShowUIPageOption();
     void ShowPage(const vk::Ref<vk::GameObject>& page);
     void OnPlayerRevive();
+    void OnGameStarted();
     void InitOptionMenuToggle();
     void RegisterEvent();
     void UnRegisterEvent();

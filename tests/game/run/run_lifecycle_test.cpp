@@ -55,6 +55,45 @@ TEST_F(Lifecycle, RunLeftToRunOutCountsDownToOneVictory) {
     EXPECT_NEAR(counter.times.back() - start, 600.0, 1.5 * kDt);
 }
 
+// Frame times that do not divide a second must not stretch the run: the victory comes within a
+// frame of 600 s of game time, and each shown second within a frame of its due time.
+TEST_F(Lifecycle, CountdownKeepsTimeAtAnyFrameStep) {
+    struct Step {
+        const char* name;
+        float dt;
+        bool jittered;
+    };
+    const Step steps[] = {{"1/64", 1.0f / 64.0f, false}, {"1/60", 1.0f / 60.0f, false}, {"0.03", 0.03f, false},
+                          {"0.045", 0.045f, false},      {"jittered 0.005..0.05", 0.0f, true}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        engine.LoadSceneNow("Battle");
+        counter = {};
+        unsigned jitter = 12345u;
+        auto next = [&] {
+            if (!step.jittered) return step.dt;
+            jitter = jitter * 1664525u + 1013904223u;
+            return 0.005f + 0.045f * float(jitter >> 8) / float(1u << 24);
+        };
+        float longest = 0.0f;
+        engine.Frame(next());
+        game::GameStartEvent::Trigger();
+        const double start = vk::Time::Elapsed();
+        while (counter.wins == 0 && vk::Time::Elapsed() - start < 700.0) {
+            const float dt = next();
+            longest = std::max(longest, dt);
+            engine.Frame(dt);
+        }
+        ASSERT_EQ(counter.wins, 1);
+        EXPECT_NEAR(counter.times.back() - start, 600.0, longest + 1e-6);
+        ASSERT_EQ(counter.ticks.size(), 601u);
+        for (size_t i = 0; i < 600; ++i) {
+            ASSERT_EQ(counter.ticks[i], 599 - int(i));
+            ASSERT_NEAR(counter.times[i] - start, double(i + 1), longest + 1e-6) << "tick " << i;
+        }
+    }
+}
+
 TEST_F(Lifecycle, PausedGameHoldsTheCountdown) {
     game::GameStartEvent::Trigger();
     Run(10.0f);

@@ -44,6 +44,17 @@ TEST_F(Pages, TheBattleOpensOnTheStartPageAndItsButtonStartsTheRun) {
     EXPECT_EQ(Ui().Counter->text, "9:59") << "the run manager's countdown runs";
 }
 
+TEST_F(Pages, ADefeatRaisedWhileTheRunStartsKeepsItsPage) {
+    struct Lose {
+        void Now() { game::GameFailEvent::Trigger(); }
+    } lose;
+    game::GameStartEvent::Register({&lose, &Lose::Now});
+    StartRun();
+    game::GameStartEvent::UnRegister({&lose, &Lose::Now});
+    EXPECT_EQ(PageShown(), "Page Fail") << "the game page does not cover it";
+    ASSERT_TRUE(ButtonShown(Ui().BtnFailClaim));
+}
+
 TEST_F(Pages, PauseHoldsTheGameAndResumeGoesOn) {
     StartRun();
     Tap(Ui().BtnPause);
