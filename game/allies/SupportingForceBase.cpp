@@ -104,7 +104,7 @@ void SupportingForceBase::Subscribe() {
 }
 
 void SupportingForceBase::Update() {
-    if (GameProcessManager::DeveloperKeys && vk::Input::GetKeyDown(vk::Key::Space)) Die();
+    if (GameProcessManager::DeveloperKeyDown(vk::Key::Space)) Die();
 }
 
 void SupportingForceBase::OnDestroy() {

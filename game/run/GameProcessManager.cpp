@@ -17,6 +17,7 @@
 #include "game/core/ReadFromFile.h"
 #include "engine/services/Pool.h"
 #include "engine/services/Random.h"
+#include "engine/services/Rounding.h"
 #include "game/core/SceneInstance.h"
 #include "game/core/TextUtils.h"
 #include "game/ui/UIManager.h"
@@ -95,9 +96,11 @@ void GameProcessManager::InitData() {
 }
 
 void GameProcessManager::StartGameProcess() {
-    runEnded_ = false;
+    ended_ = false;
     gameCounter_ = StartRoutine(Counter());
-    ModelGamePlay::CoinNum.SetValue(PrefsStorage::LoadPrefsData_Int(PrefsStorage::PrefsName::Coin));
+    coinsAtStart_ = PrefsStorage::LoadPrefsData_Int(PrefsStorage::PrefsName::Coin);
+    started_ = true;
+    ModelGamePlay::CoinNum.SetValue(coinsAtStart_);
     weaponCounter_ = PrefsStorage::LoadPrefsData_Int(PrefsStorage::PrefsName::iAddWeaponAtStart);
     if (weaponCounter_ > 0) StartRoutine(GetWeaponAtStart());
 }
@@ -122,7 +125,8 @@ vk::Routine GameProcessManager::Counter() {
 }
 
 void GameProcessManager::EndGameProcess() {
-    runEnded_ = true;
+    ended_ = true;
+    ++endings_;
     if (vk::GameObject* area = vk::GameObject::Find(ModelName::BulletArea)) {
         std::vector<vk::GameObject*> bullets;
         for (vk::Transform* child : area->transform().Children()) bullets.push_back(&child->gameObject());
@@ -132,7 +136,7 @@ void GameProcessManager::EndGameProcess() {
     if (gameCounter_) StopRoutine(gameCounter_);
 }
 
-void GameProcessManager::OnRevive() { runEnded_ = false; }
+void GameProcessManager::OnRevive() { ended_ = false; }
 
 void GameProcessManager::PlayAudioWin() {
     if (GameAudioManager* sounds = GameAudioManager::Instance.Get()) sounds->PlayAudio(AudioIndex::Victory);
@@ -140,6 +144,7 @@ void GameProcessManager::PlayAudioWin() {
 
 void GameProcessManager::ClaimGameFailAfterAds() {
     vk::log::Info("广告奖励：复活");
+    ended_ = false;
     ReviveEvent::Trigger();
     for (vk::GameObject* b : vk::GameObject::FindAllWithTag(ModelTag::BulletEnemy)) vk::Destroy(b);
     for (vk::GameObject* b : vk::GameObject::FindAllWithTag(ModelTag::BulletPlayer)) vk::Destroy(b);
@@ -147,17 +152,51 @@ void GameProcessManager::ClaimGameFailAfterAds() {
 }
 
 void GameProcessManager::ClaimGameWinAfterAds() {
+    if (doubled_ || claimed_ || !started_) {
+        vk::log::Warning(std::string("Double reward refused: ") +
+                         (doubled_ ? "this run's coins are doubled already" : claimed_ ? "the run is claimed" : "no run has started"));
+        return;
+    }
     vk::log::Info("广告奖励：获得双倍的奖励");
-    ModelGamePlay::CoinNum.SetValue(ModelGamePlay::CoinNum.Value() * 2);
+    doubled_ = true;
+    const long long earned = std::max(0LL, static_cast<long long>(ModelGamePlay::CoinNum.Value()) - coinsAtStart_);
+    ModelGamePlay::CoinNum.SetValue(vk::SaturatingAdd(coinsAtStart_, 2 * earned));
     StoreCoins();
 }
 
+std::function<bool()> GameProcessManager::DoubleRewardAction() {
+    return BoundReward("double reward", &GameProcessManager::ClaimGameWinAfterAds);
+}
+
+std::function<bool()> GameProcessManager::ReviveRewardAction() {
+    return BoundReward("revive", &GameProcessManager::ClaimGameFailAfterAds);
+}
+
+std::function<bool()> GameProcessManager::BoundReward(const char* what, void (GameProcessManager::*grant)()) {
+    vk::Ref<GameProcessManager> self(this);
+    return [self, ending = endings_, what, grant] {
+        GameProcessManager* run = self.Get();
+        if (!run || run->claimed_ || !run->ended_ || run->endings_ != ending) {
+            vk::log::Warning(std::string("The ") + what + " advert's reward arrived after its run had moved on; dropped");
+            return false;
+        }
+        (run->*grant)();
+        return true;
+    };
+}
+
 void GameProcessManager::StoreCoins() {
+    // Before a start the wallet does not hold the saved coins: storing it would wipe them.
+    if (!started_) {
+        vk::log::Warning("No run has started: the saved coins are left as they are");
+        return;
+    }
     PrefsStorage::SetPrefsData_Int(PrefsStorage::PrefsName::Coin, ModelGamePlay::CoinNum.Value());
 }
 
 void GameProcessManager::ClaimGameFail() {
     StoreCoins();
+    claimed_ = true;
     vk::Engine& engine = vk::Engine::Current();
     engine.LoadScene(engine.ActiveSceneName());
 }
@@ -176,15 +215,20 @@ void GameProcessManager::Update() {
     if (DeveloperKeys) DebugKeys();
 }
 
-void GameProcessManager::DebugKeys() {
+bool GameProcessManager::DeveloperKeyDown(vk::Key key) {
     using vk::Input;
+    return DeveloperKeys && (Input::GetKey(vk::Key::LeftCtrl) || Input::GetKey(vk::Key::RightCtrl)) &&
+           Input::GetKeyDown(key);
+}
+
+void GameProcessManager::DebugKeys() {
     using vk::Key;
-    if (Input::GetKeyDown(Key::F)) ModelGamePlay::PlayerLevel.SetValue(ModelGamePlay::PlayerLevel.Value() + 1);
-    if (Input::GetKeyDown(Key::S)) ModelGamePlay::CoinNum.SetValue(ModelGamePlay::CoinNum.Value() + 1);
+    if (DeveloperKeyDown(Key::F)) ModelGamePlay::PlayerLevel.SetValue(ModelGamePlay::PlayerLevel.Value() + 1);
+    if (DeveloperKeyDown(Key::S)) ModelGamePlay::CoinNum.SetValue(vk::SaturatingAdd(ModelGamePlay::CoinNum.Value(), 1));
     // A card menu to look at, without pausing.
-    if (Input::GetKeyDown(Key::O) && CanShowMenus()) ShowUpgradeMenu(MakeCards<SecondLevel03, SecondLevel03, SecondLevel03>());
-    if (Input::GetKeyDown(Key::D)) ModelGamePlay::PlayerHealth.SetValue(ModelGamePlay::PlayerHealth.Value() - 1000);
-    if (Input::GetKeyDown(Key::G)) PrefsStorage::SetPrefsData_Int(PrefsStorage::PrefsName::Coin, 2000);
+    if (DeveloperKeyDown(Key::O) && CanShowMenus()) ShowUpgradeMenu(MakeCards<SecondLevel03, SecondLevel03, SecondLevel03>());
+    if (DeveloperKeyDown(Key::D)) ModelGamePlay::PlayerHealth.SetValue(ModelGamePlay::PlayerHealth.Value() - 1000);
+    if (DeveloperKeyDown(Key::G)) PrefsStorage::SetPrefsData_Int(PrefsStorage::PrefsName::Coin, 2000);
 }
 
 // --- cards -------------------------------------------------------------------------------------
@@ -229,10 +273,10 @@ void GameProcessManager::ShowGetWeaponMenu(const UpgradeList& cards) {
 }
 
 void GameProcessManager::UpgradeByUpgradeRule(int level) {
-    if (runEnded_ || !CanShowMenus()) return;
+    if (ended_ || !CanShowMenus()) return;
     if (!ModelGamePlay::WeaponFilled) {
-        vk::Time::SetTimeScale(0.0f);
         ShowUpgradeMenu(GetUpgrades_AddWeapon(3));
+        vk::Time::SetTimeScale(0.0f);
         return;
     }
     if (upgradeRule_.empty()) {
@@ -266,9 +310,9 @@ void GameProcessManager::UpgradeSF() {
 }
 
 void GameProcessManager::UpgradeMecha() {
-    if (runEnded_ || !CanShowMenus()) return;
-    vk::Time::SetTimeScale(0.0f);
+    if (ended_ || !CanShowMenus()) return;
     ShowUpgradeMenu(GetThreeUpgrades(mechaUpgrades_));
+    vk::Time::SetTimeScale(0.0f);
 }
 
 vk::Routine GameProcessManager::GetWeaponAtStart() {
@@ -279,7 +323,7 @@ vk::Routine GameProcessManager::GetWeaponAtStart() {
 void GameProcessManager::GetWeapon() { StartRoutine(GetWeaponPass()); }
 
 vk::Routine GameProcessManager::GetWeaponPass() {
-    if (runEnded_) co_return;
+    if (ended_) co_return;
     if (weaponCounter_ > kMaxWeaponMenus) {
         weaponCounter_ = kMaxWeaponMenus;
     } else if (weaponCounter_ <= 0) {
@@ -287,10 +331,10 @@ vk::Routine GameProcessManager::GetWeaponPass() {
         co_return;
     }
     co_await vk::WaitForSeconds(kWeaponMenuDelay);
-    if (runEnded_) co_return;
+    if (ended_) co_return;
     if (CanShowMenus()) {
-        vk::Time::SetTimeScale(0.0f);
         ShowGetWeaponMenu(GetUpgrades_AddWeapon(3));
+        vk::Time::SetTimeScale(0.0f);
     }
     weaponCounter_ -= 1;
     vk::log::Info("weaponCounter" + std::to_string(weaponCounter_));

@@ -266,11 +266,13 @@ TEST_F(LevelUp, NothingOpensAMenuAfterTheRunHasEnded) {
     EXPECT_TRUE(Paused());
 }
 
-TEST_F(LevelUp, DeveloperKeyOShowsThreeBlastRadiusCardsWithoutPausing) {
+TEST_F(LevelUp, DeveloperKeyCtrlOShowsThreeBlastRadiusCardsWithoutPausing) {
     GameProcessManager::DeveloperKeys = true;
+    vk::Input::InjectKey(vk::Key::LeftCtrl, true);
     vk::Input::InjectKey(vk::Key::O, true);
     engine.Frame(kDt);
     vk::Input::InjectKey(vk::Key::O, false);
+    vk::Input::InjectKey(vk::Key::LeftCtrl, false);
     engine.Frame(kDt);
     ASSERT_EQ(menus.size(), 1u);
     EXPECT_TRUE(AllAre<game::SecondLevel03>(menus[0].cards));
