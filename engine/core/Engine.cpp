@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "engine/core/LogClock.h"
 #include "engine/core/SharedCache.h"
 
 namespace vk {
@@ -65,6 +66,7 @@ void Engine::Frame(float dt) {
     t.deltaTime = std::min(dt, t.maximumDeltaTime) * t.timeScale;
     t.time += t.deltaTime;
     ++t.frameCount;
+    log::SetFrameClock(t.frameCount, t.time);
 
     std::vector<std::function<void()>> posted;
     {

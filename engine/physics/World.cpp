@@ -421,6 +421,15 @@ void World::Place(ColliderEntry& e) {
     }
 }
 
+namespace {
+// A solid collider on the body's object or below it that is disabled or on an inactive object.
+bool HasSolidSwitchedOff(const Rigidbody& r) {
+    for (const Collider* c : r.gameObject().GetComponentsInChildren<Collider>(true))
+        if (!c->IsTrigger() && !c->IsActiveAndEnabled()) return true;
+    return false;
+}
+}  // namespace
+
 void World::RebuildBody(BodyEntry& b) {
     BreakJoints(b);
     TakeOut(b.proxy);
@@ -448,9 +457,10 @@ void World::RebuildBody(BodyEntry& b) {
         e->version = e->comp->transform().WorldVersion();
     }
     if (b.shapeChildren.empty()) {
-        // A body that has been simulated lost its colliders on purpose (switched off at a death,
-        // say): only a body that never had any is an authoring mistake worth a warning.
-        if (!b.warned && !b.proxy.rb) {
+        // A body that has been simulated, or whose solid colliders are there but switched off,
+        // lost them on purpose (at a death, say, even in its first frame): only a body that never
+        // had any is an authoring mistake worth a warning.
+        if (!b.warned && !b.proxy.rb && !HasSolidSwitchedOff(r)) {
             if (b.solids.empty() && b.triggers.empty())
                 log::Warning(r.DebugName() + ": the body has no colliders; it is not simulated");
             else if (!r.IsKinematic() && b.solids.empty())
