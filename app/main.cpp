@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "content/Content.h"
 #include "content/scenes/opening.h"
@@ -19,6 +22,12 @@
 #include "game/ui/UIAutoPlay.h"
 
 namespace {
+#if defined(__SANITIZE_ADDRESS__)
+void CheckForLeaks() { __lsan_do_leak_check(); }
+#else
+void CheckForLeaks() {}
+#endif
+
 std::string DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/varkoth";
     if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/varkoth";
@@ -168,5 +177,10 @@ int main(int argc, char** argv) {
         }
         engine.Shutdown();
     }
+    // The game is gone; the window goes last, and with it the display's GL driver, which the system
+    // then unloads. A sanitizer build looks for leaks here, while that driver is still loaded, so
+    // what it keeps for itself is told apart from anything of ours.
+    CheckForLeaks();
+    window.reset();
     return exitCode;
 }
