@@ -223,4 +223,24 @@ TEST_F(RectLayoutTest, EveryActiveGroupIsLaidOutEachFrame) {
     ExpectVec(b.LocalPosition(), {50, 75}, "B after A grew");
 }
 
+TEST_F(RectLayoutTest, GroupSwitchedOffLeavesChildrenAndSwitchedBackOnArrangesThem) {
+    RectTransform& group = MakeElement("Row", MakeCanvas(), {0, 0}, {600, 200});
+    auto& row = group.gameObject().AddComponent<HorizontalLayoutGroup>();
+    RectTransform& a = MakeElement("A", group, {0, 0}, {100, 50});
+    RectTransform& b = MakeElement("B", group, {0, 0}, {100, 50});
+    Frame();
+    row.SetEnabled(false);
+    a.sizeDelta.x = 300;
+    b.anchoredPosition = {7, 7};
+    Frame();
+    ExpectVec(b.anchoredPosition, {7, 7}, "B while no group is on");
+    group.gameObject().SetActive(false);
+    row.SetEnabled(true);
+    Frame();
+    ExpectVec(b.anchoredPosition, {7, 7}, "B while the group's object is off");
+    group.gameObject().SetActive(true);
+    Frame();
+    ExpectVec(b.LocalPosition(), {50, 75}, "B with the group back on");
+}
+
 }  // namespace

@@ -33,6 +33,7 @@
 #include "game/core/ModelGamePlay.h"
 #include "game/core/PrefsStorage.h"
 #include "game/core/SceneManagers.h"
+#include "game/mecha/PlayerMechaWalkControllerBase.h"
 #include "game/platform/OpenManager.h"
 #include "game/platform/PlatformSDK.h"
 #include "game/platform/SDKManager.h"
@@ -236,6 +237,9 @@ TEST_F(ShippedGame, PressesOnThePlayingFieldReachTheBus) {
     vk::Destroy(&listener);   // its listeners count into this test's locals
 }
 
+// A saved health bonus of -1000 is out of its range and reads as 0; stats that would still start
+// the mecha dead (a bad or unreadable record, here a start health of -5) give it 1 health point. Either
+// way the run is playable and can be lost and claimed.
 TEST_F(ShippedGame, BadSavedHealthBonusGivesARunThatCanBeLostAndClaimed) {
     vk::Settings::Instance().Open(data.Path());
     vk::Settings::Instance().SetInt(game::OpenManager::kUserAgreedKey, 1);
@@ -244,6 +248,11 @@ TEST_F(ShippedGame, BadSavedHealthBonusGivesARunThatCanBeLostAndClaimed) {
     vk::Settings::Instance().Close();
     Launch();
 
+    EXPECT_EQ(PrefsStorage::LoadPrefsData_Int(PrefsStorage::PrefsName::iAddPlayerHealth), 0);
+    EXPECT_TRUE(log.Contains("\"" + std::string(PrefsStorage::PrefsName::iAddPlayerHealth) + "\" holds -1000"));
+    auto* mecha = vk::FindObjectOfType<game::PlayerMechaWalkControllerBase>();
+    ASSERT_NE(mecha, nullptr);
+    mecha->MechaData.MechaInitialHitPoint = -5;
     Tap(Ui().sBtnStart);
     EXPECT_TRUE(log.Contains("it starts with 1"));
     EXPECT_EQ(ModelGamePlay::PlayerMaxHealht, 1);

@@ -346,7 +346,8 @@ TEST_P(WindowShapes, EveryPageFitsAndEveryButtonWorks) {
     Frames(2);
     Click(ui->sBtnStart->gameObject());
     ASSERT_TRUE(Shown(ui->PageGame));
-    ModelGamePlay::CoinNum.SetValue(10);
+    const int startCoins = ModelGamePlay::CoinNum.Value();   // the wallet begins at the saved coins
+    ModelGamePlay::CoinNum.SetValue(startCoins + 10);        // ten tanks
     game::GameWinEvent::Trigger();
     Frames(2);
     ASSERT_TRUE(Shown(ui->PageWin));
@@ -356,7 +357,7 @@ TEST_P(WindowShapes, EveryPageFitsAndEveryButtonWorks) {
     Click(ui->BtnWinAds->gameObject());
     ASSERT_TRUE(RunUntil([&] { return !ui->BtnWinAds->gameObject().ActiveSelf(); }, 15.0f, 0.1f));
     ASSERT_TRUE(RunUntil([&] { return !engine.Find(kAdvertPanel); }, 5.0f, 0.1f)) << "the advert closes";
-    EXPECT_EQ(ModelGamePlay::CoinNum.Value(), 20) << "the advert doubles the coins";
+    EXPECT_EQ(ModelGamePlay::CoinNum.Value(), startCoins + 20) << "the advert doubles the run's coins";
     Click(ui->BtnWinClaim->gameObject());
     EXPECT_TRUE(RunUntil([&] { return UIManager::Instance() && UIManager::Instance() != ui; }, 2.0f));
 }
