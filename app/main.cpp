@@ -5,14 +5,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #include "content/Content.h"
 #include "content/scenes/opening.h"
 #include "engine/boot/Boot.h"
 #include "engine/core/Engine.h"
+#include "engine/core/LeakCheck.h"
 #include "engine/input/Input.h"
 #include "engine/render/Quality.h"
 #include "engine/render/RenderSystem.h"
@@ -22,12 +20,6 @@
 #include "game/ui/UIAutoPlay.h"
 
 namespace {
-#if defined(__SANITIZE_ADDRESS__)
-void CheckForLeaks() { __lsan_do_leak_check(); }
-#else
-void CheckForLeaks() {}
-#endif
-
 std::string DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/varkoth";
     if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/varkoth";
@@ -177,10 +169,8 @@ int main(int argc, char** argv) {
         }
         engine.Shutdown();
     }
-    // The game is gone; the window goes last, and with it the display's GL driver, which the system
-    // then unloads. A sanitizer build looks for leaks here, while that driver is still loaded, so
-    // what it keeps for itself is told apart from anything of ours.
-    CheckForLeaks();
+    // The game is gone; the window goes last (a sanitizer build looks for leaks before it does).
+    vk::CheckForLeaksNow();
     window.reset();
     return exitCode;
 }
