@@ -11,6 +11,7 @@
 #include "content/scenes/opening.h"
 #include "engine/boot/Boot.h"
 #include "engine/core/Engine.h"
+#include "engine/core/LeakCheck.h"
 #include "engine/input/Input.h"
 #include "engine/render/Quality.h"
 #include "engine/render/RenderSystem.h"
@@ -180,5 +181,8 @@ int main(int argc, char** argv) {
         }
         engine.Shutdown();
     }
+    // The game is gone; the window goes last (a sanitizer build looks for leaks before it does).
+    vk::CheckForLeaksNow();
+    window.reset();
     return exitCode;
 }
