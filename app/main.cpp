@@ -2,6 +2,7 @@
 // tests and benchmarks.
 #include <CLI/CLI.hpp>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     std::string quality;
     bool developer = false;
     bool autoplay = false;
+    long fpsFrom = -1;
     cli.add_flag("--headless", headless, "Run without a window or audio device");
     cli.add_option("--seconds", seconds, "Stop after this much game time")->check(CLI::NonNegativeNumber);
     cli.add_option("--frames", frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
@@ -53,7 +55,11 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"Low", "Medium", "High", "Ultra"}));
     cli.add_flag("--developer", developer, "Turn on the developer keys of the battle (F, S, D, G, O, Space)");
     cli.add_flag("--autoplay", autoplay, "Press start by itself and take the first card of every menu");
+    cli.add_option("--fps-from", fpsFrom,
+                   "Draw as fast as possible (no vsync, no pacing) and print the frame rate from this frame to the last")
+        ->check(CLI::NonNegativeNumber);
     CLI11_PARSE(cli, argc, argv);
+    const bool measureFps = fpsFrom >= 0;
     game::GameProcessManager::DeveloperKeys = developer;
 
     if (!logFile.empty() && !vk::log::SetFile(logFile)) {
@@ -72,7 +78,9 @@ int main(int argc, char** argv) {
     // The window outlives the engine, whose renderer uses its context until the end.
     std::unique_ptr<vk::render::Window> window;
     if (!headless) {
-        window = vk::render::Window::Create();
+        vk::render::WindowOptions options;
+        options.vsync = !measureFps;
+        window = vk::render::Window::Create(options);
         if (!window) {
             vk::log::Error("No window could be opened; --headless runs without one");
             return 1;
@@ -108,6 +116,7 @@ int main(int argc, char** argv) {
         const bool fixed = dt > 0.0f;
         long frame = 0;
         game::UIAutoPlay autoPlay;
+        clock::time_point fpsStart;
         while (!engine.QuitRequested()) {
             float step = dt;
             if (!fixed) {
@@ -115,6 +124,7 @@ int main(int argc, char** argv) {
                 step = std::chrono::duration<float>(now - last).count();
                 last = now;
             }
+            if (measureFps && frame == fpsFrom) fpsStart = clock::now();
             engine.Frame(step);
             ++frame;
             if (autoplay) autoPlay.AfterFrame();
@@ -126,7 +136,7 @@ int main(int argc, char** argv) {
             // Hold the target frame rate; without vsync a window is held at 60 by the clock.
             int target = vk::Time::TargetFrameRate();
             if (target <= 0 && window && !window->VsyncOn()) target = 60;
-            if (target > 0 && !(headless && fixed)) {
+            if (target > 0 && !(headless && fixed) && !measureFps) {
                 deadline += std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / target));
                 auto now = clock::now();
                 if (deadline < now - std::chrono::milliseconds(100)) deadline = now;   // fell behind: start over
@@ -134,6 +144,14 @@ int main(int argc, char** argv) {
             } else if (!fixed && headless) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
+        }
+        if (measureFps && frame > fpsFrom) {
+            const double wall = std::chrono::duration<double>(clock::now() - fpsStart).count();
+            const vk::render::FrameStats& last = renderer.LastFrame();
+            std::printf("%.1f fps (%ld frames from frame %ld in %.2f s; last frame: %d draw calls, %d instances, "
+                        "%d shadow casters, %d particles)\n",
+                        double(frame - fpsFrom) / wall, frame - fpsFrom, fpsFrom, wall, last.drawCalls, last.instances,
+                        last.shadowCasters, last.particles);
         }
         if (!screenshot.empty() && !renderer.ScreenshotWritten()) {
             vk::log::Error("The screenshot was not written");
