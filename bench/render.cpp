@@ -40,13 +40,14 @@ struct Battle {
     }
 };
 
-// The units stand on a field of 40 x 25 m from the origin. With culled on, a camera straight above
-// sees its quarter x 0 to 20, z 0 to 12.5, and the shadow map's volume is a box around it.
+// The units stand on a field of 40 x 25 m from the origin. With culled at 1, a camera straight
+// above sees its quarter x 0 to 20, z 0 to 12.5; at 2 the shadow casters inside a box around that
+// quarter are gathered too.
 void BM_DrawListBuild(benchmark::State& state) {
     Battle battle;
     vk::render::DrawList list;
     const bool moving = state.range(0) != 0;
-    const bool culled = state.range(1) != 0;
+    const int culled = int(state.range(1));
     const glm::vec3 centre(10.0f, 0.0f, 6.25f);
     const float height = 6.25f / std::tan(glm::radians(30.0f));
     const vk::render::Frustum view(glm::perspective(glm::radians(60.0f), 1.6f, 0.3f, 1000.0f) *
@@ -61,7 +62,7 @@ void BM_DrawListBuild(benchmark::State& state) {
             for (vk::GameObject* o : battle.movers) o->transform().Translate({0, 0, step}, vk::Space::World);
             step = -step;
         }
-        if (culled) list.Build(centre + glm::vec3(0, height, 0), &view, &shadow);
+        if (culled) list.Build(centre + glm::vec3(0, height, 0), &view, culled == 2 ? &shadow : nullptr);
         else list.Build({0, 20, -15});
         benchmark::DoNotOptimize(list.InstanceCount());
     }
@@ -70,7 +71,7 @@ void BM_DrawListBuild(benchmark::State& state) {
     state.counters["casters"] = double(list.ShadowCasterCount());
 }
 BENCHMARK(BM_DrawListBuild)
-    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
     ->ArgNames({"moving", "culled"})
     ->Unit(benchmark::kMicrosecond);
 

@@ -98,8 +98,8 @@ void main() {
     if (uUnlit == 0) {
         vec3 n = normalize(vNormal);
         vec3 light = uAmbient;
-        if (uHasDir == 1) {
-            float nd = max(dot(n, -uDirDir), 0.0);
+        float nd = uHasDir == 1 ? max(dot(n, -uDirDir), 0.0) : 0.0;
+        if (nd > 0.0) {   // faces turned from the sun need no shadow lookup
             float sh = (uShadowOn == 1 && vEmission.a > 0.5) ? mix(1.0, Lit(), uShadowStrength) : 1.0;
             light += uDirColor * nd * sh;
         }
