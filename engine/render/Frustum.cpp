@@ -10,17 +10,18 @@ Frustum::Frustum(const glm::mat4& m) {
         planes_[2 * i] = w + row(i);
         planes_[2 * i + 1] = w - row(i);
     }
-    for (glm::vec4& p : planes_) {
+    for (int i = 0; i < 6; ++i) {
+        glm::vec4& p = planes_[i];
         float len = glm::length(glm::vec3(p));
         if (len > 0.0f) p /= len;
+        reach_[i] = glm::abs(glm::vec3(p));
     }
 }
 
 bool Frustum::Intersects(const glm::vec3& center, const glm::vec3& extents) const {
-    for (const glm::vec4& p : planes_) {
-        glm::vec3 n(p);
-        float reach = glm::dot(glm::abs(n), extents);
-        if (glm::dot(n, center) + p.w < -reach) return false;
+    for (int i = 0; i < 6; ++i) {
+        const glm::vec4& p = planes_[i];
+        if (p.x * center.x + p.y * center.y + p.z * center.z + p.w < -glm::dot(reach_[i], extents)) return false;
     }
     return true;
 }

@@ -18,6 +18,7 @@ public:
 
 private:
     glm::vec4 planes_[6]{};   // xyz: inward normal, w: offset; inside where dot(n, p) + w >= 0
+    glm::vec3 reach_[6]{};    // |normal| of each plane: how far a box's extents reach along it
 };
 
 // The world box of a local box under a matrix, as centre and half extents.
