@@ -8,12 +8,14 @@
 #include <thread>
 
 #include "content/Content.h"
+#include "content/scenes/opening.h"
 #include "engine/boot/Boot.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/render/Quality.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
+#include "engine/services/StoredFile.h"
 #include "game/run/GameProcessManager.h"
 #include "game/ui/UIAutoPlay.h"
 
@@ -38,8 +40,10 @@ int main(int argc, char** argv) {
     std::string screenshot;
     std::string scene = "Opening";
     std::string quality;
+    std::string language;
     bool developer = false;
     bool autoplay = false;
+    double quitAfter = 0.0;
     long fpsFrom = -1;
     cli.add_flag("--headless", headless, "Run without a window or audio device");
     cli.add_option("--seconds", seconds, "Stop after this much game time")->check(CLI::NonNegativeNumber);
@@ -53,8 +57,15 @@ int main(int argc, char** argv) {
     cli.add_option("--scene", scene, "Scene to start in");
     cli.add_option("--quality", quality, "Graphics quality at start")
         ->check(CLI::IsMember({"Low", "Medium", "High", "Ultra"}));
-    cli.add_flag("--developer", developer, "Turn on the developer keys of the battle (F, S, D, G, O, Space)");
-    cli.add_flag("--autoplay", autoplay, "Press start by itself and take the first card of every menu");
+    cli.add_option("--language", language,
+                   "Language of every text (default: from LANGUAGE, LC_ALL, LC_MESSAGES or LANG, else zh-Hans)")
+        ->check(CLI::IsMember({"zh-Hans", "en"}));
+    cli.add_flag("--developer", developer,
+                 "Turn on the developer keys of the battle, with Ctrl held (Ctrl+F, S, D, G, O, Space)");
+    cli.add_flag("--autoplay", autoplay,
+                 "Play by itself: accept the terms and log in, tap start, take the first card of every menu, steer");
+    cli.add_option("--quit-after", quitAfter, "With --autoplay: after this many seconds of a run, quit from the pause page")
+        ->check(CLI::NonNegativeNumber);
     cli.add_option("--fps-from", fpsFrom,
                    "Draw as fast as possible (no vsync, no pacing) and print the frame rate from this frame to the last")
         ->check(CLI::NonNegativeNumber);
@@ -73,6 +84,19 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     if (ec) vk::log::Warning("Cannot create the data folder " + dataDir + ": " + ec.message());
+    // One game per data folder: two would write over each other's settings and save.
+    vk::stored::FolderLock dataLock;
+    std::string why;
+    switch (dataLock.Acquire(dataDir, why)) {
+        case vk::stored::FolderLock::Result::Taken: break;
+        case vk::stored::FolderLock::Result::InUse:
+            vk::log::Error("Cannot start: " + why + "; close it or give another --data-dir");
+            return 3;
+        case vk::stored::FolderLock::Result::Failed:
+            // Nothing can be saved there either; the stores will say so.
+            vk::log::Warning("The data folder is not locked: " + why);
+            break;
+    }
     if (!quality.empty()) vk::QualitySettings::SetQualityLevel(vk::QualitySettings::FindLevel(quality));
 
     // The window outlives the engine, whose renderer uses its context until the end.
@@ -94,6 +118,7 @@ int main(int argc, char** argv) {
         boot.headless = headless;
         boot.window = window.get();
         boot.dataDir = dataDir;
+        boot.language = language;
         if (seedGiven) boot.seed = seed;
         vk::Boot(engine, boot);
         auto& renderer = *engine.GetSystem<vk::render::RenderSystem>();
@@ -115,7 +140,7 @@ int main(int argc, char** argv) {
         auto deadline = last;
         const bool fixed = dt > 0.0f;
         long frame = 0;
-        game::UIAutoPlay autoPlay;
+        game::UIAutoPlay autoPlay({content::opening::kAcceptButton, content::opening::kLoginButton}, quitAfter);
         clock::time_point fpsStart;
         while (!engine.QuitRequested()) {
             float step = dt;
@@ -133,9 +158,11 @@ int main(int argc, char** argv) {
             if (headless && frames == 0 && seconds == 0.0 && fixed) break;
             if (window && vk::Input::GetKeyDown(vk::Key::F11)) window->ToggleFullscreen();
 
-            // Hold the target frame rate; without vsync a window is held at 60 by the clock.
+            // Hold the frame rate the game asks for (60 when it asks for none) by the clock, unless
+            // vsync already holds the window to the display's.
             int target = vk::Time::TargetFrameRate();
-            if (target <= 0 && window && !window->VsyncOn()) target = 60;
+            if (window && window->VsyncOn()) target = 0;
+            else if (target <= 0 && window) target = 60;
             if (target > 0 && !(headless && fixed) && !measureFps) {
                 deadline += std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / target));
                 auto now = clock::now();

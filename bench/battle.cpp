@@ -1,5 +1,6 @@
-// The battle scene under load: one frame with 300 living soldiers chasing and firing at the mecha
-// (their bullets in flight included), and a whole 600 s run at a fixed 1/60 s step, headless.
+// The battle scene under load, headless: one frame of logic and physics with many living soldiers
+// (and tanks) chasing and firing at the mecha, their bullets in flight included; the cost per
+// soldier over a series of crowd sizes; and a whole 600 s run at a fixed 1/60 s step.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -7,6 +8,7 @@
 #include "content/Content.h"
 #include "content/scenes/battle.h"
 #include "content/templates/enemies.h"
+#include "content/templates/tanks.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -19,6 +21,8 @@
 #include "game/core/Constants.h"
 #include "game/core/EventChannels.h"
 #include "game/core/ModelGamePlay.h"
+#include "game/enemies/EnemyManagerBaseHuman.h"
+#include "game/enemies/EnemyManagerBaseTank.h"
 #include "game/enemies/EnemySpawnManager.h"
 #include "game/ui/UIAutoPlay.h"
 
@@ -58,36 +62,77 @@ struct Battle {
         for (auto& e : game::EnemySpawnManager::Instance()->enemies) n += !e->EnemyIsDead();
         return n;
     }
-    // Soldiers on a ring 8 to 20 away from the mecha until `count` are alive.
-    static void TopUp(int count) {
+    static int AliveTanks() {
+        int n = 0;
+        for (auto& e : game::EnemySpawnManager::Instance()->enemies)
+            n += !e->EnemyIsDead() && dynamic_cast<game::EnemyManagerBaseTank*>(e->EManager.Get()) != nullptr;
+        return n;
+    }
+    // Enemies on a ring 8 to 20 away from the mecha until `count` are alive, `tanks` of them tanks.
+    static void TopUp(int count, int tanks = 0) {
+        static const char* const kTanks[] = {content::TankTemplates::Gatlin, content::TankTemplates::MG,
+                                             content::TankTemplates::Rifle};
         vk::Random& r = vk::Random::Global();
         const glm::vec3 c = ModelGamePlay::PlayerPosition();
+        int tanksAlive = tanks > 0 ? AliveTanks() : 0;
         for (int n = Alive(); n < count; ++n) {
             const float a = r.Range(0.0f, 6.2831853f);
             const float d = r.Range(8.0f, 20.0f);
             const char* kind = n % 3 ? content::EnemyTemplates::SoldierRifle : content::EnemyTemplates::SoldierGunner;
+            if (tanksAlive < tanks) kind = kTanks[tanksAlive++ % 3];
             vk::PoolManager::Instance()->Take(kind, c + glm::vec3(std::cos(a) * d, 0.0f, std::sin(a) * d),
                                               glm::quat(1, 0, 0, 0));
         }
     }
+    static int Bullets() { return int(vk::GameObject::Find(game::ModelName::BulletArea)->transform().ChildCount()); }
+    // Living soldiers fire extra shots (their own bullet routine) until `count` bullets fly.
+    static void TopUpBullets(int count) {
+        struct Shot : game::EnemyManagerBaseHuman {
+            static void Fire(game::EnemyManagerBaseHuman& e) { e.StartRoutine((e.*(&Shot::FireOneBullet))()); }
+        };
+        auto& enemies = game::EnemySpawnManager::Instance()->enemies;
+        for (int n = Bullets(), tries = 0; n < count && tries < 4 * count; ++tries) {
+            auto& e = enemies[size_t(vk::Random::Global().Range(0, int(enemies.size())))];
+            auto* soldier = dynamic_cast<game::EnemyManagerBaseHuman*>(e->EManager.Get());
+            if (e->EnemyIsDead() || !soldier || !soldier->target) continue;
+            Shot::Fire(*soldier);
+            n = Bullets();
+        }
+    }
 };
 
-void BM_FrameWith300Soldiers(benchmark::State& state) {
+// One frame with `enemies` alive, `tanks` of them tanks; the crowd (and, when asked, the bullets in
+// flight) is topped up between frames, outside the timing: the mecha's weapons keep killing some.
+void FrameWithCrowd(benchmark::State& state, int enemies, int tanks, int extraBullets = 0) {
     Battle battle;
-    Battle::TopUp(300);
+    Battle::TopUp(enemies, tanks);
     for (int i = 0; i < 120; ++i) battle.Frame();   // they close in and start firing
     int bullets = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        Battle::TopUp(300);   // the cannon keeps killing some
+        Battle::TopUp(enemies, tanks);
+        if (extraBullets > 0) Battle::TopUpBullets(extraBullets);
         state.ResumeTiming();
         battle.Frame();
-        bullets += vk::GameObject::Find(game::ModelName::BulletArea)->transform().ChildCount();
+        bullets += Battle::Bullets();
     }
-    state.counters["soldiers"] = double(Battle::Alive());
+    state.counters["enemies"] = double(Battle::Alive());
+    state.counters["tanks"] = double(Battle::AliveTanks());
     state.counters["bullets"] = benchmark::Counter(double(bullets), benchmark::Counter::kAvgIterations);
+    // Seconds per enemy per frame (printed with an SI prefix, e.g. 6u = 6 us).
+    state.counters["per_enemy"] = benchmark::Counter(
+        double(enemies), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_FrameWith300Soldiers)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BM_Frame500SoldiersAnd1000Bullets(benchmark::State& state) { FrameWithCrowd(state, 500, 0, 1000); }
+BENCHMARK(BM_Frame500SoldiersAnd1000Bullets)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BM_Frame450SoldiersAnd50Tanks(benchmark::State& state) { FrameWithCrowd(state, 500, 50); }
+BENCHMARK(BM_Frame450SoldiersAnd50Tanks)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The cost per soldier should stay flat as the crowd grows.
+void BM_FrameScaling(benchmark::State& state) { FrameWithCrowd(state, int(state.range(0)), 0); }
+BENCHMARK(BM_FrameScaling)->Arg(50)->Arg(100)->Arg(300)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_WholeRun(benchmark::State& state) {
     for (auto _ : state) {

@@ -1,5 +1,10 @@
-// One frame of the engine with many objects, each with a frame callback and a running routine.
+// One frame of the engine with many objects: each with a frame callback and a running routine; and
+// a scene-like mix where most components have no frame callbacks and a quarter of the objects
+// wait switched off (as pooled copies do).
 #include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 
@@ -31,5 +36,75 @@ void BM_FrameWithObjects(benchmark::State& state) {
         double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameWithObjects)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+struct Passive : vk::Component {
+    int value = 0;
+};
+struct Mover : vk::Component {
+    float x = 0.0f;
+    void FixedUpdate() override { x += 0.02f; }
+    void LateUpdate() override { x *= 0.5f; }
+};
+
+void BM_FrameMixedObjects(benchmark::State& state) {
+    const int count = int(state.range(0));
+    vk::Engine engine;
+    for (int i = 0; i < count; ++i) {
+        auto& o = vk::GameObject::Create("M" + std::to_string(i));
+        o.AddComponent<Passive>();
+        o.AddComponent<Passive>();
+        if (i % 10 == 0) o.AddComponent<Ticker>();
+        if (i % 5 == 1) o.AddComponent<Mover>();
+        if (i % 4 == 3) o.SetActive(false);
+    }
+    engine.Frame(0.02f);
+    for (auto _ : state) engine.Frame(0.02f);   // one physics step a frame
+    state.counters["per_object"] = benchmark::Counter(
+        double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FrameMixedObjects)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Looking up a component by type on objects with a few components each.
+void BM_GetComponent(benchmark::State& state) {
+    vk::Engine engine;
+    std::vector<vk::GameObject*> objects;
+    for (int i = 0; i < 1000; ++i) {
+        auto& o = vk::GameObject::Create("G" + std::to_string(i));
+        o.AddComponent<Passive>();
+        o.AddComponent<Passive>();
+        o.AddComponent<Mover>();
+        o.AddComponent<Ticker>();
+        objects.push_back(&o);
+    }
+    long found = 0;
+    for (auto _ : state)
+        for (vk::GameObject* o : objects) found += o->GetComponent<Ticker>() != nullptr;
+    benchmark::DoNotOptimize(found);
+    state.SetItemsProcessed(state.iterations() * long(objects.size()));
+}
+BENCHMARK(BM_GetComponent)->Unit(benchmark::kMicrosecond);
+
+// Destroying and making objects every frame in a scene of many objects with routines.
+void BM_FrameWithChurn(benchmark::State& state) {
+    const int count = int(state.range(0));
+    vk::Engine engine;
+    for (int i = 0; i < count; ++i) {
+        auto& t = vk::GameObject::Create("C" + std::to_string(i)).AddComponent<Ticker>();
+        t.StartRoutine(t.Loop());
+    }
+    engine.Frame(0.016f);
+    std::vector<vk::GameObject*> churn;
+    for (auto _ : state) {
+        for (vk::GameObject* o : churn) vk::Destroy(o);
+        churn.clear();
+        for (int i = 0; i < 20; ++i) {
+            auto& t = vk::GameObject::Create("New").AddComponent<Ticker>();
+            t.StartRoutine(t.Loop());
+            churn.push_back(&t.gameObject());
+        }
+        engine.Frame(0.016f);
+    }
+}
+BENCHMARK(BM_FrameWithChurn)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

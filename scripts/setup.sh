@@ -8,7 +8,7 @@ build="${1:-$here/build}"
 packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libbullet-dev libsdl2-dev libepoxy-dev libgl-dev libglm-dev libstb-dev fonts-droid-fallback
+  libbullet-dev libsdl2-dev libepoxy-dev libgl-dev libglm-dev libstb-dev fonts-droid-fallback fonts-dejavu-core
   libopenal-dev nlohmann-json3-dev libtweeny-dev libcli11-dev
   xvfb xauth libgl1-mesa-dri
 )

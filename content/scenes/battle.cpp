@@ -11,8 +11,12 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/PostProcess.h"
 #include "game/audio/GameAudioManager.h"
+#include "game/core/AppManager.h"
 #include "game/core/Constants.h"
+#include "game/core/DataManager.h"
+#include "game/core/SceneManagers.h"
 #include "game/enemies/EnemySpawnManager.h"
 #include "game/mecha/MechaNames.h"
 #include "game/run/CamManager.h"
@@ -89,13 +93,15 @@ void BuildManagers() {
     exp.ExpObj01 = EnemyTemplates::ExpOrbSmall;
     exp.ExpObj05 = EnemyTemplates::ExpOrbLarge;
 
-    // The spawn area spans the field's width; waves land within 45 of the mecha along z. It is a
-    // trigger on the layer the weapons' ray casts skip.
+    // The spawn area spans the field inside the walls. Its box is only the spawner's bounds: it
+    // stays switched off, out of the physics world, for a box over the whole field would have
+    // every soldier's capsule tested against it every step.
     GameObject& area = GameObject::Create("Spawn Area");
     area.SetLayer(vk::Physics::kIgnoreRaycastLayer);
     auto& box = area.AddComponent<vk::BoxCollider>();
     box.SetSize({kFieldWidth - 4.0f, 1.0f, kFieldLength - 4.0f});
     box.SetTrigger(true);
+    box.SetEnabled(false);
     auto& spawner = GameObject::Create("Enemy Spawner").AddComponent<game::EnemySpawnManager>();
     spawner.EnemyPFList = {EnemyTemplates::SoldierRifle, EnemyTemplates::SoldierGunner};
     spawner.EnemyTankPFList = {TankTemplates::Gatlin, TankTemplates::MG, TankTemplates::Rifle,
@@ -113,6 +119,14 @@ void BuildCameraRig(GameObject& mechaBody) {
     cam.fieldOfView = 60.0f;
     cam.backgroundColor = {0.62f, 0.72f, 0.82f, 1.0f};
     main.AddComponent<vk::AudioListener>();
+    // The scene's look is the Medium one; the application manager swaps in the saved level's.
+    auto& volume = main.AddComponent<vk::PostProcessVolume>();
+    const auto& levels = game::DataManager::QualityData().qualityInfos;
+    if (const size_t medium = size_t(game::QualityData::QualityLevelType::Medium); medium < levels.size())
+        volume.profile = levels[medium].profile;
+    auto& cameras = main.AddComponent<game::CameraManager>();
+    cameras.main = &cam;
+    cameras.postProcessVolume = &volume;
     // The orbiting view camera, shown only when the run manager asks for it.
     GameObject& orbit = GameObject::Create("Orbit Camera", &rig.transform());
     orbit.transform().SetLocalEulerAngles({kCameraPitch, 0.0f, 0.0f});
@@ -123,6 +137,15 @@ void BuildCameraRig(GameObject& mechaBody) {
     follow.FollowTarget = &mechaBody;
     follow.CameraMain = main.transform();
     follow.CameraRotate = orbit.transform();
+}
+
+// The application shell, after the camera manager so that the saved quality level finds its volume.
+void BuildShell() {
+    GameObject& game = GameObject::Create("Game Manager");
+    game.AddComponent<game::GameManager>();
+    GameObject::Create("Debris Area", &game.transform());
+    GameObject::Create("FX Area", &game.transform());
+    GameObject::Create("App Manager").AddComponent<game::AppManager>();
 }
 
 void Build() {
@@ -138,6 +161,7 @@ void Build() {
         return;
     }
     BuildCameraRig(body->gameObject());
+    BuildShell();
     BuildFieldParts();
     BuildAllies();
     BuildInterface();

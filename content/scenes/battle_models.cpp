@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SharedCache.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -46,19 +47,21 @@ void AddPanel(vk::Mesh& mesh, const glm::vec3& corner, const glm::vec3& along, c
 }  // namespace
 
 void BuildFloor(vk::GameObject& ground, const glm::vec2& size) {
-    static const auto material = vk::Material::Make({0.45f, 0.50f, 0.36f, 1.0f});
+    static vk::SharedCache<std::shared_ptr<vk::Material>> material(
+        [] { return vk::Material::Make({0.45f, 0.50f, 0.36f, 1.0f}); });
     vk::GameObject& floor = vk::GameObject::Create("Floor", &ground.transform());
-    floor.AddComponent<vk::MeshRenderer>(vk::Mesh::Plane(size, 8), material).castShadows = false;
+    floor.AddComponent<vk::MeshRenderer>(vk::Mesh::Plane(size, 8), material.Get()).castShadows = false;
 }
 
 void BuildAirWalls(vk::GameObject& walls, const glm::vec2& size, float height) {
-    static const auto material = [] {
+    static vk::SharedCache<std::shared_ptr<vk::Material>> wallMaterial([] {
         auto m = vk::Material::Make({0.45f, 0.80f, 1.0f, 0.55f}, vk::Shading::Unlit);
         m->name = "Air Wall";
         m->blend = vk::BlendMode::Transparent;
         m->mainTexture = StripeTexture();
         return m;
-    }();
+    });
+    const auto& material = wallMaterial.Get();
     auto mesh = std::make_shared<vk::Mesh>();
     mesh->name = "Air Walls";
     const float hx = size.x * 0.5f, hz = size.y * 0.5f;

@@ -17,10 +17,12 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Joystick.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "game/core/Constants.h"
+#include "game/core/InputManager.h"
 #include "game/tween/TweenAlpha.h"
 #include "game/tween/TweenColor.h"
 #include "game/tween/TweenPosition.h"
@@ -194,6 +196,11 @@ void BuildGamePage(game::UIManager& ui, Transform& canvas) {
     ui.PageGame = &page;
     Transform& root = page.transform();
 
+    // Presses on the page that nothing above takes go to the input manager.
+    RectTransform& input = FullScreen("Input Area", root);
+    Picture(input, nullptr, Color(0.0f), true);
+    input.gameObject().AddComponent<game::InputManager>();
+
     // The lower half of the screen steers: the joystick appears under the finger.
     RectTransform& steer = Anchored("Joystick Area", root, {0.5f, 0.0f}, {0, 0}, {1080, 960});
     steer.anchorMin = {0.0f, 0.0f};
@@ -321,17 +328,25 @@ void BuildEndPage(const char* name, Transform& canvas, const std::string& headin
     GameObject& page = Page(name, canvas, true);
     pageField = &page;
     RectTransform& panel = Panel(page.transform(), {860, 980}, heading, headingColor);
-    Transform& p = panel.transform();
-    Label(Element("TEXT Coins Label", p, {0, 230}, {760, 80}), T("ui_run_coins"), 48);
-    RectTransform& coins = Element("Coins", p, {0, 120}, {400, 110});
+    // Below the heading, one column centred in the panel: when the advert button is hidden (used,
+    // or no advert service) the claim button closes up under the coins.
+    RectTransform& column = FullScreen("Content", panel.transform());
+    column.SetOffsetMax({0, -160});
+    auto& layout = column.gameObject().AddComponent<VerticalLayoutGroup>();
+    layout.childAlignment = Alignment::MiddleCenter;
+    layout.spacing = 50;
+    Transform& p = column.transform();
+    Label(Element("TEXT Coins Label", p, {0, 0}, {760, 80}), T("ui_run_coins"), 48);
+    RectTransform& coins = Element("Coins", p, {0, 0}, {400, 110});
     Picture(Anchored("Icon", coins.transform(), {0.0f, 0.5f}, {0, 0}, {96, 96}), "Coin", {1, 1, 1, 1});
     coinText = &Label(Anchored("TEXT CoinNum", coins.transform(), {0.0f, 0.5f}, {120, 0}, {280, 110}), "0", 80,
                       kText, Alignment::MiddleLeft);
-    Button& adsButton = MakeButton("BTN Ads", p, {0, -90}, {620, 150}, advert, kGood, 52);
+    Button& adsButton = MakeButton("BTN Ads", p, {0, 0}, {620, 150}, advert, kGood, 52);
     RectTransform& videoIcon = Anchored("Icon", adsButton.transform(), {0.0f, 0.5f}, {30, 0}, {80, 80});
     Picture(videoIcon, "IconVideo", kText);
     ads = &adsButton;
-    claim = &MakeButton("BTN Claim", p, {0, -290}, {620, 150}, T("ui_claim"), kAccent);
+    claim = &MakeButton("BTN Claim", p, {0, 0}, {620, 150}, T("ui_claim"), kAccent);
+    layout.Rebuild();
 }
 
 void BuildCardMenu(game::UIManager& ui, Transform& canvas) {
@@ -385,7 +400,9 @@ void BuildInterface() {
     canvasObject.AddComponent<RectTransform>();
     Canvas& canvas = canvasObject.AddComponent<Canvas>();
     canvas.referenceResolution = {1080.0f, 1920.0f};
-    canvas.matchWidthOrHeight = 0.5f;
+    // The whole portrait layout stays on screen at any window shape: a landscape window adds room
+    // at the sides, a taller one above and below, and nothing is pushed over anything else.
+    canvas.scaleMode = Canvas::ScaleMode::Expand;
     Transform& root = canvasObject.transform();
 
     auto& ui = canvasObject.AddComponent<game::UIManager>();

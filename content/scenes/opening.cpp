@@ -8,6 +8,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/core/AppManager.h"
+#include "game/core/SceneManagers.h"
 #include "game/platform/OpenManager.h"
 #include "game/platform/SDKManager.h"
 #include "game/tween/TweenAlpha.h"
@@ -25,7 +27,7 @@ const Color kMuted{0.35f, 0.38f, 0.44f, 1.0f};
 
 constexpr float kPageFadeSeconds = 0.4f;
 
-Button& MakeButton(const char* name, Transform& parent, glm::vec2 position, glm::vec2 size, const char* text,
+Button& MakeButton(const char* name, Transform& parent, glm::vec2 position, glm::vec2 size, const std::string& text,
                    Color color) {
     RectTransform& rt = Element(name, parent, position, size);
     rt.gameObject().AddComponent<Image>().color = color;
@@ -50,13 +52,17 @@ game::TweenAlpha& Page(RectTransform& rt) {
 void Build() {
     GameObject& camera = GameObject::Create("Main Camera");
     camera.SetTag("MainCamera");
-    camera.AddComponent<Camera>().backgroundColor = kBackdrop;
+    Camera& view = camera.AddComponent<Camera>();
+    view.backgroundColor = kBackdrop;
+    camera.AddComponent<game::CameraManager>().main = &view;
+    // The player's saved choices hold from the first scene on.
+    GameObject::Create("App Manager").AddComponent<game::AppManager>();
 
     GameObject& canvasObject = GameObject::Create(kCanvas);
     canvasObject.AddComponent<RectTransform>();
     Canvas& canvas = canvasObject.AddComponent<Canvas>();
     canvas.referenceResolution = {1080.0f, 1920.0f};
-    canvas.matchWidthOrHeight = 0.5f;
+    canvas.scaleMode = Canvas::ScaleMode::Expand;   // the whole portrait layout on any window
     Transform& root = canvasObject.transform();
 
     FullScreen("Backdrop", root).gameObject().AddComponent<Image>().color = kBackdrop;
@@ -64,8 +70,8 @@ void Build() {
     // The opening page.
     RectTransform& main = FullScreen(kMainArea, root);
     game::TweenAlpha& mainFade = Page(main);
-    Label(Element("Title", main.transform(), {0, 420}, {1000, 220}), "VARKOTH", 150, kAccent);
-    Label(Element("Tagline", main.transform(), {0, 250}, {1000, 90}), "Steel walks. The field burns.", 48);
+    Label(Element("Title", main.transform(), {0, 420}, {1000, 220}), T("ui_title"), 150, kAccent);
+    Label(Element("Tagline", main.transform(), {0, 250}, {1000, 90}), T("ui_tagline"), 48);
 
     // The progress bar, shown while the start-up runs.
     RectTransform& border = Element(kBarBorder, root, {0, -620}, {760, 44});
@@ -83,7 +89,7 @@ void Build() {
     maskImage.fillAmount = 0.0f;
     border.gameObject().SetActive(false);
 
-    Button& login = MakeButton(kLoginButton, root, {0, -620}, {520, 140}, "LOG IN", kAccent);
+    Button& login = MakeButton(kLoginButton, root, {0, -620}, {520, 140}, T("opening_login"), kAccent);
 
     // The privacy dialog over everything: its backdrop keeps the page below from being pressed.
     RectTransform& dialog = FullScreen(kPrivacyDialog, root);
@@ -91,15 +97,11 @@ void Build() {
     dialog.gameObject().AddComponent<Image>().color = Color(0.0f, 0.0f, 0.0f, 0.6f);
     RectTransform& panel = Element("Panel", dialog.transform(), {0, 0}, {900, 1000});
     panel.gameObject().AddComponent<Image>().color = kPanel;
-    Label(Element("Heading", panel.transform(), {0, 390}, {800, 100}), "Privacy terms", 64, kAccent);
-    Text& body = Label(Element("Terms", panel.transform(), {0, 60}, {780, 520}),
-                       "To play, Varkoth signs you in with your platform account, checks your play time "
-                       "as the platform requires, and shows adverts, some of which you may watch for "
-                       "rewards. Your choice is kept on this device.\n\nDo you agree to these terms?",
-                       40);
+    Label(Element("Heading", panel.transform(), {0, 390}, {800, 100}), T("opening_privacy_heading"), 64, kAccent);
+    Text& body = Label(Element("Terms", panel.transform(), {0, 60}, {780, 520}), T("opening_privacy_terms"), 40);
     body.alignment = Alignment::UpperLeft;
-    Button& accept = MakeButton(kAcceptButton, panel.transform(), {200, -380}, {340, 130}, "ACCEPT", kAccent);
-    Button& decline = MakeButton(kDeclineButton, panel.transform(), {-200, -380}, {340, 130}, "DECLINE", kMuted);
+    Button& accept = MakeButton(kAcceptButton, panel.transform(), {200, -380}, {340, 130}, T("opening_accept"), kAccent);
+    Button& decline = MakeButton(kDeclineButton, panel.transform(), {-200, -380}, {340, 130}, T("opening_decline"), kMuted);
 
     GameObject::Create(kSdkManager).AddComponent<game::SDKManager>();
 

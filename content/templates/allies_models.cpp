@@ -5,6 +5,7 @@
 
 #include "content/templates/model_parts.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SharedCache.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -23,17 +24,17 @@ const glm::vec4 kHelmet{0.16f, 0.30f, 0.52f, 1.0f};
 const glm::vec4 kTankPaint{0.30f, 0.42f, 0.58f, 1.0f};
 
 std::shared_ptr<vk::Material> RingMaterial() {
-    static const std::shared_ptr<vk::Material> m = [] {
+    static vk::SharedCache<std::shared_ptr<vk::Material>> m([] {
         auto made = vk::Material::Make({0.25f, 0.6f, 1.0f, 1.0f}, vk::Shading::Unlit);
         made->emission = {0.1f, 0.35f, 0.8f};
         return made;
-    }();
-    return m;
+    });
+    return m.Get();
 }
 
 std::shared_ptr<vk::Material> LauncherMaterial() {
-    static const std::shared_ptr<vk::Material> m = vk::Material::Make({0.24f, 0.30f, 0.22f, 1.0f});
-    return m;
+    static vk::SharedCache<std::shared_ptr<vk::Material>> m([] { return vk::Material::Make({0.24f, 0.30f, 0.22f, 1.0f}); });
+    return m.Get();
 }
 
 void AddRing(vk::Transform& parent, float radius) {

@@ -8,6 +8,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/Clips.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SharedCache.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -44,8 +45,8 @@ struct Palette {
 };
 
 const Palette& Colours() {
-    static const Palette palette;
-    return palette;
+    static vk::SharedCache<Palette> palette;
+    return palette.Get();
 }
 
 }  // namespace
@@ -76,7 +77,7 @@ GameObject& BuildSoldier(GameObject& root, const SoldierLook& look) {
 }
 
 std::shared_ptr<const vk::AnimatorController> SoldierController() {
-    static const std::shared_ptr<const vk::AnimatorController> controller = [] {
+    static vk::SharedCache<std::shared_ptr<const vk::AnimatorController>> controller([] {
         auto ctrl = std::make_shared<vk::AnimatorController>();
         const vk::clips::WalkParts parts{"Model/Body", "Model/Body/Left Leg", "Model/Body/Right Leg",
                                          "Model/Body/Left Arm", ""};
@@ -89,8 +90,8 @@ std::shared_ptr<const vk::AnimatorController> SoldierController() {
             ctrl->AddState(0, name, vk::clips::FallBackward(name, "Model", i - 1));
         }
         return ctrl;
-    }();
-    return controller;
+    });
+    return controller.Get();
 }
 
 void BuildBullet(GameObject& root) {

@@ -7,6 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/Clips.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SharedCache.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -47,8 +48,8 @@ Palette::Palette()
       fire(Unlit({1.0f, 0.45f, 0.1f, 1.0f}, {0.0f, 0.0f, 0.0f}, vk::BlendMode::Additive)) {}
 
 const Palette& Colours() {
-    static const Palette palette;
-    return palette;
+    static vk::SharedCache<Palette> palette;
+    return palette.Get();
 }
 
 CannonParts BuildCannon(GameObject& root) {
@@ -125,10 +126,23 @@ MechaParts BuildMecha(GameObject& body) {
     BuildArm("Left", hull.transform(), -1.25f);
     BuildArm("Right", hull.transform(), 1.25f);
 
-    // Mounts: the cannon's on top, two side points for added weapons, the rocket pod at the back.
+    // Mounts: the cannon's on top, the rocket pod at the back, and six points for added weapons,
+    // as many as the extra weapons a run can start with: over the shoulders, at the front corners
+    // and out on brackets beside the arms, taken in that order, left before right.
     parts.mainMount = &Node("Main Weapon Mount", hull.transform(), {0.0f, 0.5f, 0.0f});
-    parts.pointLeft = &Node("Weapon Point Left", hull.transform(), {-1.25f, 0.75f, -0.2f});
-    parts.pointRight = &Node("Weapon Point Right", hull.transform(), {1.25f, 0.75f, -0.2f});
+    struct Point {
+        const char* name;
+        glm::vec3 at;
+    };
+    const Point points[] = {
+        {"Weapon Point Left", {-1.25f, 0.75f, -0.2f}},        {"Weapon Point Right", {1.25f, 0.75f, -0.2f}},
+        {"Weapon Point Left Front", {-1.25f, 0.75f, 0.85f}},  {"Weapon Point Right Front", {1.25f, 0.75f, 0.85f}},
+        {"Weapon Point Left Outer", {-2.15f, 0.35f, 0.3f}},   {"Weapon Point Right Outer", {2.15f, 0.35f, 0.3f}},
+    };
+    for (const Point& p : points) parts.weaponPoints.push_back(&Node(p.name, hull.transform(), p.at));
+    for (float side : {-1.0f, 1.0f})
+        Part("Outer Bracket", hull.transform(), vk::PrimitiveType::Box, {side * 1.75f, 0.28f, 0.3f}, {0.9f, 0.12f, 0.5f},
+             c.dark);
     GameObject& rocketPod = Node("Rocket Pod", hull.transform(), {0.0f, 0.55f, -0.75f});
     Part("Pod", rocketPod.transform(), vk::PrimitiveType::Box, {0.0f, 0.2f, 0.0f}, {1.0f, 0.45f, 0.5f}, c.dark);
     Part("Rack", rocketPod.transform(), vk::PrimitiveType::Box, {0.0f, 0.45f, -0.05f}, {1.05f, 0.06f, 0.6f}, c.trim);

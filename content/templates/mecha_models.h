@@ -42,8 +42,7 @@ struct MechaParts {
     vk::GameObject* leftFoot = nullptr;
     vk::GameObject* rightFoot = nullptr;
     vk::GameObject* mainMount = nullptr;    // the cannon stands here
-    vk::GameObject* pointLeft = nullptr;    // mount points for added weapons
-    vk::GameObject* pointRight = nullptr;
+    std::vector<vk::GameObject*> weaponPoints;   // mount points for added weapons, in the order taken
     vk::GameObject* rocketPod = nullptr;    // inactive
     RocketPodParts pod;
     vk::Animator* animator = nullptr;       // "Idle", "Walk", "Fall_forward", on the body

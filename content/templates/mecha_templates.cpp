@@ -84,7 +84,7 @@ void BuildMecha(GameObject& root) {
     if (auto record = game::MechaDataBase::Load(kMechaRecord)) mecha.MechaData = *record;
     mecha.MainWeapon = cannonRoot.transform();
     mecha.MainWeaponParent = parts.mainMount->transform();
-    mecha.WeaponPoints = {parts.pointLeft->transform(), parts.pointRight->transform()};
+    for (GameObject* point : parts.weaponPoints) mecha.WeaponPoints.emplace_back(point->transform());
     mecha.PFGrenade = game::MechaNames::GrenadeLauncherTemplate;
     mecha.PFMachineGun = game::MechaNames::MachineGunTemplate;
     mecha.PFRifle = game::MechaNames::RifleTemplate;

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/SharedCache.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace content::model {
@@ -43,7 +44,8 @@ vk::ParticleSystem& Burst(vk::GameObject& o, const std::shared_ptr<vk::Material>
 }
 
 std::shared_ptr<vk::Material> SharedMaterial(const glm::vec4& colour) {
-    static std::vector<std::pair<glm::vec4, std::shared_ptr<vk::Material>>> made;
+    static vk::SharedCache<std::vector<std::pair<glm::vec4, std::shared_ptr<vk::Material>>>> cache;
+    auto& made = cache.Get();
     for (auto& [c, m] : made)
         if (c == colour) return m;
     made.emplace_back(colour, vk::Material::Make(colour));

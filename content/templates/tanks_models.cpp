@@ -6,6 +6,7 @@
 
 #include "content/templates/model_parts.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SharedCache.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -53,8 +54,8 @@ struct Palette {
 };
 
 const Palette& Colours() {
-    static const Palette palette;
-    return palette;
+    static vk::SharedCache<Palette> palette;
+    return palette.Get();
 }
 
 // A steady stream (smoke of the wreck, a rocket's exhaust).

@@ -282,6 +282,7 @@ void Animator::LateUpdate() { ApplyPose(); }
 
 void Animator::Bind() {
     bound_ = true;
+    poseKnown_ = false;
     targets_.clear();
     targetIndex_.clear();
     trackTargets_.clear();
@@ -315,8 +316,8 @@ void Animator::Bind() {
 
 void Animator::Rebind() { bound_ = false; }
 
-void Animator::SampleInto(const Playing& p, float weight, std::vector<Offset>& pose, std::vector<char>* touched) const {
-    if (!p.state || !p.state->clip || weight <= 0.0f) return;
+float Animator::SampleTime(const Playing& p) {
+    if (!p.state || !p.state->clip) return 0.0f;
     const AnimationClip& clip = *p.state->clip;
     float t = p.time;
     if (clip.length > 0.0f) {
@@ -327,6 +328,13 @@ void Animator::SampleInto(const Playing& p, float weight, std::vector<Offset>& p
             t = std::clamp(t, 0.0f, clip.length);
         }
     }
+    return t;
+}
+
+void Animator::SampleInto(const Playing& p, float weight, std::vector<Offset>& pose, std::vector<char>* touched) const {
+    if (!p.state || !p.state->clip || weight <= 0.0f) return;
+    const AnimationClip& clip = *p.state->clip;
+    const float t = SampleTime(p);
     auto found = trackTargets_.find(&clip);
     if (found == trackTargets_.end()) return;
     const std::vector<int>& indices = found->second;
@@ -349,6 +357,33 @@ void Animator::ApplyPose() {
     if (!bound_) Bind();
     const size_t n = targets_.size();
     if (n == 0) return;
+    // A pose held (a clip at its end, a part at rest) is not worked out again.
+    sampling_.clear();
+    for (const LayerRun& run : runs_)
+        sampling_.push_back({run.current.state, SampleTime(run.current), run.fading ? run.next.state : nullptr,
+                             run.fading ? SampleTime(run.next) : 0.0f, run.fade, run.fadeLength, run.weight,
+                             run.fading});
+    if (!poseKnown_ || sampling_ != sampled_) {
+        sampled_.swap(sampling_);
+        poseKnown_ = true;
+        SamplePose();
+    }
+    // Only what changed is written, so that parts at rest keep their transforms untouched.
+    for (size_t k = 0; k < n; ++k) {
+        GameObject* o = targets_[k].object.Get();
+        if (!o) continue;
+        Transform& t = o->transform();
+        const glm::vec3 position = targets_[k].restPosition + pose_[k].position;
+        if (t.LocalPosition() != position) t.SetLocalPosition(position);
+        const glm::quat rotation = targets_[k].restRotation * pose_[k].rotation;
+        if (t.LocalRotation() != glm::normalize(rotation)) t.SetLocalRotation(rotation);
+        const glm::vec3 scale = targets_[k].restScale * pose_[k].scale;
+        if (t.LocalScale() != scale) t.SetLocalScale(scale);
+    }
+}
+
+void Animator::SamplePose() {
+    const size_t n = targets_.size();
     pose_.assign(n, Offset{});
     for (size_t i = 0; i < runs_.size(); ++i) {
         const LayerRun& run = runs_[i];
@@ -380,14 +415,6 @@ void Animator::ApplyPose() {
                 pose_[k].rotation = glm::slerp(pose_[k].rotation, layerPose_[k].rotation, w);
                 pose_[k].scale = glm::mix(pose_[k].scale, layerPose_[k].scale, w);
             }
-    }
-    for (size_t k = 0; k < n; ++k) {
-        GameObject* o = targets_[k].object.Get();
-        if (!o) continue;
-        Transform& t = o->transform();
-        t.SetLocalPosition(targets_[k].restPosition + pose_[k].position);
-        t.SetLocalRotation(targets_[k].restRotation * pose_[k].rotation);
-        t.SetLocalScale(targets_[k].restScale * pose_[k].scale);
     }
 }
 

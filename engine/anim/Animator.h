@@ -179,10 +179,23 @@ private:
         glm::vec3 scale{1.0f};
     };
 
+    // What a pose is worked out from, per layer: the same again gives the same pose.
+    struct Sampled {
+        const AnimatorState* current = nullptr;
+        float currentTime = 0.0f;
+        const AnimatorState* next = nullptr;
+        float nextTime = 0.0f;
+        float fade = 0.0f, fadeLength = 0.0f, weight = 0.0f;
+        bool fading = false;
+        bool operator==(const Sampled&) const = default;
+    };
+
     void ResetToDefaults();
     void Bind();
+    static float SampleTime(const Playing& p);
     bool CheckTransitions(LayerRun& run, int layer);
     void Start(LayerRun& run, const AnimatorState* s, float normalizedTime);
+    void SamplePose();   // into pose_, from runs_
     void SampleInto(const Playing& p, float weight, std::vector<Offset>& pose, std::vector<char>* touched) const;
     AnimatorStateInfo Info(const Playing& p) const;
     float* Param(std::string_view name, AnimatorParameter::Type* type);
@@ -199,6 +212,8 @@ private:
     std::unordered_map<const AnimationClip*, std::vector<int>> trackTargets_;
     std::vector<Offset> pose_, layerPose_, nextPose_;   // scratch, kept between frames
     std::vector<char> touched_;
+    std::vector<Sampled> sampled_, sampling_;   // the last pose's inputs; scratch
+    bool poseKnown_ = false;                    // pose_ holds the pose sampled_ gives
     bool bound_ = false;
     bool enabledOnce_ = false;
 };

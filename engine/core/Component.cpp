@@ -8,6 +8,13 @@
 
 namespace vk {
 
+namespace detail {
+std::uint32_t NewComponentTypeId() {
+    static std::uint32_t last = 0;
+    return ++last;
+}
+}  // namespace detail
+
 Component::~Component() = default;
 
 Transform& Component::transform() const { return owner_->transform(); }

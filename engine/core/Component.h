@@ -2,9 +2,12 @@
 // Behaviour attached to a GameObject. The engine calls the virtual callbacks below; each call is
 // guarded, so an exception that escapes one is logged with the component's name and the frame
 // goes on.
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -12,7 +15,12 @@
 namespace vk {
 
 class GameObject;
+class Component;
 class Transform;
+namespace detail {
+template <class T> void PrepareComponent(Component& c);
+template <class T> T* As(Component* c);
+}  // namespace detail
 class Collider;
 struct Collision;
 
@@ -69,15 +77,68 @@ public:
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
 
+    // The frame callbacks a component type overrides, so that the engine calls only those.
+    enum FrameCallback : std::uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4 };
+    template <class T> static constexpr std::uint8_t FrameCallbacksOf();
+
 private:
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;   // OnEnable delivered and OnDisable not yet
+    bool listed_ = false;          // in the engine's lists of frame callbacks
+    bool flushed_ = false;         // being freed by the destroy flush
+    std::uint8_t callbacks_ = kFixedUpdate | kUpdate | kLateUpdate;
+    std::uint32_t typeId_ = 0;      // the type it was made as; 0: unknown
+    std::uint64_t wakeOrder_ = 0;   // the engine calls components in the order they woke
+    int routineCount_ = 0;          // routines started since its routines were last stopped
     friend class Engine;
     friend class GameObject;
+    template <class T> friend void detail::PrepareComponent(Component& c);
+    template <class T> friend T* detail::As(Component* c);
 };
+
+// A callback counts as overridden unless the type plainly inherits the empty one (a hidden or
+// overloaded name counts as overridden).
+template <class T>
+constexpr std::uint8_t Component::FrameCallbacksOf() {
+    constexpr bool fixed =
+        !requires { &T::FixedUpdate; } || !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+    constexpr bool update = !requires { &T::Update; } || !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    constexpr bool late =
+        !requires { &T::LateUpdate; } || !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+    return std::uint8_t((fixed ? kFixedUpdate : 0) | (update ? kUpdate : 0) | (late ? kLateUpdate : 0));
+}
+
+namespace detail {
+// A small number per component type, handed out on first use.
+std::uint32_t NewComponentTypeId();
+template <class T> std::uint32_t ComponentTypeId() {
+    static const std::uint32_t id = NewComponentTypeId();
+    return id;
+}
+
+template <class T> void PrepareComponent(Component& c) {
+    c.callbacks_ = Component::FrameCallbacksOf<T>();
+    c.typeId_ = ComponentTypeId<T>();
+}
+
+// c as a T, or nullptr. Whether a component type is a T is worked out once per pair of types (with
+// dynamic_cast) and kept, so finding components by type costs no cast. Main thread only.
+template <class T> T* As(Component* c) {
+    if (!c) return nullptr;
+    const std::uint32_t id = c->typeId_;
+    if (id == 0) return dynamic_cast<T*>(c);
+    static std::vector<std::int8_t> known;   // by type id: 0 not yet known, 1 a T, -1 not
+    if (id >= known.size()) known.resize(id + 1, 0);
+    std::int8_t& k = known[id];
+    if (k == 0) k = dynamic_cast<T*>(c) ? 1 : -1;
+    if (k < 0) return nullptr;
+    if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(c);
+    else return dynamic_cast<T*>(c);
+}
+}  // namespace detail
 
 }  // namespace vk
 

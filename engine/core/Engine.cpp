@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "engine/core/LogClock.h"
+#include "engine/core/SharedCache.h"
+
 namespace vk {
 
 namespace {
@@ -21,7 +24,7 @@ Engine::~Engine() {
     // process-wide lists they joined.
     std::vector<GameObject*> roots;
     for (auto& o : objects_)
-        if (o->IsAlive() && !o->transform_.Parent()) roots.push_back(o.get());
+        if (o && o->IsAlive() && !o->transform_.Parent()) roots.push_back(o.get());
     for (GameObject* o : roots) Destroy(o);
     FlushDestroyed();
     for (auto& s : routines_)
@@ -32,7 +35,13 @@ Engine::~Engine() {
     routines_.clear();
     timers_.clear();
     objects_.clear();
-    while (!systems_.empty()) systems_.pop_back();
+    // The shared caches go before the systems, so the renderer frees their GPU copies while its
+    // context is still there.
+    ReleaseSharedCaches();
+    while (!systems_.empty()) {
+        systems_.pop_back();
+        systemCache_.clear();
+    }
     g_current = previous_;
 }
 
@@ -60,6 +69,7 @@ void Engine::Frame(float dt) {
     t.deltaTime = std::min(dt, t.maximumDeltaTime) * t.timeScale;
     t.time += t.deltaTime;
     ++t.frameCount;
+    log::SetFrameClock(t.frameCount, t.time);
 
     std::vector<std::function<void()>> posted;
     {
@@ -78,7 +88,7 @@ void Engine::Frame(float dt) {
             t.fixedAccumulator -= t.fixedDeltaTime;
             t.inFixedStep = true;
             RunPendingStarts();
-            DispatchFixedUpdate();
+            Dispatch(fixedCalls_, "FixedUpdate", &Component::FixedUpdate);
             for (auto& s : systems_) s->PhysicsStep(t.fixedDeltaTime);
             t.inFixedStep = false;
             ResumeRoutines(RoutineWait::FixedStep);
@@ -87,12 +97,12 @@ void Engine::Frame(float dt) {
     }
 
     RunPendingStarts();
-    DispatchUpdate();
+    Dispatch(updateCalls_, "Update", &Component::Update);
     ResumeRoutines(RoutineWait::NextFrame);
     RunTimers();
     for (auto& s : systems_) s->AfterUpdate();
     RunPendingStarts();
-    DispatchLateUpdate();
+    Dispatch(lateCalls_, "LateUpdate", &Component::LateUpdate);
 
     if (!delayedDestroys_.empty()) {
         std::vector<DelayedDestroy> due;
@@ -117,8 +127,8 @@ void Engine::Frame(float dt) {
 void Engine::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
+    for (size_t i = 0; i < woken_.slots.size(); ++i) {
+        Component* c = woken_.slots[i].c;
         if (c && c->IsAlive()) Guard(c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
     }
     for (auto& s : systems_) s->OnQuit();
@@ -145,25 +155,54 @@ void Engine::RunPendingStarts() {
     if (any) startQueue_.erase(std::remove(startQueue_.begin(), startQueue_.end(), nullptr), startQueue_.end());
 }
 
-void Engine::DispatchFixedUpdate() {
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c->started_ && c->IsActiveAndEnabled()) Guard(c, "FixedUpdate", [&] { c->FixedUpdate(); });
+void Engine::Dispatch(CallList& list, const char* what, void (Component::*callback)()) {
+    // Components woken during the pass wait for the next one.
+    const std::uint64_t end = nextWakeOrder_;
+    list.passing = true;
+    for (list.cursor = 0; list.cursor < list.slots.size(); ++list.cursor) {
+        const CallList::Slot slot = list.slots[list.cursor];
+        if (slot.order >= end) break;
+        Component* c = slot.c;
+        if (c && c->started_ && c->IsActiveAndEnabled()) Guard(c, what, [&] { (c->*callback)(); });
+    }
+    list.passing = false;
+    if (list.holes * 8 > list.slots.size()) {
+        std::erase_if(list.slots, [](const CallList::Slot& s) { return s.c == nullptr; });
+        list.holes = 0;
     }
 }
-void Engine::DispatchUpdate() {
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c->started_ && c->IsActiveAndEnabled()) Guard(c, "Update", [&] { c->Update(); });
+
+void Engine::Insert(CallList& list, Component& c) {
+    auto it = std::lower_bound(list.slots.begin(), list.slots.end(), c.wakeOrder_,
+                               [](const CallList::Slot& s, std::uint64_t order) { return s.order < order; });
+    if (it != list.slots.end() && it->order == c.wakeOrder_) {
+        it->c = &c;
+        --list.holes;
+        return;
     }
+    const size_t at = size_t(it - list.slots.begin());
+    list.slots.insert(it, {c.wakeOrder_, &c});
+    if (list.passing && at <= list.cursor) ++list.cursor;
 }
-void Engine::DispatchLateUpdate() {
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c->started_ && c->IsActiveAndEnabled()) Guard(c, "LateUpdate", [&] { c->LateUpdate(); });
+
+void Engine::Remove(CallList& list, const Component& c) {
+    auto it = std::lower_bound(list.slots.begin(), list.slots.end(), c.wakeOrder_,
+                               [](const CallList::Slot& s, std::uint64_t order) { return s.order < order; });
+    if (it == list.slots.end() || it->c != &c) return;
+    it->c = nullptr;
+    ++list.holes;
+}
+
+void Engine::SyncCallLists(Component& c) {
+    const bool want = c.awoken_ && c.enabled_ && c.callbacks_ != 0 && c.IsAlive() && c.owner_->activeInHierarchy_;
+    if (want == c.listed_) return;
+    c.listed_ = want;
+    const std::pair<Component::FrameCallback, CallList*> lists[] = {
+        {Component::kFixedUpdate, &fixedCalls_}, {Component::kUpdate, &updateCalls_}, {Component::kLateUpdate, &lateCalls_}};
+    for (auto [bit, list] : lists) {
+        if (!(c.callbacks_ & bit)) continue;
+        if (want) Insert(*list, c);
+        else Remove(*list, c);
     }
 }
 
@@ -183,6 +222,7 @@ RoutineHandle Engine::StartRoutine(Component* owner, Routine routine) {
     s->owner = owner;
     h.promise().state = s.get();
     routines_.push_back(s);
+    ++owner->routineCount_;
     Resume(s);
     return RoutineHandle(s);
 }
@@ -211,6 +251,8 @@ void Engine::StopRoutine(const RoutineHandle& handle) {
 }
 
 void Engine::StopRoutines(Component* owner) {
+    if (owner->routineCount_ == 0) return;
+    owner->routineCount_ = 0;
     for (size_t i = 0; i < routines_.size(); ++i) {
         RoutineState* s = routines_[i].get();
         if (s->owner != owner || s->done) continue;
@@ -320,6 +362,7 @@ GameObject& Engine::CreateObject(const std::string& name, Transform* parent) {
     std::unique_ptr<GameObject> o(new GameObject(name));
     GameObject& ref = *o;
     ref.engine_ = this;
+    ref.index_ = objects_.size();
     objects_.push_back(std::move(o));
     if (parent) {
         ref.transform_.parent_ = parent;
@@ -346,7 +389,9 @@ Component& Engine::AttachComponent(GameObject& owner, std::unique_ptr<Component>
 void Engine::WakeComponent(Component& c) {
     if (c.awoken_) return;
     c.awoken_ = true;
-    components_.push_back(&c);
+    c.wakeOrder_ = nextWakeOrder_++;
+    woken_.slots.push_back({c.wakeOrder_, &c});
+    SyncCallLists(c);
     startQueue_.push_back(&c);
     Guard(&c, "Awake", [&] { c.Awake(); });
     if (c.IsAlive() && c.enabled_ && c.owner_->activeInHierarchy_) EnableComponent(c);
@@ -375,7 +420,10 @@ void CollectActiveSubtree(GameObject& o, std::vector<GameObject*>& out) {
 void Engine::Activate(GameObject& o) {
     std::vector<GameObject*> tree;
     CollectActiveSubtree(o, tree);
-    for (GameObject* g : tree) g->activeInHierarchy_ = true;
+    for (GameObject* g : tree) {
+        g->activeInHierarchy_ = true;
+        for (auto& c : g->components_) SyncCallLists(*c);
+    }
     for (GameObject* g : tree) {
         for (size_t i = 0; i < g->components_.size(); ++i) {
             if (!g->IsAlive() || !g->activeInHierarchy_) break;
@@ -398,7 +446,10 @@ void Engine::Deactivate(GameObject& o) {
         auto& ch = g->transform_.children_;
         for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(&(*it)->gameObject());
     }
-    for (GameObject* g : tree) g->activeInHierarchy_ = false;
+    for (GameObject* g : tree) {
+        g->activeInHierarchy_ = false;
+        for (auto& c : g->components_) SyncCallLists(*c);
+    }
     for (GameObject* g : tree)
         for (size_t i = 0; i < g->components_.size(); ++i) {
             Component& c = *g->components_[i];
@@ -427,6 +478,7 @@ void Engine::OnParentChanged(GameObject& o) { RefreshActive(o); }
 void Engine::SetComponentEnabled(Component& c, bool enabled) {
     if (c.enabled_ == enabled) return;
     c.enabled_ = enabled;
+    SyncCallLists(c);
     if (!c.IsAlive() || !c.owner_->live_) return;
     if (enabled) {
         if (c.awoken_ && c.owner_->activeInHierarchy_) EnableComponent(c);
@@ -469,9 +521,9 @@ void Engine::MarkDestroyed(GameObject& o) {
     o.MarkDead();
     for (auto& c : o.components_) {
         if (c->IsAlive()) {
-            c->MarkDead();
+            c->MarkDead();   // its timers lapse with it
+            SyncCallLists(*c);
             StopRoutines(c.get());
-            CancelTimers(c.get(), nullptr);
         }
     }
     for (Transform* child : o.transform_.children_) MarkDestroyed(child->gameObject());
@@ -493,9 +545,9 @@ void Engine::Destroy(Component* c, float delay) {
         delayedDestroys_.push_back({{}, Ref<Component>(c), time_.time + delay});
         return;
     }
-    c->MarkDead();
+    c->MarkDead();   // its timers lapse with it
+    SyncCallLists(*c);
     StopRoutines(c);
-    CancelTimers(c, nullptr);
     destroyedComponents_.push_back(c);
 }
 
@@ -513,27 +565,33 @@ void Engine::FlushDestroyed() {
         std::vector<Component*> comps;
         comps.swap(destroyedComponents_);
 
-        std::unordered_set<const Component*> gone;
-        std::unordered_set<const GameObject*> goneObjects;
+        std::vector<Component*> gone;
+        std::vector<GameObject*> goneObjects;
+        auto mark = [&](Component* c) {
+            if (c->flushed_) return;
+            c->flushed_ = true;
+            gone.push_back(c);
+        };
         // Callbacks first, while everything is still in memory.
         for (Component* c : comps) {
-            if (gone.count(c)) continue;
-            gone.insert(c);
+            if (c->flushed_) continue;
+            mark(c);
             if (c->owner_->live_) {
                 DisableComponent(*c);
                 if (c->awoken_) Guard(c, "OnDestroy", [&] { c->OnDestroy(); });
             }
         }
         for (GameObject* root : objects) {
-            if (goneObjects.count(root)) continue;
+            if (root->flushed_) continue;
             std::vector<GameObject*> tree;
             std::vector<GameObject*> stack{root};
             while (!stack.empty()) {
                 GameObject* g = stack.back();
                 stack.pop_back();
-                if (goneObjects.count(g)) continue;
+                if (g->flushed_) continue;
+                g->flushed_ = true;
                 tree.push_back(g);
-                goneObjects.insert(g);
+                goneObjects.push_back(g);
                 for (Transform* ch : g->transform_.children_) stack.push_back(&ch->gameObject());
             }
             for (GameObject* g : tree)
@@ -542,32 +600,32 @@ void Engine::FlushDestroyed() {
                 g->activeInHierarchy_ = false;
                 for (size_t i = 0; i < g->components_.size(); ++i) {
                     Component* c = g->components_[i].get();
-                    gone.insert(c);
+                    mark(c);
                     if (c->awoken_ && g->live_) Guard(c, "OnDestroy", [&] { c->OnDestroy(); });
                 }
             }
         }
-        // Components added to dying objects from their OnDestroy are gone too.
-        for (const GameObject* g : goneObjects)
-            for (auto& c : g->components_) gone.insert(c.get());
-
-        auto isGone = [&](Component* c) { return c && gone.count(c) > 0; };
-        components_.erase(std::remove_if(components_.begin(), components_.end(), isGone), components_.end());
-        startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), isGone), startQueue_.end());
-        for (auto& t : timers_)
-            if (gone.count(t.owner)) t.cancelled = true;
-        for (auto& s : routines_)
-            if (gone.count(s->owner)) {
-                s->done = true;
-                if (!s->running && s->handle) {
-                    s->handle.destroy();
-                    s->handle = {};
+        // Components added to dying objects from their OnDestroy are gone too; they read as gone,
+        // so their timers lapse with them.
+        for (GameObject* g : goneObjects)
+            for (auto& c : g->components_) {
+                mark(c.get());
+                if (c->IsAlive()) {
+                    c->MarkDead();
+                    SyncCallLists(*c);
                 }
             }
+
+        for (Component* c : gone) {
+            if (c->awoken_) Remove(woken_, *c);
+            StopRoutines(c);
+        }
+        if (!startQueue_.empty())
+            std::erase_if(startQueue_, [](const Component* c) { return c && c->flushed_; });
         // Lone components.
         for (Component* c : comps) {
             GameObject* owner = c->owner_;
-            if (goneObjects.count(owner)) continue;
+            if (owner->flushed_) continue;
             auto& v = owner->components_;
             v.erase(std::remove_if(v.begin(), v.end(), [&](const std::unique_ptr<Component>& p) { return p.get() == c; }),
                     v.end());
@@ -575,41 +633,54 @@ void Engine::FlushDestroyed() {
         // Objects: unlink from surviving parents, then free.
         for (const GameObject* g : goneObjects) {
             Transform* p = g->transform_.parent_;
-            if (p && !goneObjects.count(&p->gameObject())) {
+            if (p && !p->gameObject().flushed_) {
                 auto& ch = p->children_;
                 ch.erase(std::remove(ch.begin(), ch.end(), &g->transform_), ch.end());
             }
         }
-        if (!goneObjects.empty())
-            objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                          [&](const std::unique_ptr<GameObject>& o) { return goneObjects.count(o.get()) > 0; }),
-                           objects_.end());
+        for (const GameObject* g : goneObjects) {
+            objects_[g->index_].reset();
+            ++objectHoles_;
+        }
     }
+    CompactLists();
     flushing_ = false;
+}
+
+void Engine::CompactLists() {
+    if (objectHoles_ * 4 > objects_.size()) {
+        std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o; });
+        for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->index_ = i;
+        objectHoles_ = 0;
+    }
+    if (woken_.holes * 4 > woken_.slots.size()) {
+        std::erase_if(woken_.slots, [](const CallList::Slot& s) { return s.c == nullptr; });
+        woken_.holes = 0;
+    }
 }
 
 // --- queries --------------------------------------------------------------------------------
 
 GameObject* Engine::Find(std::string_view name) const {
     for (auto& o : objects_)
-        if (o->IsAlive() && o->live_ && o->activeInHierarchy_ && o->name_ == name) return o.get();
+        if (o && o->IsAlive() && o->live_ && o->activeInHierarchy_ && o->name_ == name) return o.get();
     return nullptr;
 }
 GameObject* Engine::FindWithTag(std::string_view tag) const {
     for (auto& o : objects_)
-        if (o->IsAlive() && o->live_ && o->activeInHierarchy_ && o->tag_ == tag) return o.get();
+        if (o && o->IsAlive() && o->live_ && o->activeInHierarchy_ && o->tag_ == tag) return o.get();
     return nullptr;
 }
 std::vector<GameObject*> Engine::FindAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
     for (auto& o : objects_)
-        if (o->IsAlive() && o->live_ && o->activeInHierarchy_ && o->tag_ == tag) out.push_back(o.get());
+        if (o && o->IsAlive() && o->live_ && o->activeInHierarchy_ && o->tag_ == tag) out.push_back(o.get());
     return out;
 }
 std::vector<GameObject*> Engine::RootObjects() const {
     std::vector<GameObject*> out;
     for (auto& o : objects_)
-        if (o->IsAlive() && o->live_ && !o->transform_.parent_) out.push_back(o.get());
+        if (o && o->IsAlive() && o->live_ && !o->transform_.parent_) out.push_back(o.get());
     return out;
 }
 

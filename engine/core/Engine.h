@@ -18,6 +18,7 @@
 //  11. systems' EndFrame (saved settings are written here)
 //  12. destroy flush (OnDisable, OnDestroy, memory)
 //  13. pending scene load
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -89,13 +90,20 @@ public:
         auto s = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *s;
         systems_.push_back(std::move(s));
+        systemCache_.clear();
         return ref;
     }
+    // The first system that is a T (found once, then kept until the systems change).
     template <class T>
     T* GetSystem() const {
+        static const char key = 0;
+        for (const auto& [k, system] : systemCache_)
+            if (k == &key) return static_cast<T*>(system);
+        T* found = nullptr;
         for (auto& s : systems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(s.get()))) break;
+        systemCache_.push_back({&key, found});
+        return found;
     }
 
     // Scenes.
@@ -136,25 +144,25 @@ public:
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (auto& o : objects_) {
-            if (!o->IsAlive() || !o->live_ || (!includeInactive && !o->activeInHierarchy_)) continue;
+            if (!o || !o->IsAlive() || !o->live_ || (!includeInactive && !o->activeInHierarchy_)) continue;
             for (auto& c : o->components_)
                 if (c->IsAlive())
-                    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                    if (auto* t = detail::As<T>(c.get())) out.push_back(t);
         }
         return out;
     }
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
         for (auto& o : objects_) {
-            if (!o->IsAlive() || !o->live_ || (!includeInactive && !o->activeInHierarchy_)) continue;
+            if (!o || !o->IsAlive() || !o->live_ || (!includeInactive && !o->activeInHierarchy_)) continue;
             for (auto& c : o->components_)
                 if (c->IsAlive())
-                    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                    if (auto* t = detail::As<T>(c.get())) return t;
         }
         return nullptr;
     }
     std::vector<GameObject*> RootObjects() const;
-    size_t ObjectCount() const { return objects_.size(); }
+    size_t ObjectCount() const { return objects_.size() - objectHoles_; }
 
     // Thread-safe: the call runs on the main thread at the start of the next frame.
     void Post(std::function<void()> call);
@@ -206,14 +214,32 @@ private:
         double at;
     };
 
+    // The active, enabled components that override one frame callback, in wake order. A
+    // component that stops being called has its slot cleared at once; cleared slots are dropped
+    // between passes. One that starts being called again mid-pass is called in that pass only
+    // when its slot lies after the one being called.
+    struct CallList {
+        struct Slot {
+            std::uint64_t order;
+            Component* c;
+        };
+        std::vector<Slot> slots;
+        size_t cursor = 0;   // slot being called during a pass
+        size_t holes = 0;
+        bool passing = false;
+    };
+
     void RunPendingStarts();
-    void DispatchFixedUpdate();
-    void DispatchUpdate();
-    void DispatchLateUpdate();
+    void Dispatch(CallList& list, const char* what, void (Component::*callback)());
+    // Puts c in or takes it out of the call lists after its flags changed.
+    void SyncCallLists(Component& c);
+    static void Insert(CallList& list, Component& c);
+    static void Remove(CallList& list, const Component& c);
     void ResumeRoutines(RoutineWait kind);
     void Resume(const std::shared_ptr<RoutineState>& s);
     void RunTimers();
     void FlushDestroyed();
+    void CompactLists();
     void ProcessSceneLoad();
     void DoLoadScene(const std::string& name);
     void GoLive(GameObject& root);
@@ -231,8 +257,13 @@ private:
 
     TimeState time_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
+    mutable std::vector<std::pair<const void*, void*>> systemCache_;   // GetSystem's answers
+    // In creation order; a freed object leaves an empty slot until the list is compacted.
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> components_;    // woken components in wake order
+    size_t objectHoles_ = 0;
+    CallList woken_;   // every woken component, in wake order
+    CallList fixedCalls_, updateCalls_, lateCalls_;
+    std::uint64_t nextWakeOrder_ = 1;
     std::vector<Component*> startQueue_;    // woken, not yet started
     std::vector<GameObject*> destroyedObjects_;
     std::vector<Component*> destroyedComponents_;

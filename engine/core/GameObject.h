@@ -15,6 +15,12 @@ class Engine;
 
 bool IsComponentAlive(const Component* c);
 
+namespace detail {
+// Records what the engine needs to know about a new component of type T (Component.h).
+template <class T> void PrepareComponent(Component& c);
+template <class T> T* As(Component* c);
+}  // namespace detail
+
 class GameObject : public Object {
 public:
     ~GameObject() override;
@@ -67,6 +73,8 @@ private:
     bool activeInHierarchy_ = false;   // cached; valid once live
     bool live_ = false;                // false while a builder is still making it
     bool persistent_ = false;
+    bool flushed_ = false;             // being freed by the destroy flush
+    size_t index_ = 0;                 // slot in the engine's object list
     Transform transform_{*this};
     std::vector<std::unique_ptr<Component>> components_;
     Engine* engine_ = nullptr;
@@ -77,6 +85,7 @@ private:
 template <class T, class... Args>
 T& GameObject::AddComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    detail::PrepareComponent<T>(*c);
     return static_cast<T&>(Attach(std::move(c)));
 }
 
@@ -84,7 +93,7 @@ template <class T>
 T* GameObject::GetComponent() const {
     for (auto& c : components_)
         if (IsComponentAlive(c.get()))
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = detail::As<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -93,7 +102,7 @@ std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
         if (IsComponentAlive(c.get()))
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = detail::As<T>(c.get())) out.push_back(t);
     return out;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Engine log: info, warning and error lines, UTF-8, to stderr, an optional log file and any
-// number of extra sinks (tests capture lines with LogCapture).
+// Engine log: info, warning and error lines, UTF-8, to stderr and an optional log file, headed by frame and game time (the file adds the wall clock);
+// a line repeated within a frame is written once, then a count. Extra sinks (tests: LogCapture) get every line bare.
 #include <functional>
 #include <mutex>
 #include <string>

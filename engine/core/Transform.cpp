@@ -27,7 +27,12 @@ glm::quat AngleAxis(float degrees, const glm::vec3& axis) {
 }
 
 glm::quat EulerToQuat(const glm::vec3& d) {
-    return AngleAxis(d.y, {0, 1, 0}) * AngleAxis(d.x, {1, 0, 0}) * AngleAxis(d.z, {0, 0, 1});
+    // A turn by 0 degrees is exactly the identity: leave it out.
+    glm::quat q(1, 0, 0, 0);
+    if (d.y != 0.0f) q = q * AngleAxis(d.y, {0, 1, 0});
+    if (d.x != 0.0f) q = q * AngleAxis(d.x, {1, 0, 0});
+    if (d.z != 0.0f) q = q * AngleAxis(d.z, {0, 0, 1});
+    return q;
 }
 
 glm::vec3 QuatToEuler(const glm::quat& qIn) {

@@ -421,6 +421,15 @@ void World::Place(ColliderEntry& e) {
     }
 }
 
+namespace {
+// A solid collider on the body's object or below it that is disabled or on an inactive object.
+bool HasSolidSwitchedOff(const Rigidbody& r) {
+    for (const Collider* c : r.gameObject().GetComponentsInChildren<Collider>(true))
+        if (!c->IsTrigger() && !c->IsActiveAndEnabled()) return true;
+    return false;
+}
+}  // namespace
+
 void World::RebuildBody(BodyEntry& b) {
     BreakJoints(b);
     TakeOut(b.proxy);
@@ -448,9 +457,10 @@ void World::RebuildBody(BodyEntry& b) {
         e->version = e->comp->transform().WorldVersion();
     }
     if (b.shapeChildren.empty()) {
-        // A body that has been simulated lost its colliders on purpose (switched off at a death,
-        // say): only a body that never had any is an authoring mistake worth a warning.
-        if (!b.warned && !b.proxy.rb) {
+        // A body that has been simulated, or whose solid colliders are there but switched off,
+        // lost them on purpose (at a death, say, even in its first frame): only a body that never
+        // had any is an authoring mistake worth a warning.
+        if (!b.warned && !b.proxy.rb && !HasSolidSwitchedOff(r)) {
             if (b.solids.empty() && b.triggers.empty())
                 log::Warning(r.DebugName() + ": the body has no colliders; it is not simulated");
             else if (!r.IsKinematic() && b.solids.empty())
@@ -752,8 +762,12 @@ void World::Step(float dt) {
     WriteBack();
     aabbStale_ = true;
     std::vector<Event> events;
+    events.swap(events_);   // a callback that steps again gets fresh scratch
+    events.clear();
     FindContacts(events);
     Deliver(events);
+    events.clear();
+    events_.swap(events);
 }
 
 ColliderEntry* World::ColliderOf(const btCollisionObject* o, int childIndex) const {
@@ -783,8 +797,8 @@ glm::vec3 World::VelocityOf(const ColliderEntry& e) const {
 }
 
 void World::FindContacts(std::vector<Event>& events) {
-    std::vector<Touch> now;
-    now.reserve(touching_.size() + 16);
+    std::vector<Touch>& now = found_;
+    now.clear();
     int manifolds = dispatcher_->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -806,11 +820,12 @@ void World::FindContacts(std::vector<Event>& events) {
                 normal = -normal;
             }
             glm::vec3 point = (ToGlm(pt.getPositionWorldOnA()) + ToGlm(pt.getPositionWorldOnB())) * 0.5f;
-            now.push_back({PairKey(a->serial, b->serial), a, b, trigger, point, normal});
+            now.push_back({PairKey(a->serial, b->serial), a, b, trigger, point, normal, uint32_t(now.size())});
         }
     }
     // One entry per pair, the first point found.
-    std::stable_sort(now.begin(), now.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
+    std::sort(now.begin(), now.end(),
+              [](const Touch& x, const Touch& y) { return x.key < y.key || (x.key == y.key && x.found < y.found); });
     now.erase(std::unique(now.begin(), now.end(), [](const Touch& x, const Touch& y) { return x.key == y.key; }),
               now.end());
 
@@ -818,9 +833,12 @@ void World::FindContacts(std::vector<Event>& events) {
     auto removed = [&](uint64_t serial) {
         return std::binary_search(removedSerials_.begin(), removedSerials_.end(), serial);
     };
+    // Exits come before enters, each in key order.
+    enters_.clear();
     auto event = [&](bool enter, const Touch& t) {
-        events.push_back({enter, t.trigger, t.a->comp, t.b->comp, t.key >> 32, t.key & 0xffffffffull, t.point, t.normal,
-                          VelocityOf(*t.a), VelocityOf(*t.b)});
+        (enter ? enters_ : events)
+            .push_back({enter, t.trigger, t.a->comp, t.b->comp, t.key >> 32, t.key & 0xffffffffull, t.point, t.normal,
+                        VelocityOf(*t.a), VelocityOf(*t.b)});
     };
     // Both lists are sorted by key, so exits and enters come out in key order.
     size_t i = 0, j = 0;
@@ -838,7 +856,8 @@ void World::FindContacts(std::vector<Event>& events) {
     }
     touching_.swap(now);
     removedSerials_.clear();
-    std::stable_partition(events.begin(), events.end(), [](const Event& e) { return !e.enter; });   // exits first
+    for (Event& e : enters_) events.push_back(std::move(e));
+    enters_.clear();
 }
 
 namespace {
@@ -852,11 +871,20 @@ void ForReceivers(Collider& self, F&& f) {
         objects[1] = &body->gameObject();
     for (GameObject* o : objects) {
         if (!o || !o->IsAlive()) continue;
-        std::vector<Component*> list;
-        list.reserve(o->Components().size());
-        for (auto& c : o->Components()) list.push_back(c.get());
-        for (Component* c : list)
-            if (c->IsAlive()) f(*c);
+        // The receivers as they are now: a callback may add or remove components.
+        constexpr size_t kInline = 16;
+        Component* inlineList[kInline];
+        std::vector<Component*> longList;
+        const auto& all = o->Components();
+        Component** list = inlineList;
+        if (all.size() > kInline) {
+            longList.resize(all.size());
+            list = longList.data();
+        }
+        const size_t n = all.size();
+        for (size_t i = 0; i < n; ++i) list[i] = all[i].get();
+        for (size_t i = 0; i < n; ++i)
+            if (list[i]->IsAlive()) f(*list[i]);
     }
 }
 

@@ -147,6 +147,7 @@ private:
         bool trigger = false;
         glm::vec3 point{0.0f};
         glm::vec3 normal{0.0f};      // from b towards a
+        uint32_t found = 0;          // order in which the step found it
     };
     struct Event {
         bool enter = true;
@@ -202,6 +203,8 @@ private:
     uint64_t nextSerial_ = 1;
     glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
     std::vector<Touch> touching_;          // after the last step, by key
+    std::vector<Touch> found_;             // scratch of FindContacts, kept between steps
+    std::vector<Event> events_, enters_;   // scratch of Step and FindContacts
     std::vector<uint64_t> removedSerials_; // colliders gone since then: their contacts end silently
 };
 

@@ -14,7 +14,6 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraImpulse.h"
-#include "engine/render/GlResources.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -459,6 +458,7 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(4, vaos);
     unsigned textures[] = {whiteTex_, dotTex_, sceneColor_, shadowTex_};
     glDeleteTextures(4, textures);
+    if (!deadTextures_->empty()) glDeleteTextures(GLsizei(deadTextures_->size()), deadTextures_->data());
     if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
     if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
@@ -535,8 +535,8 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
 }
 
 unsigned GlRenderer::TextureName(Texture2D& t) {
-    if (t.GlName() && t.UploadedVersion() == t.Version()) return t.GlName();
-    unsigned name = t.GlName();
+    unsigned name = t.GlNameFor(deadTextures_.get());
+    if (name && t.UploadedVersion() == t.Version()) return name;
     if (!name) glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
     bool valid = t.Width() > 0 && t.Height() > 0 && t.Pixels().size() >= size_t(t.Width() * t.Height() * 4);
@@ -553,7 +553,7 @@ unsigned GlRenderer::TextureName(Texture2D& t) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    t.SetGlName(name, t.Version());
+    t.SetGlName(name, t.Version(), deadTextures_);
     return name;
 }
 
@@ -911,7 +911,7 @@ void GlRenderer::DrawOverlay(const OverlayFrame& overlay, glm::ivec2 screen, Fra
 }
 
 void GlRenderer::CollectGarbage() {
-    auto& dead = DeadTextureNames();
+    auto& dead = *deadTextures_;
     if (!dead.empty()) {
         glDeleteTextures(GLsizei(dead.size()), dead.data());
         dead.clear();

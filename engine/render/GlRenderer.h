@@ -1,6 +1,7 @@
 #pragma once
 // The OpenGL 3.3 side of the renderer (module-internal): needs a current context.
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -109,6 +110,7 @@ private:
     unsigned shadowFbo_ = 0, shadowTex_ = 0;
     int shadowSize_ = 0;
     unsigned whiteTex_ = 0, dotTex_ = 0;
+    std::shared_ptr<TextureReleaseList> deadTextures_ = std::make_shared<TextureReleaseList>();
     // Reused from frame to frame.
     std::vector<std::pair<float, size_t>> particleOrder_;   // distance, place among the systems
     std::vector<const ParticleSystem*> particleSystems_;

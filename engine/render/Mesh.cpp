@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 
+#include "engine/core/SharedCache.h"
+
 namespace vk {
 namespace {
 
@@ -196,8 +198,8 @@ std::shared_ptr<Mesh> Mesh::Quad(const glm::vec2& size) {
 }
 
 std::shared_ptr<Mesh> Mesh::Primitive(PrimitiveType type) {
-    static std::array<std::shared_ptr<Mesh>, 7> cache;
-    auto& slot = cache[size_t(type)];
+    static SharedCache<std::array<std::shared_ptr<Mesh>, 7>> cache;
+    auto& slot = cache.Get()[size_t(type)];
     if (!slot) switch (type) {
             case PrimitiveType::Box: slot = Box(); break;
             case PrimitiveType::Sphere: slot = Sphere(); break;

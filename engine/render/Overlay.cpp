@@ -2,21 +2,17 @@
 
 #include <map>
 
-#include "engine/render/GlResources.h"
 
 namespace vk::render {
 
 Texture2D::Texture2D(int width, int height, std::vector<std::uint8_t> rgba)
     : width_(width), height_(height), rgba_(std::move(rgba)) {}
 
-std::vector<unsigned>& DeadTextureNames() {
-    static std::vector<unsigned> names;
-    return names;
-}
-
-// The GPU copy is freed by the renderer at its next frame, where a context is current.
+// The GPU copy is freed by the renderer that made it, at its next frame, where its context is
+// current; a texture that outlives its renderer has nothing left to free.
 Texture2D::~Texture2D() {
-    if (glName_) DeadTextureNames().push_back(glName_);
+    if (!glName_) return;
+    if (auto list = releaseTo_.lock()) list->push_back(glName_);
 }
 
 void Texture2D::Update(int width, int height, std::vector<std::uint8_t> rgba) {

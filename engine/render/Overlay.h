@@ -8,6 +8,9 @@
 
 namespace vk::render {
 
+// GPU texture names a renderer deletes at its next frame; owned by that renderer.
+using TextureReleaseList = std::vector<unsigned>;
+
 // An RGBA8 image uploaded to the GPU on first use (and again after Update). Made and updated on
 // the main thread; cheap to keep around without a window.
 class Texture2D {
@@ -23,11 +26,16 @@ public:
     // Replace the pixels (same or new size); uploaded again before the next draw.
     void Update(int width, int height, std::vector<std::uint8_t> rgba);
     unsigned long long Version() const { return version_; }
-    // GPU name, 0 while not uploaded (renderer use).
-    unsigned GlName() const { return glName_; }
-    void SetGlName(unsigned name, unsigned long long uploadedVersion) {
+    // The GPU copy (renderer use): its name, 0 while not uploaded, and the release list of the
+    // renderer that made it, which frees it when the texture goes. Once that renderer is gone the
+    // name means nothing: the texture reads as not uploaded and its destructor frees nothing.
+    unsigned GlNameFor(const TextureReleaseList* renderer) const {
+        return releaseTo_.lock().get() == renderer ? glName_ : 0;
+    }
+    void SetGlName(unsigned name, unsigned long long uploadedVersion, const std::shared_ptr<TextureReleaseList>& renderer) {
         glName_ = name;
         uploadedVersion_ = uploadedVersion;
+        releaseTo_ = renderer;
     }
     unsigned long long UploadedVersion() const { return uploadedVersion_; }
     bool LinearFilter = true;
@@ -39,6 +47,7 @@ private:
     unsigned long long version_ = 1;
     unsigned glName_ = 0;
     unsigned long long uploadedVersion_ = 0;
+    std::weak_ptr<TextureReleaseList> releaseTo_;
 };
 
 struct OverlayVertex {

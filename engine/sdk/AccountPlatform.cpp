@@ -45,6 +45,7 @@ AccountBehaviour AccountBehaviour::FromJson(const nlohmann::json& j) {
     Read(j, "antiAddictionCode", b.antiAddictionCode);
     Read(j, "antiAddictionMessage", b.antiAddictionMessage);
     Read(j, "delaySeconds", b.delaySeconds);
+    Read(j, "neverAnswers", b.neverAnswers);
     return b;
 }
 
@@ -71,6 +72,7 @@ std::optional<AccountError> AccountPlatform::Init(const AccountConfig& config) {
 }
 
 void AccountPlatform::Answer(std::function<void()> call) {
+    if (behaviour.neverAnswers) return;
     std::weak_ptr<int> life = life_;
     const MainThread main = MainThread::Current();
     main.After(behaviour.delaySeconds, [this, life, main, call = std::move(call)]() mutable {

@@ -78,6 +78,7 @@ struct AccountBehaviour {
     int antiAddictionCode = AntiAddictionCode::kLoginSuccess;
     std::string antiAddictionMessage;
     float delaySeconds = 0.3f;        // how long each answer takes
+    bool neverAnswers = false;        // no answer ever comes (a platform that hangs)
 
     // Fields not given keep their defaults; a field of the wrong kind is logged and kept.
     static AccountBehaviour FromJson(const nlohmann::json& j);

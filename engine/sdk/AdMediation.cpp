@@ -63,9 +63,16 @@ AdBehaviour AdBehaviour::FromJson(const nlohmann::json& j) {
     }
     ReadChoice(j, "splashLoad", b.splashLoad,
                {{"fill", SplashLoad::Fill}, {"error", SplashLoad::Error}, {"timeout", SplashLoad::Timeout}});
-    ReadChoice(j, "rewardLoad", b.rewardLoad, {{"fill", RewardLoad::Fill}, {"error", RewardLoad::Error}});
+    ReadChoice(j, "rewardLoad", b.rewardLoad,
+               {{"fill", RewardLoad::Fill}, {"error", RewardLoad::Error}, {"never", RewardLoad::Never}});
     Read(j, "showFails", b.showFails);
     Read(j, "rewardVerified", b.rewardVerified);
+    Read(j, "verifyTimes", b.verifyTimes);
+    if (b.verifyTimes < 0 || b.verifyTimes > 5) {
+        log::Error("Advert settings: \"verifyTimes\" must be 0 to 5; the default stays");
+        b.verifyTimes = AdBehaviour{}.verifyTimes;
+    }
+    Read(j, "verifyDelaySeconds", b.verifyDelaySeconds);
     Read(j, "priceRecord", b.priceRecord);
     Read(j, "loadSeconds", b.loadSeconds);
     Read(j, "splashSeconds", b.splashSeconds);
@@ -197,6 +204,10 @@ void AdMediation::LoadRewardVideo(const RewardRequest& request, std::shared_ptr<
     }
     const int generation = ++generation_;
     held_ = HeldVideo{generation, request, false};
+    if (b.rewardLoad == AdBehaviour::RewardLoad::Never) {
+        if (debugLog_) log::Info("[advert sdk] the rewarded-video load of " + request.unitId + " will not be answered");
+        return;
+    }
     if (b.rewardLoad == AdBehaviour::RewardLoad::Error) {
         Answer(main, b.loadSeconds, deliver([](AdMediation&, RewardLoadListener& l) {
                    l.OnError(AdError::kNoFill, "no rewarded video to fill the slot");
@@ -254,11 +265,21 @@ void AdMediation::ShowRewardPanel(const std::shared_ptr<RewardShowListener>& lis
 
     AdvertPanel::Events events;
     events.shown = [send, info] { send([info](RewardShowListener& l) { l.OnAdShow(info); }); };
-    events.finished = [send, details] {
-        send([details](RewardShowListener& l) {
-            l.OnVideoComplete();
-            l.OnRewardVerify(details.rewardVerified);
-            l.OnRewardVerify(details.rewardVerified, details);
+    const MainThread main = MainThread::Current();
+    std::weak_ptr<int> life = life_;
+    events.finished = [send, details, main, life, b] {
+        send([](RewardShowListener& l) { l.OnVideoComplete(); });
+        auto verdict = [send, details, times = b.verifyTimes] {
+            send([details, times](RewardShowListener& l) {
+                for (int i = 0; i < times; ++i) {
+                    l.OnRewardVerify(details.rewardVerified);
+                    l.OnRewardVerify(details.rewardVerified, details);
+                }
+            });
+        };
+        if (b.verifyDelaySeconds <= 0.0f) verdict();
+        else main.After(b.verifyDelaySeconds, [life, verdict] {
+            if (!life.expired()) verdict();
         });
     };
     events.closed = [send](bool early) {

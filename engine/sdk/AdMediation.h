@@ -185,12 +185,15 @@ public:
 // How the stand-in's adverts turn out. Read from the "adverts" block of the platform settings.
 struct AdBehaviour {
     enum class SplashLoad { Fill, Error, Timeout };
-    enum class RewardLoad { Fill, Error };
+    enum class RewardLoad { Fill, Error, Never };   // Never: the load is never answered
 
     SplashLoad splashLoad = SplashLoad::Fill;   // Timeout: no answer within the load's time-out
     RewardLoad rewardLoad = RewardLoad::Fill;
     bool showFails = false;          // every show fails at once
     bool rewardVerified = true;      // the reward check's verdict
+    int verifyTimes = 1;             // how often the verdict is reported for one show (0 to 5)
+    float verifyDelaySeconds = 0.0f; // the verdict comes this long after the video's end, and may
+                                     // come after the close
     bool priceRecord = true;         // shows come with a detailed price record
     float loadSeconds = 0.5f;        // how long a load takes (real time, as all of these)
     float splashSeconds = 3.0f;      // how long the splash stays up

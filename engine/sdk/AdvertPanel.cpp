@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/services/Localisation.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
@@ -37,6 +38,12 @@ Text& Label(RectTransform& rt, const std::string& text, float size, Color color)
     return t;
 }
 
+// The stand-in's captions in the game's language, where its text tables have them.
+std::string Caption(const char* key, const char* english) {
+    Localisation& texts = Localisation::Instance();
+    return texts.Has(key) ? texts.Get(key) : english;
+}
+
 std::string Seconds(float s) { return std::to_string(int(std::ceil(std::max(0.0f, s)))); }
 
 }  // namespace
@@ -56,7 +63,8 @@ AdvertPanel& AdvertPanel::Open(Kind kind, const std::string& title, float second
 
     Label(Element("Title", root.transform(), {0.5f, 0.5f}, {0, 120}, {900, 160}), title, 96, Color(1.0f));
     Label(Element("Caption", root.transform(), {0.5f, 0.5f}, {0, -40}, {900, 80}),
-          kind == Kind::Splash ? "ADVERT" : "REWARDED VIDEO", 48, kAccent);
+          kind == Kind::Splash ? Caption("advert_splash", "ADVERT") : Caption("advert_rewarded", "REWARDED VIDEO"), 48,
+          kAccent);
 
     AdvertPanel& panel = root.AddComponent<AdvertPanel>();
     panel.kind_ = kind;
@@ -70,7 +78,7 @@ AdvertPanel& AdvertPanel::Open(Kind kind, const std::string& title, float second
     button.gameObject().AddComponent<Image>().color = Color(1.0f, 1.0f, 1.0f, 0.2f);
     Button& close = button.gameObject().AddComponent<Button>();
     panel.buttonLabel_ = &Label(Element("Label", button.transform(), {0.5f, 0.5f}, {0, 0}, {200, 120}),
-                                kind == Kind::Splash ? "SKIP" : "X", 48, Color(1.0f));
+                                kind == Kind::Splash ? Caption("advert_skip", "SKIP") : "X", 48, Color(1.0f));
     Ref<AdvertPanel> self(&panel);
     close.onClick.Add([self] {
         if (self) self->Close();

@@ -50,10 +50,8 @@ void PoolManager::Prune() {
     pruneAt_ = std::max<size_t>(256, entries_.size() * 2);
 }
 
-GameObject* PoolManager::TakeIdle(const std::string& templateName) {
-    auto k = kinds_.find(templateName);
-    if (k == kinds_.end()) return nullptr;
-    auto& idle = k->second.idle;
+GameObject* PoolManager::TakeIdle(Kind& kind) {
+    auto& idle = kind.idle;
     while (!idle.empty()) {
         GameObject* o = idle.back().Get();
         idle.pop_back();
@@ -67,43 +65,44 @@ GameObject* PoolManager::TakeIdle(const std::string& templateName) {
     return nullptr;
 }
 
-GameObject* PoolManager::Adopt(GameObject* made, const std::string& templateName) {
+GameObject* PoolManager::Adopt(GameObject* made, Kind& kind) {
     if (!made) return nullptr;
-    Kind& kind = kinds_[templateName];
     if (!kind.scaleKnown) {
         kind.scale = made->transform().LocalScale();
         kind.scaleKnown = true;
     }
     Entry& e = entries_[made];
-    e = Entry{Ref<GameObject>(made), templateName, 1, false};
+    e = Entry{Ref<GameObject>(made), &kind, 1, false};
     Prune();
     return made;
 }
 
 GameObject* PoolManager::Take(const std::string& templateName, Transform* parent) {
-    if (GameObject* o = TakeIdle(templateName)) {
+    Kind& kind = kinds_[templateName];
+    if (GameObject* o = TakeIdle(kind)) {
         Transform& t = o->transform();
         t.SetParent(parent, false);
         t.SetLocalPosition(glm::vec3(0.0f));
         t.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-        t.SetLocalScale(kinds_[templateName].scale);
+        t.SetLocalScale(kind.scale);
         o->SetActive(true);
         return o;
     }
-    return Adopt(Engine::Current().Instantiate(templateName, parent, false), templateName);
+    return Adopt(Engine::Current().Instantiate(templateName, parent, false), kind);
 }
 
 GameObject* PoolManager::Take(const std::string& templateName, const glm::vec3& position, const glm::quat& rotation,
                               Transform* parent) {
-    if (GameObject* o = TakeIdle(templateName)) {
+    Kind& kind = kinds_[templateName];
+    if (GameObject* o = TakeIdle(kind)) {
         Transform& t = o->transform();
         t.SetParent(parent, false);
-        t.SetLocalScale(kinds_[templateName].scale);
+        t.SetLocalScale(kind.scale);
         t.SetPositionAndRotation(position, rotation);
         o->SetActive(true);
         return o;
     }
-    return Adopt(Engine::Current().Instantiate(templateName, position, rotation, parent), templateName);
+    return Adopt(Engine::Current().Instantiate(templateName, position, rotation, parent), kind);
 }
 
 void PoolManager::Return(GameObject* object) {
@@ -115,13 +114,13 @@ void PoolManager::Return(GameObject* object) {
     }
     if (e->idle) return;
     e->idle = true;
-    const std::string templateName = e->templateName;
+    Kind* kind = e->kind;
     tween::KillTweensOf(*object);
     object->SetActive(false);
     // OnDisable may have destroyed it (or used the pool, which moves entries around).
     if (!object->IsAlive()) return;
     object->transform().SetParent(&transform(), false);
-    kinds_[templateName].idle.emplace_back(object);
+    kind->idle.emplace_back(object);
 }
 
 void PoolManager::Return(GameObject* object, float delaySeconds) {

@@ -50,20 +50,20 @@ public:
     int IdleCount(const std::string& templateName) const;
 
 private:
-    struct Entry {
-        Ref<GameObject> object;
-        std::string templateName;
-        unsigned generation = 0;   // grows at every take
-        bool idle = false;
-    };
     struct Kind {
         std::vector<Ref<GameObject>> idle;   // last returned at the back
         glm::vec3 scale{1.0f};
         bool scaleKnown = false;
     };
+    struct Entry {
+        Ref<GameObject> object;
+        Kind* kind = nullptr;      // in kinds_, whose elements stay put
+        unsigned generation = 0;   // grows at every take
+        bool idle = false;
+    };
 
-    GameObject* TakeIdle(const std::string& templateName);
-    GameObject* Adopt(GameObject* made, const std::string& templateName);
+    GameObject* TakeIdle(Kind& kind);
+    GameObject* Adopt(GameObject* made, Kind& kind);
     Entry* Find(GameObject* object);
     void Prune();
 

@@ -1,5 +1,6 @@
 #include "engine/services/Rounding.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -14,6 +15,11 @@ int ClampToInt(double v) {
     return int(v);
 }
 }  // namespace
+
+int SaturatingAdd(int a, long long b) {
+    b = std::clamp(b, 2LL * INT_MIN, 2LL * INT_MAX);   // so that the sum below cannot overflow
+    return int(std::clamp(static_cast<long long>(a) + b, static_cast<long long>(INT_MIN), static_cast<long long>(INT_MAX)));
+}
 
 int RoundToEven(double value) {
     if (std::isnan(value)) return 0;

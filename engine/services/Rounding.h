@@ -11,6 +11,8 @@ int RoundToEven(double value);
 int TruncateToInt(double value);
 // Nearest integer, a half going away from zero (2.5 -> 3, -2.5 -> -3).
 double RoundAwayFromZero(double value);
+// a + b, held at the ends of the int range instead of overflowing.
+int SaturatingAdd(int a, long long b);
 // A number written with no decimals, halves away from zero; never "-0".
 std::string FormatF0(double value);
 

@@ -1,5 +1,6 @@
 #include "engine/services/Settings.h"
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -11,15 +12,25 @@ namespace vk {
 namespace fs = std::filesystem;
 
 namespace {
-// A float, or an integer within the int range.
-bool FitsSetting(const nlohmann::json& v) {
-    if (v.is_number_float()) return true;
-    if (v.is_number_unsigned()) return v.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<int>::max());
+// What is wrong with a stored value, or nothing when it is a float in the float range or an
+// integer in the int range.
+std::string ProblemOf(const nlohmann::json& v) {
+    if (v.is_number_float()) {
+        const double d = v.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max()))
+            return "is beyond the range of a float";
+        return {};
+    }
+    if (v.is_number_unsigned())
+        return v.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<int>::max()) ? std::string()
+                                                                                         : "is beyond the range of an integer";
     if (v.is_number_integer()) {
         std::int64_t i = v.get<std::int64_t>();
-        return i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max();
+        return i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max()
+                   ? std::string()
+                   : "is beyond the range of an integer";
     }
-    return false;
+    return std::string("is not a number (") + v.type_name() + ")";
 }
 }  // namespace
 
@@ -41,16 +52,18 @@ void Settings::Open(const fs::path& dir) {
     file_ = dir / kFileName;
 
     auto result = stored::Load(file_, [](const nlohmann::json& j) -> std::string {
-        if (!j.is_object()) return "does not hold an object of settings";
-        for (auto& [key, value] : j.items())
-            if (!FitsSetting(value))
-                return "holds a value that is not a number of a setting under \"" + key + "\"";
-        return {};
+        return j.is_object() ? std::string() : std::string("does not hold an object of settings");
     }, "settings");
 
     switch (result.status) {
         case stored::LoadStatus::Loaded:
             for (auto& [key, value] : result.value.items()) {
+                // One bad value costs that setting alone; the next write leaves it out.
+                if (std::string problem = ProblemOf(value); !problem.empty()) {
+                    log::Error("Setting \"" + key + "\" in " + file_.string() + " " + problem +
+                               ": it starts from its default");
+                    continue;
+                }
                 Value v;
                 if (value.is_number_float()) {
                     v.isFloat = true;
@@ -105,6 +118,11 @@ void Settings::SetInt(const std::string& key, int value) {
 }
 
 void Settings::SetFloat(const std::string& key, float value) {
+    if (!std::isfinite(value)) {
+        log::Error("Setting \"" + key + "\" refused " + std::to_string(value) + ": not a finite number; it keeps " +
+                   (HasKey(key) ? "its value" : "no value"));
+        return;
+    }
     auto [it, added] = values_.try_emplace(key);
     if (added || !it->second.isFloat || !(it->second.f == value)) {
         it->second = Value{true, 0, value};

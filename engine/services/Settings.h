@@ -4,8 +4,9 @@
 //
 // Changes are written at the end of every frame in which something changed (SettingsSystem) and
 // at quit, so a crash loses at most one frame's changes; every write is atomic. A missing file
-// means an empty store. A corrupt or unreadable file is logged and renamed aside, and the game
-// starts from an empty store.
+// means an empty store. A file that does not parse, or holds no object, is logged and renamed
+// aside, and the game starts from an empty store; a single value of the wrong kind or beyond the
+// range of its type is logged by its key and that setting alone starts from its default.
 //
 // Until Open is called the store lives in memory only.
 #include <filesystem>
@@ -35,6 +36,7 @@ public:
     int GetInt(const std::string& key, int fallback = 0) const;
     float GetFloat(const std::string& key, float fallback = 0.0f) const;
     void SetInt(const std::string& key, int value);
+    // An infinite or NaN value is refused (logged); the setting keeps what it held.
     void SetFloat(const std::string& key, float value);
     void DeleteKey(const std::string& key);
 

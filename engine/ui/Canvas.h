@@ -1,8 +1,10 @@
 #pragma once
 // A screen-space canvas: the root of an interface tree. Its rectangle covers the screen in
 // interface units, scaled from a reference resolution so that the layout keeps its proportions
-// on every screen: match 0 scales by the width, 1 by the height, between them by a blend of the
-// two (in log space). Canvases draw in order of sortOrder (ties in the order they were enabled);
+// on every screen. MatchWidthOrHeight: match 0 scales by the width, 1 by the height, between them
+// by a blend of the two (in log space). Expand: by the smaller of the two, so the whole reference
+// rectangle is always on screen and the canvas grows along the screen's longer side (a portrait
+// layout keeps its height in a landscape window, its width in a taller one). Canvases draw in order of sortOrder (ties in the order they were enabled);
 // within one, parents draw before children and siblings in sibling order, so later is on top.
 // A canvas below another canvas is an ordinary element of the outer one.
 #include <vector>
@@ -16,7 +18,10 @@ namespace vk {
 
 class Canvas : public Component {
 public:
+    enum class ScaleMode { MatchWidthOrHeight, Expand };
+
     glm::vec2 referenceResolution{1080.0f, 1920.0f};
+    ScaleMode scaleMode = ScaleMode::MatchWidthOrHeight;
     float matchWidthOrHeight = 0.0f;
     int sortOrder = 0;
 

@@ -2,8 +2,11 @@
 // A TrueType font read with stb_truetype, and its glyph atlas: glyphs are drawn into one texture
 // at the pixel sizes the interface asks for, the first time each is needed.
 //
-// The game's font is a CJK font without Latin letters; printable ASCII falls back to the font's
-// full-width forms, set at their own width (digits all at the same width, so counters keep still).
+// A font may be a chain of font files: each character is drawn from the first file that has it,
+// on one baseline, with line metrics that hold every file's glyphs (one line height). The game's
+// font is a Latin sans (letters, digits of one width, punctuation) in front of a CJK font. A CJK
+// font alone has no Latin letters: printable ASCII then falls back to its full-width forms, set at
+// their own width (digits all at the same width, so counters keep still).
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -19,10 +22,13 @@ namespace vk::ui {
 
 class Font {
 public:
-    // The game's font (VARKOTH_FONT_FILE), read once; null, with one logged error, when unreadable.
+    // The game's font (VARKOTH_LATIN_FONT_FILE in front of VARKOTH_FONT_FILE), read once; a file
+    // that cannot be read is logged and left out; null when neither can.
     static std::shared_ptr<Font> Default();
     // Null (logged) when the file cannot be read or is not a font.
     static std::shared_ptr<Font> Load(const std::string& path);
+    // The files in order of preference; unreadable ones are logged and left out, null when none is left.
+    static std::shared_ptr<Font> LoadChain(const std::vector<std::string>& paths);
     ~Font();
 
     // Metrics for an em size in any unit (interface units or pixels). Descent is below zero.
@@ -50,9 +56,10 @@ public:
 private:
     Font() = default;
     struct Resolved {
-        int index = 0;        // glyph in the font
-        float advance = 0.0f; // font units
-        float shift = 0.0f;   // font units added to the pen before drawing
+        int face = 0;         // file of the chain
+        int index = 0;        // glyph in that file
+        float advance = 0.0f; // em
+        float shift = 0.0f;   // em added to the pen before drawing
     };
     const Resolved& Resolve(char32_t c);
     bool Place(int w, int h, int& x, int& y);

@@ -7,7 +7,15 @@
 
 namespace vk {
 
+namespace {
+int g_active = 0;   // groups between OnEnable and OnDisable
+}  // namespace
+
 void LayoutGroup::Rebuild() { Arrange(ui::ElementRect(gameObject())); }
+
+bool LayoutGroup::AnyActive() { return g_active > 0; }
+void LayoutGroup::OnEnable() { ++g_active; }
+void LayoutGroup::OnDisable() { --g_active; }
 
 std::vector<RectTransform*> LayoutGroup::Children() const {
     std::vector<RectTransform*> out;

@@ -3,7 +3,8 @@
 // inside the padding and with spacing between them, the whole block aligned by childAlignment.
 // Children keep their own sizes in rows and columns (the grid gives each its cell size); the
 // group moves their anchors to its upper-left corner. Every active group is laid out again each
-// frame before the interface is hit-tested and drawn; Rebuild does it at once.
+// frame before the interface is hit-tested and drawn (no walk at all while none is active);
+// Rebuild does it at once.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -23,6 +24,11 @@ public:
     void Rebuild();
     // Places the children in the group's rectangle `rect` (its own space).
     virtual void Arrange(const Rect& rect) = 0;
+
+    // Whether any group is active and enabled anywhere.
+    static bool AnyActive();
+    void OnEnable() override;
+    void OnDisable() override;
 
 protected:
     // Active children with a RectTransform, in sibling order.

@@ -34,6 +34,7 @@ void UiSystem::BeginFrame() {
 }
 
 void UiSystem::LayoutAll() {
+    if (!LayoutGroup::AnyActive()) return;
     for (Canvas* canvas : Canvas::Roots())
         ui::WalkCanvas(*canvas, [](const ui::ElementVisit& v) {
             for (auto* g : v.object->GetComponents<LayoutGroup>())

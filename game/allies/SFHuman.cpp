@@ -48,7 +48,7 @@ vk::Routine SFHuman_Rocket::BulletExplode(vk::Ref<vk::GameObject> bullet) {
     Play(AudioIndex::Explode, at);
     ShowExplosion(*bullet, ModelName::PBulletFX_Explosion);
     co_await vk::WaitForSeconds(kExplosionSeconds);
-    if (bullet) ReturnBullet(*bullet, ModelName::PBulletFX_Explosion);
+    if (bullet) ReturnBullet(*bullet);
 }
 
 // --- sniper ------------------------------------------------------------------------------------

@@ -70,7 +70,7 @@ vk::Routine SFTank_MainTank::BulletExplode(vk::Ref<vk::GameObject> bullet) {
     DamageInRadius(bullet->transform().Position());
     ShowExplosion(*bullet, ModelName::PBulletFX_Explosion);
     co_await vk::WaitForSeconds(kExplosionHold);
-    if (bullet) ReturnBullet(*bullet, ModelName::PBulletFX_Explosion);
+    if (bullet) ReturnBullet(*bullet);
 }
 
 // --- rocket tank -------------------------------------------------------------------------------
@@ -112,7 +112,7 @@ vk::Routine SFTank_Rocket::BulletExplode(vk::Ref<vk::GameObject> bullet) {
     TransformUtils::SetChildActive(*bullet, ModelName::PBulletFX_Flame, false);
     ShowExplosion(*bullet, ModelName::PBulletFX_Explosion);
     co_await vk::WaitForSeconds(kExplosionSeconds);
-    if (bullet) ReturnBullet(*bullet, ModelName::PBulletFX_Explosion);
+    if (bullet) ReturnBullet(*bullet);
 }
 
 }  // namespace game

@@ -34,6 +34,9 @@ namespace {
 constexpr const char* kHitTransform = "HitTransform";
 constexpr vk::RigidbodyConstraints kMoveConstraints =
     vk::RigidbodyConstraints::FreezePositionY | vk::RigidbodyConstraints::FreezeRotation;
+// Every effect an allied bullet can show; all of them start switched off.
+constexpr const char* kBulletEffects[] = {ModelName::PBulletFX_Hit, ModelName::PBulletFX_Explosion,
+                                          ModelName::PBulletFX_UltraExplosion, ModelName::PBulletFX_Flame};
 
 // A saved support multiplier: a whole number, 0 (nothing bought) counting as 1.
 int SupportMultiplier(const char* key) {
@@ -52,6 +55,8 @@ void LookTowards(vk::Transform& t, const glm::vec3& point) {
 
 void SupportingForceBase::Awake() {
     InitComponent();
+    // Bound at creation, so that a unit killed before its first frame is still counted out.
+    BindDeathReport();
     hitTransform_ = transform().Find(kHitTransform);
     if (!hitTransform_) vk::log::Error(DebugName() + ": no child \"HitTransform\"; enemies cannot aim at this unit");
     if (SFDataLoaded) return;
@@ -77,10 +82,15 @@ void SupportingForceBase::Spawn() {
     }
 }
 
-void SupportingForceBase::Start() {
-    SetState();
+void SupportingForceBase::BindDeathReport() {
     if (SupportingForceManager* manager = SupportingForceManager::Instance())
         OnThisSFDead = {manager, &SupportingForceManager::OnSFDead};
+}
+
+void SupportingForceBase::Start() {
+    if (!OnThisSFDead) BindDeathReport();   // made before the manager
+    // A unit killed before its first frame is already sinking: its next life sets it going.
+    if (!dead_) SetState();
     Subscribe();
 }
 
@@ -94,7 +104,7 @@ void SupportingForceBase::Subscribe() {
 }
 
 void SupportingForceBase::Update() {
-    if (GameProcessManager::DeveloperKeys && vk::Input::GetKeyDown(vk::Key::Space)) Die();
+    if (GameProcessManager::DeveloperKeyDown(vk::Key::Space)) Die();
 }
 
 void SupportingForceBase::OnDestroy() {
@@ -355,9 +365,13 @@ void SupportingForceBase::ShowExplosion(vk::GameObject& bullet, const char* effe
     TransformUtils::SetChildActive(bullet, effectChild, true);
 }
 
-void SupportingForceBase::ReturnBullet(vk::GameObject& bullet, const char* effectChild) {
+void SupportingForceBase::ResetBulletLook(vk::GameObject& bullet) {
     TransformUtils::SetChildActive(bullet, ModelName::PBulletSelf, true);
-    if (effectChild) TransformUtils::SetChildActive(bullet, effectChild, false);
+    for (const char* effect : kBulletEffects) TransformUtils::SetChildActive(bullet, effect, false);
+}
+
+void SupportingForceBase::ReturnBullet(vk::GameObject& bullet) {
+    ResetBulletLook(bullet);
     std::erase_if(BulletsInActive, [&](const vk::Ref<vk::GameObject>& b) { return !b || b.Get() == &bullet; });
     if (vk::PoolManager* pool = vk::PoolManager::Existing()) pool->Return(&bullet);
 }
@@ -367,7 +381,7 @@ vk::Routine SupportingForceBase::BulletExplode(vk::Ref<vk::GameObject> bullet) {
     DamageInRadius(bullet->transform().Position());
     ShowExplosion(*bullet, ModelName::PBulletFX_Hit);
     co_await vk::WaitForSeconds(kExplosionSeconds);
-    if (bullet) ReturnBullet(*bullet, ModelName::PBulletFX_Hit);
+    if (bullet) ReturnBullet(*bullet);
 }
 
 glm::vec3 SupportingForceBase::Parabola(const glm::vec3& start, const glm::vec3& end, float height, float t) {
@@ -416,7 +430,7 @@ void SupportingForceBase::RecallBullets() {
     vk::PoolManager* pool = vk::PoolManager::Existing();
     for (const vk::Ref<vk::GameObject>& b : out) {
         if (!b) continue;
-        TransformUtils::SetChildActive(*b, ModelName::PBulletSelf, true);
+        ResetBulletLook(*b);
         if (pool) pool->Return(b.Get());
     }
 }

@@ -76,7 +76,7 @@ public:
     std::shared_ptr<EnemyState> target;    // a registry entry; empty at first
     // Bullets of this unit in flight or in their explosion.
     std::vector<vk::Ref<vk::GameObject>> BulletsInActive;
-    // Set on the first frame to the manager's death report.
+    // Set at creation to the manager's death report.
     Callback<SupportingForceType> OnThisSFDead;
 
     // Damage from enemy bullets and blasts. At 0 health the unit dies.
@@ -133,14 +133,17 @@ protected:
     // The shared death: untagged, reported, out of the aim points, every routine stopped and
     // the bullets recalled, then the sinking.
     void DeadFallDown();
+    void BindDeathReport();
     bool HasLiveTarget() const;
     // The current muzzle, or the unit itself without muzzles.
     vk::Transform& CurrentMuzzle();
     void AdvanceMuzzle();
     // A bullet from the pool under "Area Bullets", joined to BulletsInActive; nullptr when none.
     vk::GameObject* TakeBullet();
-    // Shows "BulletSelf", hides the named effect, and returns the bullet to the pool.
-    void ReturnBullet(vk::GameObject& bullet, const char* effectChild);
+    // Resets the bullet to its authored look ("BulletSelf" shown, every effect hidden) and
+    // returns it to the pool.
+    void ReturnBullet(vk::GameObject& bullet);
+    static void ResetBulletLook(vk::GameObject& bullet);
     // Hides "BulletSelf", shows the named effect; the shared first half of every explosion.
     static void ShowExplosion(vk::GameObject& bullet, const char* effectChild);
     // The straight flight of a bullet already placed: a step every frame until it hits something

@@ -1,5 +1,6 @@
 #include "game/audio/AudioUnit.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -65,8 +66,9 @@ void AudioUnit::SetIsPlaying(bool value) {
     if (value) {
         if (!audioData) return;
         playingTimer = 0.0f;
-        fadeVolumeMultiplier = 1.0f;
-        source.SetVolume(volume * dataVolume);
+        // A fade-in rises from silence.
+        fadeVolumeMultiplier = audioData->fade.x > 0.0f ? 0.0f : 1.0f;
+        ApplyVolume();
         curDelay = audioData->Delay();
         source.SetEnabled(true);
         source.PlayDelayed(curDelay);
@@ -92,9 +94,10 @@ void AudioUnit::Update() {
     if (source.IsPlaying()) {
         playingTimer += dt;
         if (vk::Transform* t = target.Get()) transform().SetPosition(t->Position());
-        // The fade-in counts from the play call, so a start delay eats into it.
-        if (fade.x > 0.0f && playingTimer < fade.x) {
-            fadeVolumeMultiplier = playingTimer / fade.x;
+        // The fade-in counts from the play call, so a start delay eats into it; it ends at the
+        // unit's full volume. A fade-out takes over from it.
+        if (fade.x > 0.0f && !isFadingOut && fadeVolumeMultiplier < 1.0f) {
+            fadeVolumeMultiplier = std::min(playingTimer / fade.x, 1.0f);
             ApplyVolume();
         }
     }
@@ -119,8 +122,11 @@ void AudioUnit::Update() {
 }
 
 void AudioUnit::Finish() {
+    // Everything of this playing goes: the unit is handed out again as new.
     started = false;
     curDelay = 0.0f;
+    playingTimer = 0.0f;
+    fadingOutTimer = 0.0f;
     isFadingOut = false;
     dataPitch = 1.0f;
     target = nullptr;

@@ -1,6 +1,7 @@
 #include "game/audio/GameAudioManager.h"
 
 #include "engine/core/Engine.h"
+#include "game/audio/AudioUnit.h"
 #include "game/core/EventChannels.h"
 #include "game/core/PrefsStorage.h"
 
@@ -35,7 +36,10 @@ void GameAudioManager::PlayAudio(AudioIndex index, const glm::vec3& pos) {
 }
 
 void GameAudioManager::PlayAudio(AudioIndex index) {
-    if (const AudioData* data = Playable(index)) data->Play();
+    // A sound asked for without a position is not placed in the world: it is heard the same
+    // wherever the camera is, also when its description is positional for other callers.
+    if (const AudioData* data = Playable(index))
+        if (AudioUnit* unit = data->Play()) unit->GetAudioSource().SetSpatialBlend(0.0f);
 }
 
 }  // namespace game

@@ -50,6 +50,7 @@ public:
     // Plays the sound of `index` with volume 1. Nothing plays with sound switched off, before
     // the first run start of the scene, or for a sound without clips.
     void PlayAudio(AudioIndex index, const glm::vec3& pos);
+    // The same without a place in the world: heard alike wherever the camera is.
     void PlayAudio(AudioIndex index);
 
     void Awake() override;

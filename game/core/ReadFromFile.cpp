@@ -1,5 +1,6 @@
 #include "game/core/ReadFromFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <functional>
 #include <string_view>
@@ -120,6 +121,18 @@ void ReadFromFile::CsvReader::ReadCSVFromResource(const std::string& fileName, s
         col1.push_back(first);
         col2.push_back(second);
     });
+}
+
+void ReadFromFile::ClampColumn(std::vector<int>& values, const std::string& fileName, const std::string& column,
+                               int lo, int hi) {
+    for (size_t i = 0; i < values.size(); ++i) {
+        const int v = values[i];
+        if (v >= lo && v <= hi) continue;
+        values[i] = std::clamp(v, lo, hi);
+        vk::log::Error("Table \"" + fileName + "\" " + column + " #" + std::to_string(i) + ": " + std::to_string(v) +
+                       " is outside " + std::to_string(lo) + " to " + std::to_string(hi) + "; " +
+                       std::to_string(values[i]) + " is used");
+    }
 }
 
 }  // namespace game

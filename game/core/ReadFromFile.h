@@ -50,6 +50,12 @@ struct ReadFromFile {
         static void ReadCSVFromResource(const std::string& fileName, std::vector<int>& col1,
                                         std::vector<int>& col2);
     };
+
+    // Brings every value read from a column of fileName into lo..hi; each one outside is logged
+    // with the file, the column's name and its place in the list (from 0), so that a slip in a
+    // table cannot stall a run.
+    static void ClampColumn(std::vector<int>& values, const std::string& fileName, const std::string& column,
+                            int lo, int hi);
 };
 
 }  // namespace game

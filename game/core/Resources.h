@@ -9,7 +9,8 @@ namespace game::resources {
 
 // <content folder>/<name><extension>
 std::string Path(std::string_view name, std::string_view extension);
-// The whole file as it is stored, or none when it cannot be read.
+// The whole file as it is stored, or none when it cannot be read (a folder or other non-file in
+// its place is logged as such).
 std::optional<std::string> ReadText(const std::string& path);
 
 }  // namespace game::resources

@@ -1,8 +1,10 @@
 #include "game/core/StatRecords.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 
@@ -36,6 +38,30 @@ constexpr EnumNames<BulletDamageFrequency, 2> kDamageFrequencyNames{{
     {BulletDamageFrequency::Continuous, "Continuous"},
 }};
 
+// The sane span of a stat: a value outside it is a slip in the record, and the game would stall or
+// misbehave on it (two billion shots a volley, say).
+template <class T>
+struct Range {
+    T lo;
+    T hi;
+};
+constexpr Range<int> kHealth{0, 1000000};
+constexpr Range<int> kDamage{0, 1000000};
+constexpr Range<int> kCount{0, 100};          // shots a volley, shots at once, penetration
+constexpr Range<int> kExp{0, 10000};
+constexpr Range<float> kSeconds{0.0f, 600.0f};
+constexpr Range<float> kDistance{0.0f, 1000.0f};
+constexpr Range<float> kSpeed{0.0f, 10000.0f};   // units or degrees a second
+constexpr Range<float> kFraction{0.0f, 1.0f};
+constexpr Range<float> kAngle{-90.0f, 90.0f};
+
+std::string Text(int v) { return std::to_string(v); }
+std::string Text(float v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
+
 // Reads the fields of one record from a JSON object, collecting every problem.
 class Reader {
 public:
@@ -59,6 +85,25 @@ public:
             if (v->is_number()) out = v->get<float>();
             else Fail(std::string(name) + " is not a number");
         }
+    }
+    // A number that must also lie within lo..hi: one outside is logged and brought inside.
+    template <class T>
+    void Field(const char* name, T& out, Range<T> range) {
+        Field(name, out);
+        if (out >= range.lo && out <= range.hi) return;
+        const T used = std::clamp(out, range.lo, range.hi);
+        vk::log::Error("Stat record " + std::string(source_) + ": " + name + " " + Text(out) + " is outside " +
+                       Text(range.lo) + " to " + Text(range.hi) + "; " + Text(used) + " is used");
+        out = used;
+    }
+    void Field(const char* name, glm::vec2& out, Range<float> range) {
+        Field(name, out);
+        const glm::vec2 used = glm::clamp(out, range.lo, range.hi);
+        if (used == out) return;
+        vk::log::Error("Stat record " + std::string(source_) + ": " + name + " [" + Text(out.x) + ", " + Text(out.y) +
+                       "] is outside " + Text(range.lo) + " to " + Text(range.hi) + "; [" + Text(used.x) + ", " +
+                       Text(used.y) + "] is used");
+        out = used;
     }
     void Field(const char* name, bool& out) {
         if (const json* v = Get(name)) {
@@ -120,26 +165,26 @@ private:
 };
 
 void ReadFields(Reader& r, MechaDataBase& d) {
-    r.Field("MechaInitialHitPoint", d.MechaInitialHitPoint);
-    r.Field("MechaInitialWalkSpeed", d.MechaInitialWalkSpeed);
-    r.Field("MechaInitialRotateSpeed", d.MechaInitialRotateSpeed);
+    r.Field("MechaInitialHitPoint", d.MechaInitialHitPoint, kHealth);
+    r.Field("MechaInitialWalkSpeed", d.MechaInitialWalkSpeed, kSpeed);
+    r.Field("MechaInitialRotateSpeed", d.MechaInitialRotateSpeed, kSpeed);
 }
 
 void ReadFields(Reader& r, WeaponDataBase& d) {
-    r.Field("InitialAttackRadius", d.InitialAttackRadius);
-    r.Field("InitialFireInterval", d.InitialFireInterval);
-    r.Field("InitialNumberPerFire", d.InitialNumberPerFire);
-    r.Field("InitialIntervalPerFire", d.InitialIntervalPerFire);
-    r.Field("InitialSimultaneousFireNum", d.InitialSimultaneousFireNum);
-    r.Field("InitialBulletSpeed", d.InitialBulletSpeed);
-    r.Field("InitialBulletFlightTime", d.InitialBulletFlightTime);
-    r.Field("InitialDamage", d.InitialDamage);
-    r.Field("InitialDamageRadius", d.InitialDamageRadius);
-    r.Field("InitialPenetration", d.InitialPenetration);
-    r.Field("InitialAccuracy", d.InitialAccuracy);
+    r.Field("InitialAttackRadius", d.InitialAttackRadius, kDistance);
+    r.Field("InitialFireInterval", d.InitialFireInterval, kSeconds);
+    r.Field("InitialNumberPerFire", d.InitialNumberPerFire, kCount);
+    r.Field("InitialIntervalPerFire", d.InitialIntervalPerFire, kSeconds);
+    r.Field("InitialSimultaneousFireNum", d.InitialSimultaneousFireNum, kCount);
+    r.Field("InitialBulletSpeed", d.InitialBulletSpeed, kSpeed);
+    r.Field("InitialBulletFlightTime", d.InitialBulletFlightTime, kSeconds);
+    r.Field("InitialDamage", d.InitialDamage, kDamage);
+    r.Field("InitialDamageRadius", d.InitialDamageRadius, kDistance);
+    r.Field("InitialPenetration", d.InitialPenetration, kCount);
+    r.Field("InitialAccuracy", d.InitialAccuracy, kFraction);
     r.Field("IsStrafing", d.IsStrafing);
-    r.Field("InitialWeaponSupportRotateSpeed", d.InitialWeaponSupportRotateSpeed);
-    r.Field("InitialWeaponGunAngleMinMax", d.InitialWeaponGunAngleMinMax);
+    r.Field("InitialWeaponSupportRotateSpeed", d.InitialWeaponSupportRotateSpeed, kSpeed);
+    r.Field("InitialWeaponGunAngleMinMax", d.InitialWeaponGunAngleMinMax, kAngle);
     r.Field("ChooseTargetType", d.ChooseTargetType, kChooseTargetNames);
     r.Field("BulletFlightPathType", d.BulletFlightPathType, kFlightPathNames);
     r.Field("BulletDamageRadiusType", d.BulletDamageRadiusType, kDamageRadiusNames);
@@ -147,34 +192,34 @@ void ReadFields(Reader& r, WeaponDataBase& d) {
 }
 
 void ReadFields(Reader& r, EnemyDataBase& d) {
-    r.Field("HitPoint", d.HitPoint);
-    r.Field("AttackInterval", d.AttackInterval);
-    r.Field("AttackNumPerFire", d.AttackNumPerFire);
-    r.Field("IntervalPerFire", d.IntervalPerFire);
-    r.Field("Damage", d.Damage);
-    r.Field("DamageRadius", d.DamageRadius);
-    r.Field("Accuracy", d.Accuracy);
-    r.Field("AttackRadius", d.AttackRadius);
-    r.Field("AttackPos", d.AttackPos);
+    r.Field("HitPoint", d.HitPoint, kHealth);
+    r.Field("AttackInterval", d.AttackInterval, kSeconds);
+    r.Field("AttackNumPerFire", d.AttackNumPerFire, kCount);
+    r.Field("IntervalPerFire", d.IntervalPerFire, kSeconds);
+    r.Field("Damage", d.Damage, kDamage);
+    r.Field("DamageRadius", d.DamageRadius, kDistance);
+    r.Field("Accuracy", d.Accuracy, kFraction);
+    r.Field("AttackRadius", d.AttackRadius, kDistance);
+    r.Field("AttackPos", d.AttackPos, kDistance);
     r.Field("IsFireWhileMove", d.IsFireWhileMove);
-    r.Field("MoveSpeed", d.MoveSpeed);
-    r.Field("WeaponSupportRotateSpeed", d.WeaponSupportRotateSpeed);
-    r.Field("BulletSpeed", d.BulletSpeed);
-    r.Field("BulletFlightTime", d.BulletFlightTime);
-    r.Field("ExpCarry", d.ExpCarry);
+    r.Field("MoveSpeed", d.MoveSpeed, kSpeed);
+    r.Field("WeaponSupportRotateSpeed", d.WeaponSupportRotateSpeed, kSpeed);
+    r.Field("BulletSpeed", d.BulletSpeed, kSpeed);
+    r.Field("BulletFlightTime", d.BulletFlightTime, kSeconds);
+    r.Field("ExpCarry", d.ExpCarry, kExp);
 }
 
 void ReadFields(Reader& r, SupportingForceDataBase& d) {
-    r.Field("MaxHealth", d.MaxHealth);
-    r.Field("MoveSpeed", d.MoveSpeed);
-    r.Field("AttackInterval", d.AttackInterval);
-    r.Field("BulletNumPerAttack", d.BulletNumPerAttack);
-    r.Field("IntervalPerBullet", d.IntervalPerBullet);
-    r.Field("AttackRadius", d.AttackRadius);
-    r.Field("BulletSpeed", d.BulletSpeed);
-    r.Field("Damage", d.Damage);
-    r.Field("DamageRadius", d.DamageRadius);
-    r.Field("Accuracy", d.Accuracy);
+    r.Field("MaxHealth", d.MaxHealth, kHealth);
+    r.Field("MoveSpeed", d.MoveSpeed, kSpeed);
+    r.Field("AttackInterval", d.AttackInterval, kSeconds);
+    r.Field("BulletNumPerAttack", d.BulletNumPerAttack, kCount);
+    r.Field("IntervalPerBullet", d.IntervalPerBullet, kSeconds);
+    r.Field("AttackRadius", d.AttackRadius, kDistance);
+    r.Field("BulletSpeed", d.BulletSpeed, kSpeed);
+    r.Field("Damage", d.Damage, kDamage);
+    r.Field("DamageRadius", d.DamageRadius, kDistance);
+    r.Field("Accuracy", d.Accuracy, kFraction);
 }
 
 template <class Record>

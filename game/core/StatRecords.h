@@ -6,7 +6,9 @@
 //
 // A record file holds exactly the fields below, by these names; enums are written by their names
 // ("ChooseNearestOneInRadius") and 2D vectors as [x, y]. A missing file, a missing or unknown
-// field or a value of the wrong type is a logged error and Load gives none.
+// field or a value of the wrong type is a logged error and Load gives none. A number outside the
+// sane span of its stat (no negative health, at most 100 shots a volley, accuracy 0 to 1) is
+// logged with the file and the key and brought inside it; the record still loads.
 #include <optional>
 #include <string_view>
 

@@ -100,4 +100,27 @@ std::string TextUtils::Color(const std::string& text, const glm::vec4& color) {
     return "<color=#" + std::string(hex) + ">" + text + "</color>";
 }
 
+std::string TextUtils::Escaped(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+            case '\r': out += "\\r"; break;
+            case '\n': out += "\\n"; break;
+            case '\t': out += "\\t"; break;
+            case '\\': out += "\\\\"; break;
+            default:
+                if (c < 0x20 || c == 0x7f) {
+                    char hex[5];
+                    std::snprintf(hex, sizeof hex, "\\x%02x", unsigned(c));
+                    out += hex;
+                } else {
+                    out += ch;
+                }
+        }
+    }
+    return out;
+}
+
 }  // namespace game

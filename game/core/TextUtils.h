@@ -2,6 +2,7 @@
 // Text helpers: localised texts, digit grouping, times, short number forms and colour tags.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include <glm/glm.hpp>
 
@@ -20,6 +21,9 @@ struct TextUtils {
     static std::string Parse(std::int64_t num);
     // "<color=#RRGGBB>text</color>" with the colour's red, green and blue (0..1, alpha ignored).
     static std::string Color(const std::string& text, const glm::vec4& color);
+    // The text with its control characters written out ("\r", "\n", "\t", "\x1b") and its
+    // backslashes doubled, for log lines that quote content: a stray carriage return shows.
+    static std::string Escaped(std::string_view text);
 };
 
 }  // namespace game

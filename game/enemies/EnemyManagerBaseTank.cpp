@@ -11,6 +11,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/services/Random.h"
+#include "engine/services/Rounding.h"
 #include "game/core/Constants.h"
 #include "game/core/GeometryUtils.h"
 #include "game/core/ModelGamePlay.h"
@@ -314,7 +315,7 @@ void EnemyManagerBaseTank::DeadAndDropExp() {
     const glm::vec3 at = Body ? Body->Position() : transform().Position();
     if (ExperienceManager* exp = ExperienceManager::Instance()) exp->ExpDrop(Exp, at);
     else vk::log::Warning(DebugName() + ": no experience manager, no orb dropped");
-    ModelGamePlay::CoinNum.SetValue(ModelGamePlay::CoinNum.Value() + 1);
+    ModelGamePlay::CoinNum.SetValue(vk::SaturatingAdd(ModelGamePlay::CoinNum.Value(), 1));
 }
 
 vk::Routine EnemyManagerBaseTank::Recycle() {

@@ -17,6 +17,17 @@ namespace game {
 namespace {
 SceneInstance<EnemySpawnManager> g_instance;
 constexpr float kSpawnHalfDepth = 45.0f;   // waves land within this z distance of the mecha
+// Sane bounds of the spawn table's values: a bigger wave would stall the game as it lands.
+constexpr int kMaxWaveSize = 1000;
+constexpr int kMaxTankRatio = 1000000;
+
+// A z within kSpawnHalfDepth of the mecha's and inside the spawn area, so that an enemy never
+// enters the fight beyond the walls; near an end of the field the band is cut at the area's edge.
+float SpawnZ(vk::Random& random, float mechaZ, const vk::Bounds& area) {
+    const float lo = std::clamp(mechaZ - kSpawnHalfDepth, area.min.z, area.max.z);
+    const float hi = std::clamp(mechaZ + kSpawnHalfDepth, area.min.z, area.max.z);
+    return random.Range(lo, hi);
+}
 }  // namespace
 
 EnemySpawnManager* EnemySpawnManager::Instance() { return g_instance.Get(); }
@@ -66,6 +77,8 @@ void EnemySpawnManager::InitSpawnData() {
     const size_t rows = std::min(spawnEnemyNum_.size(), spawnEnemyRatio_.size());
     spawnEnemyNum_.resize(rows);
     spawnEnemyRatio_.resize(rows);
+    ReadFromFile::ClampColumn(spawnEnemyNum_, ReadFromFile::FileName::EnemySpawnData, "EnemyNum", 0, kMaxWaveSize);
+    ReadFromFile::ClampColumn(spawnEnemyRatio_, ReadFromFile::FileName::EnemySpawnData, "TankRatio", 0, kMaxTankRatio);
     vk::log::Info("spawnEnemyNum count:" + std::to_string(spawnEnemyNum_.size()) +
                   ", spawnEnemyRatio count:" + std::to_string(spawnEnemyRatio_.size()));
 }
@@ -105,7 +118,7 @@ void EnemySpawnManager::SpawnEnemyWhithCount() {
         const vk::Bounds bounds = area->WorldBounds();
         const float x = random.Range(bounds.min.x, bounds.max.x);
         const float zc = ModelGamePlay::PlayerCenterPos().z;
-        const float z = random.Range(zc - kSpawnHalfDepth, zc + kSpawnHalfDepth);
+        const float z = SpawnZ(random, zc, bounds);
         const glm::vec3 pos(x, 0.0f, z);
         ++spawnTankCounter_;
         const std::vector<std::string>* list = &EnemyPFList;

@@ -32,7 +32,8 @@ public:
     // The spawner of the loaded battle scene, or nullptr.
     static EnemySpawnManager* Instance();
 
-    // Authored: soldier and tank templates (names), and the spawn areas, each with a box collider.
+    // Authored: soldier and tank templates (names), and the spawn areas, each with a box collider
+    // whose world bounds hold every wave: x anywhere across it, z within 45 of the mecha.
     std::vector<std::string> EnemyPFList;
     std::vector<std::string> EnemyTankPFList;
     std::vector<TransformRef> SpawnPoints;

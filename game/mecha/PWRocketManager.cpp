@@ -70,15 +70,17 @@ void PWRocketManager::DestroyLoadedRockets() {
     ExistRockets.clear();
 }
 
+void PWRocketManager::StartReload() { reload_ = StartRoutine(LoadInGame()); }
+
 void PWRocketManager::FixLoadProb() {
     vk::log::Warning("Fix Load Problem");
     DestroyLoadedRockets();
-    StartRoutine(LoadInGame());
+    StartReload();
 }
 
 void PWRocketManager::OnReviveCalled() {
     DestroyLoadedRockets();
-    StartRoutine(LoadInGame());
+    StartReload();
 }
 
 // --- firing ------------------------------------------------------------------------------------
@@ -91,7 +93,7 @@ vk::Routine PWRocketManager::Fire() {
     vk::log::Info("Fire Rocket");
     _canFire = false;
     if (ExistRockets.empty()) {
-        StartRoutine(LoadInGame());
+        StartReload();
         co_return;
     }
     if (!target) {
@@ -100,7 +102,8 @@ vk::Routine PWRocketManager::Fire() {
     }
     StartRoutine(BulletFlightPath(target));
     co_await vk::WaitForSeconds(FireInterval / 3.0f);
-    _canFire = true;
+    // A launch that found its rocket gone started a reload, which says when the pod is ready.
+    if (!reload_.IsRunning()) _canFire = true;
 }
 
 vk::Routine PWRocketManager::BulletFlightPath(std::shared_ptr<EnemyState> bulletTarget) {

@@ -46,12 +46,15 @@ protected:
 private:
     void LoadRockets();
     vk::Routine LoadInGame();
+    void StartReload();
     // A rocket made at storage point i that slides to its rest point in `slide` seconds.
     void MakeRocket(size_t i, float slide);
     vk::Routine LaunchWithParabola(glm::vec3 start, glm::vec3 end, glm::vec3 fixPos, vk::Ref<vk::GameObject> bullet);
     // The next loaded rocket has disappeared: empty the pod and reload it.
     void FixLoadProb();
     void DestroyLoadedRockets();
+
+    vk::RoutineHandle reload_;   // the reload in progress, if any: the pod is not ready during it
 };
 
 // Marker component some weapon objects carry; it does nothing.

@@ -1,6 +1,7 @@
 #include "game/mecha/PlayerMechaWalkControllerBase.h"
 
 #include <algorithm>
+#include <climits>
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -72,7 +73,14 @@ void PlayerMechaWalkControllerBase::InitParams() {
     WalkSpeed = GetMechaTotalMoveSpeed();
     RotateSpeed = MechaData.MechaInitialRotateSpeed;
 
-    ModelGamePlay::PlayerMaxHealht = HitPoint() + Prefs::LoadPrefsData_Int(Keys::iAddPlayerHealth);
+    // A run never starts dead: bad content or a bad saved bonus gives the mecha 1 health point.
+    const int bonus = Prefs::LoadPrefsData_Int(Keys::iAddPlayerHealth);
+    const long long health = (long long)HitPoint() + bonus;
+    if (health <= 0)
+        vk::log::Error("The mecha would start with " + std::to_string(health) + " health (" +
+                       std::to_string(HitPoint()) + " from its stats, " + std::to_string(bonus) +
+                       " saved bonus); it starts with 1");
+    ModelGamePlay::PlayerMaxHealht = int(std::clamp<long long>(health, 1, INT_MAX));
     dead_ = false;
     ModelGamePlay::PlayerHealth.SetValue(ModelGamePlay::PlayerMaxHealht);
     vk::log::Info(std::to_string(ModelGamePlay::PlayerMaxHealht));

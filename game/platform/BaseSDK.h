@@ -33,6 +33,9 @@ public:
     // Shows the placement's rewarded video; `action` runs when the reward is granted, not otherwise.
     virtual void ShowRewardedVideo(Placement placement, Action action) = 0;
     virtual bool IsRewardVideoReady() = 0;
+    // Whether rewarded videos can be asked for at all: false while the advert SDK is not set up
+    // (a battle started without the opening's start-up).
+    virtual bool HasRewardedVideos() const = 0;
     virtual void ShowInterstitial() = 0;
     virtual void ShowBanner() = 0;
     virtual void RegisterRVLoaded(Action value) = 0;

@@ -1,5 +1,7 @@
 #include "game/platform/PlatformConfig.h"
 
+#include <regex>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -10,13 +12,36 @@ namespace {
 
 using nlohmann::json;
 
-// Names only, never values: the token must not reach the log.
-void ReadString(const json& block, const char* blockName, const char* key, std::string& field) {
+// Names only, never values: the token must not reach the log. A value that is not of `form`
+// (when one is given) is logged by its key and left out. False when the value is left out.
+bool ReadString(const json& block, const char* blockName, const char* key, std::string& field,
+                const char* form = nullptr, const char* formText = nullptr) {
     if (!block.contains(key) || !block.at(key).is_string()) {
         vk::log::Error(std::string("Platform settings: ") + blockName + "." + key + " is missing or not a text");
+        return false;
+    }
+    std::string value = block.at(key).get<std::string>();
+    if (form && !std::regex_match(value, std::regex(form))) {
+        vk::log::Error(std::string("Platform settings: ") + blockName + "." + key + " is not " + formText +
+                       "; it is left out");
+        return false;
+    }
+    field = std::move(value);
+    return true;
+}
+
+constexpr const char* kDigits7 = "[0-9]{7}";
+constexpr const char* kDigits9 = "[0-9]{9}";
+
+void ReadSeconds(const json& block, const char* key, float& field) {
+    if (!block.contains(key)) return;
+    const json& v = block.at(key);
+    if (v.is_number() && v.get<double>() > 0.0 && v.get<double>() < 3600.0) {
+        field = v.get<float>();
         return;
     }
-    field = block.at(key).get<std::string>();
+    vk::log::Error(std::string("Platform settings: timeouts.") + key +
+                   " is not a number of seconds above 0 and below 3600; the default stays");
 }
 
 const json& Block(const json& root, const char* name) {
@@ -33,19 +58,33 @@ PlatformConfig PlatformConfig::FromJsonText(const std::string& text) {
     const json root = json::parse(text, nullptr, false);
     if (!root.is_object()) {
         vk::log::Error("Platform settings: not a JSON object; the platform SDKs will not start");
+        c.accountValid = false;
         return c;
     }
     const json& ads = Block(root, "advertSdk");
-    ReadString(ads, "advertSdk", "AppId", c.appId);
+    ReadString(ads, "advertSdk", "AppId", c.appId, kDigits7, "7 digits");
     ReadString(ads, "advertSdk", "AppName", c.appName);
-    ReadString(ads, "advertSdk", "RewardVideoIdDouble", c.rewardVideoIdDouble);
-    ReadString(ads, "advertSdk", "RewardVideoIdRevive", c.rewardVideoIdRevive);
-    ReadString(ads, "advertSdk", "SplashAdId", c.splashAdId);
-    ReadString(ads, "advertSdk", "RitID", c.ritId);
+    ReadString(ads, "advertSdk", "RewardVideoIdDouble", c.rewardVideoIdDouble, kDigits9, "9 digits");
+    ReadString(ads, "advertSdk", "RewardVideoIdRevive", c.rewardVideoIdRevive, kDigits9, "9 digits");
+    ReadString(ads, "advertSdk", "SplashAdId", c.splashAdId, kDigits9, "9 digits");
+    ReadString(ads, "advertSdk", "RitID", c.ritId, kDigits9, "9 digits");
     const json& account = Block(root, "accountSdk");
-    ReadString(account, "accountSdk", "ClientID", c.clientId);
-    ReadString(account, "accountSdk", "ClientToken", c.clientToken);
-    ReadString(account, "accountSdk", "ServerURL", c.serverUrl);
+    const bool idOk =
+        ReadString(account, "accountSdk", "ClientID", c.clientId, "[a-z0-9]{18}", "18 lower-case letters and digits");
+    const bool tokenOk =
+        ReadString(account, "accountSdk", "ClientToken", c.clientToken, "[A-Za-z0-9]{40}", "40 letters and digits");
+    const bool urlOk = ReadString(account, "accountSdk", "ServerURL", c.serverUrl,
+                                  "https://[A-Za-z0-9.-]+(:[0-9]+)?(/[^ ]*)?", "an https address");
+    c.accountValid = idOk && tokenOk && urlOk;
+    if (root.contains("timeouts")) {
+        const json& t = root.at("timeouts");
+        if (t.is_object()) {
+            ReadSeconds(t, "accountStartUpSeconds", c.accountStartUpSeconds);
+            ReadSeconds(t, "rewardLoadSeconds", c.rewardLoadSeconds);
+        } else {
+            vk::log::Error("Platform settings: \"timeouts\" is not an object; the defaults stay");
+        }
+    }
     if (root.contains("desktopStandIn")) {
         const json& standIn = root.at("desktopStandIn");
         if (standIn.is_object()) {
@@ -63,7 +102,9 @@ PlatformConfig PlatformConfig::Load() {
     const std::optional<std::string> text = resources::ReadText(path);
     if (!text) {
         vk::log::Error("Platform settings: cannot read " + path + "; the platform SDKs will not start");
-        return {};
+        PlatformConfig c;
+        c.accountValid = false;
+        return c;
     }
     return FromJsonText(*text);
 }

@@ -23,12 +23,23 @@ struct PlatformConfig {
     std::string clientId;
     std::string clientToken;
     std::string serverUrl;
+    // False when an account setting is missing or not of the platform's form: the account
+    // service is then treated as unreachable (the start-up fails at once).
+    bool accountValid = true;
+    // Time-outs, seconds of real time ("timeouts" block): the account start-up takes the failure
+    // path when it has had no answer by then, and a rewarded-video load with no answer by then
+    // counts as failed (the retry timer takes over).
+    float accountStartUpSeconds = 10.0f;
+    float rewardLoadSeconds = 30.0f;
     // Desktop stand-ins.
     vk::sdk::AdBehaviour adverts;
     vk::sdk::AccountBehaviour account;
 
-    // A missing or malformed file, and every missing or malformed value, is logged; what is
-    // missing stays empty (the SDKs then refuse to start, which the start-up reports).
+    // A missing or malformed file, and every missing or malformed value, is logged by its key;
+    // what is missing or not of the platform's form (7-digit app id, 9-digit unit ids, an
+    // 18-character client id of lower-case letters and digits, a 40-character token of letters
+    // and digits, an https address) stays empty (the SDKs then refuse to start, which the start-up
+    // reports).
     static PlatformConfig Load();
     static PlatformConfig FromJsonText(const std::string& text);
 };

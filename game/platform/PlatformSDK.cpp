@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
+#include "game/platform/AdLog.h"
 #include "game/platform/SplashAdManager.h"
 
 namespace game {
@@ -13,14 +14,21 @@ struct PlatformSDK::StartUp {
     Action fail;
     bool ended = false;
     void Succeed() {
-        if (ended) return;
-        ended = true;
+        if (Ended()) return;
         if (success) success();
     }
     void Fail() {
-        if (ended) return;
-        ended = true;
+        if (Ended()) return;
         if (fail) fail();
+    }
+    // Marks the end; true (logged) when it had come already, as after a time-out.
+    bool Ended() {
+        if (ended) {
+            vk::log::Warning("Account start-up: an answer after its end (or its time-out) is ignored");
+            return true;
+        }
+        ended = true;
+        return false;
     }
 };
 
@@ -44,12 +52,24 @@ PlatformSDK::PlatformSDK(PlatformConfig config, vk::sdk::AdMediation& ads, vk::s
 
 void PlatformSDK::Initialize(Action success, Action fail) {
     auto run = std::make_shared<StartUp>(StartUp{std::move(success), std::move(fail)});
+    if (!config_.accountValid) {
+        vk::log::Error("Account SDK: its settings are not valid; the account service is treated as unreachable");
+        run->Fail();
+        return;
+    }
     if (auto error = account_.Init({config_.clientId, config_.clientToken, config_.serverUrl,
                                     vk::sdk::AccountRegion::China})) {
         vk::log::Error("Account SDK start-up failed: code " + std::to_string(error->code) + " " + error->message);
         run->Fail();
         return;
     }
+    // The SDK promises one answer, but a platform that never gives one must not hold the game.
+    const float seconds = config_.accountStartUpSeconds;
+    vk::sdk::MainThread::Current().After(seconds, WhileAlive([run, seconds] {
+        if (run->ended) return;
+        vk::log::Error("Account start-up: no answer in " + Seconds(seconds) + " s; it has failed");
+        run->Fail();
+    }));
     account_.GetCurrentUser(WhileAlive([this, run](std::optional<vk::sdk::AccountUser> user,
                                                    std::optional<vk::sdk::AccountError> error) {
         if (error) {
@@ -109,6 +129,7 @@ void PlatformSDK::InitializeAdSDK(Action adLoaded) {
     LoadSplashAd(false);
     _doubleAd = std::make_shared<RewardVideoAdManager>(config_.rewardVideoIdDouble, true, ads_);
     _reviveAd = std::make_shared<RewardVideoAdManager>(config_.rewardVideoIdRevive, true, ads_);
+    _doubleAd->loadTimeoutSeconds = _reviveAd->loadTimeoutSeconds = config_.rewardLoadSeconds;
     vk::log::Error("Advert mediation SDK set up");
 }
 
@@ -134,7 +155,6 @@ void PlatformSDK::ShowSplashAgain() { LoadSplashAd(true); }
 
 void PlatformSDK::ShowRewardedVideo(Placement placement, Action value) {
     vk::log::Info("ShowRewardedVideo:");
-    _receiveRewardAction = std::move(value);
     RewardVideoAdManager* slot = nullptr;
     switch (placement) {
         case Placement::Revive: slot = _reviveAd.get(); break;
@@ -143,19 +163,25 @@ void PlatformSDK::ShowRewardedVideo(Placement placement, Action value) {
             throw std::out_of_range("placement: " + std::to_string(static_cast<int>(placement)) +
                                     " is not a rewarded-video placement");
     }
+    // The action of an earlier show goes: a reward belongs to the show that was asked for.
+    _receiveRewardAction = nullptr;
     if (!slot) {
         // Reached when the battle was started without the opening scene's start-up.
         vk::log::Warning("ShowRewardedVideo: the advert SDK is not set up; no rewarded video to show");
         return;
     }
-    slot->ShowRewardAd();
+    if (slot->ShowRewardAd()) _receiveRewardAction = std::move(value);
 }
 
 bool PlatformSDK::IsRewardVideoReady() { return ads_.RewardVideoReady(); }
 
 void PlatformSDK::OnReceiveRewarded() {
     vk::log::Info("OnReceiveRewarded");
-    if (_receiveRewardAction) _receiveRewardAction();
+    // One grant per show: the action is used up.
+    Action action = std::move(_receiveRewardAction);
+    _receiveRewardAction = nullptr;
+    if (action) action();
+    else vk::log::Warning("OnReceiveRewarded: no rewarded video is waiting for its reward; nothing granted");
 }
 
 void PlatformSDK::OnRVLoaded() {

@@ -30,12 +30,15 @@ public:
     void LoadRewardVideo() override;
     void ShowSplash() override;
     void ShowSplashAgain() override;
-    // Throws std::out_of_range for a placement other than the two.
+    // Throws std::out_of_range for a placement other than the two. `value` is kept only when the
+    // video is shown, and runs at most once, for that show's verified reward.
     void ShowRewardedVideo(Placement placement, Action value) override;
     bool IsRewardVideoReady() override;
+    bool HasRewardedVideos() const override { return _reviveAd && _doubleAd; }
     void ShowInterstitial() override {}
     void ShowBanner() override {}
     void RegisterRVLoaded(Action value) override { _rvLoadedAction = std::move(value); }
+    // Runs the waiting reward action once, then forgets it.
     void OnReceiveRewarded() override;
     void OnRVLoaded() override;
 

@@ -16,6 +16,15 @@ RewardVideoAdManager::RewardVideoAdManager(std::string AdId, bool IsExpress, vk:
 void RewardVideoAdManager::LoadRewardAd() {
     if (loadState != LoadState::NotLoaded) return;
     loadState = LoadState::Loading;
+    const int generation = ++loadGeneration_;
+    // A load the SDK never answers would stay Loading for good, and nothing would retry it.
+    vk::sdk::MainThread::Current().After(loadTimeoutSeconds, [weak = weak_from_this(), generation] {
+        std::shared_ptr<RewardVideoAdManager> slot = weak.lock();
+        if (!slot || slot->loadState != LoadState::Loading || slot->loadGeneration_ != generation) return;
+        adlog::Error("OnRewardVideoAdLoadError-- no answer in " + Seconds(slot->loadTimeoutSeconds) +
+                     " s for " + slot->adId + "; it will be retried");
+        slot->loadState = LoadState::NotLoaded;
+    });
     LoadRewardAd(adId, isExpress);
 }
 
@@ -29,15 +38,16 @@ void RewardVideoAdManager::LoadRewardAd(const std::string& unitID, bool /*getExp
     request.userId = "user123";
     request.scenarioId = "1233211223";
     request.customData = {{vk::sdk::AdNetwork::kPrimary, customData}, {vk::sdk::AdNetwork::kPartner, customData}};
-    ads_.LoadRewardVideo(request, std::make_shared<RewardVideoAdListener>(shared_from_this()));
+    ads_.LoadRewardVideo(request, std::make_shared<RewardVideoAdListener>(shared_from_this(), loadGeneration_));
 }
 
-void RewardVideoAdManager::ShowRewardAd() {
+bool RewardVideoAdManager::ShowRewardAd() {
     if (loadState != LoadState::Loaded || !ads_.RewardVideoReady()) {
         adlog::Info("请先加载广告或等广告加载完成");
-        return;
+        return false;
     }
     ads_.ShowRewardVideo(std::make_shared<RewardAdInteractionListener>(shared_from_this()));
+    return true;
 }
 
 void RewardVideoAdManager::setPrivacyConfig() {
@@ -61,15 +71,23 @@ void RewardVideoAdManager::setPrivacyConfig() {
     ads_.SetPrivacyConfig(c);
 }
 
+bool RewardVideoAdListener::Current() const {
+    if (instance->LoadGeneration() == generation_ && instance->loadState == RewardVideoAdManager::LoadState::Loading)
+        return true;
+    adlog::Info("an answer to an earlier load of " + instance->adId + " is ignored");
+    return false;
+}
+
 void RewardVideoAdListener::OnError(int code, const std::string& message) {
     adlog::Error("OnRewardVideoAdLoadError-- code : " + Code(code) + "--message : " + message);
-    instance->loadState = RewardVideoAdManager::LoadState::NotLoaded;
+    if (Current()) instance->loadState = RewardVideoAdManager::LoadState::NotLoaded;
 }
 
 void RewardVideoAdListener::OnRewardVideoAdLoad() { adlog::Info("OnRewardVideoAdLoad"); }
 
 void RewardVideoAdListener::OnRewardVideoCached() {
     adlog::Info("OnRewardVideoCached");
+    if (!Current()) return;
     instance->loadState = RewardVideoAdManager::LoadState::Loaded;
     SDKManager::Instance().OnRVLoaded();
 }
@@ -126,9 +144,16 @@ void RewardAdInteractionListener::OnRewardVerify(bool verified) {
 }
 
 void RewardAdInteractionListener::OnRewardVerify(bool verified, const vk::sdk::RewardDetails& details) {
-    OnMain([verified, details](RewardAdInteractionListener&) {
+    OnMain([verified, details](RewardAdInteractionListener& self) {
         adlog::Info("InterstitialFullAd OnRewardVerify, rewardName : " + details.Describe());
-        if (verified) SDKManager::Instance().OnReceiveRewarded();
+        if (!verified) return;
+        if (self.granted_ || self.show_ != latestShow_) {
+            adlog::Warning(self.granted_ ? "this show's reward is granted already; no second grant"
+                                         : "the reward of an earlier show is not granted");
+            return;
+        }
+        self.granted_ = true;
+        SDKManager::Instance().OnReceiveRewarded();
     });
 }
 
@@ -141,8 +166,11 @@ void RewardAdInteractionListener::OnWaterfallFillFail(const std::string& info) {
 }
 
 void RewardAdInteractionListener::OnAdShowFailed(int code, const std::string& message) {
-    OnMain([code, message](RewardAdInteractionListener&) {
+    OnMain([code, message](RewardAdInteractionListener& self) {
         adlog::Info("OnAdShowFailed Errcode:" + Code(code) + ", errMsg:" + message);
+        // Nothing was shown: load a fresh video rather than keep offering this one.
+        self.instance->loadState = RewardVideoAdManager::LoadState::NotLoaded;
+        self.instance->LoadRewardAd();
     });
 }
 

@@ -5,7 +5,9 @@
 //
 // The SDK's show events come from its own thread; the show listener hands every one of them to
 // the main thread before it acts, so the reward action runs on the main thread. A reward counts
-// only when the SDK's reward check reports it verified.
+// only when the SDK's reward check reports it verified, once per show, and only for the show
+// that is the latest one. A load that has had no answer after loadTimeoutSeconds counts as
+// failed (NotLoaded, so the retry timer takes over); a show that fails reloads, as a close does.
 #include <memory>
 #include <string>
 
@@ -23,12 +25,15 @@ public:
     bool isExpress;
     std::string adId;
     LoadState loadState = LoadState::NotLoaded;
+    float loadTimeoutSeconds = 30.0f;   // real time
 
     // Starts a load when the slot is NotLoaded (it is then Loading); otherwise nothing.
     void LoadRewardAd();
-    // Shows the SDK's rewarded video when this slot is Loaded and the SDK's video is ready;
-    // otherwise only logs.
-    void ShowRewardAd();
+    // Shows the SDK's rewarded video when this slot is Loaded and the SDK's video is ready, and
+    // returns true; otherwise only logs.
+    bool ShowRewardAd();
+    // The load now under way (or last made); answers of earlier ones are ignored.
+    int LoadGeneration() const { return loadGeneration_; }
     // A privacy configuration that keeps the device's identifiers from the SDK.
     void setPrivacyConfig();
 
@@ -36,16 +41,23 @@ private:
     void LoadRewardAd(const std::string& unitID, bool getExpress);
 
     vk::sdk::AdMediation& ads_;
+    int loadGeneration_ = 0;
 };
 
 class RewardVideoAdListener : public vk::sdk::RewardLoadListener {
 public:
-    explicit RewardVideoAdListener(std::shared_ptr<RewardVideoAdManager> slot) : instance(std::move(slot)) {}
+    RewardVideoAdListener(std::shared_ptr<RewardVideoAdManager> slot, int generation)
+        : instance(std::move(slot)), generation_(generation) {}
     std::shared_ptr<RewardVideoAdManager> instance;
 
     void OnError(int code, const std::string& message) override;
     void OnRewardVideoAdLoad() override;
     void OnRewardVideoCached() override;
+
+private:
+    // Whether the answer is for the slot's current load (else logged).
+    bool Current() const;
+    int generation_;
 };
 
 class RewardAdInteractionListener : public vk::sdk::RewardShowListener,
@@ -53,7 +65,7 @@ class RewardAdInteractionListener : public vk::sdk::RewardShowListener,
 public:
     // Made on the main thread, which its events are handed back to.
     explicit RewardAdInteractionListener(std::shared_ptr<RewardVideoAdManager> slot)
-        : instance(std::move(slot)), main_(vk::sdk::MainThread::Current()) {}
+        : instance(std::move(slot)), main_(vk::sdk::MainThread::Current()), show_(++latestShow_) {}
     std::shared_ptr<RewardVideoAdManager> instance;
 
     void OnAdShow(const vk::sdk::ShowInfo& info) override;
@@ -71,6 +83,10 @@ public:
 private:
     void OnMain(std::function<void(RewardAdInteractionListener&)> what);
     vk::sdk::MainThread main_;
+    // The SDK shows one rewarded video at a time: the show made last is the one on screen.
+    static inline int latestShow_ = 0;
+    int show_;
+    bool granted_ = false;
 };
 
 // The log lines of a shown advert's price: one of the show, one of the SDK's detailed record

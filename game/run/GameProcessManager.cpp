@@ -17,7 +17,9 @@
 #include "game/core/ReadFromFile.h"
 #include "engine/services/Pool.h"
 #include "engine/services/Random.h"
+#include "engine/services/Rounding.h"
 #include "game/core/SceneInstance.h"
+#include "game/core/TextUtils.h"
 #include "game/ui/UIManager.h"
 #include "game/upgrades/MechaUpgradeRules.h"
 #include "game/upgrades/SupportingForceUpgrades.h"
@@ -70,6 +72,7 @@ void GameProcessManager::RegisterEvent() {
     GameWinEvent::Register({this, &GameProcessManager::PlayAudioWin});
     ModelGamePlay::PlayerLevel.OnValueChanged += {this, &GameProcessManager::UpgradeByUpgradeRule};
     MechaUpgradeEvent::Register({this, &GameProcessManager::UpgradeMecha});
+    ReviveEvent::Register({this, &GameProcessManager::OnRevive});
 }
 
 void GameProcessManager::UnRegisterEvent() {
@@ -80,6 +83,7 @@ void GameProcessManager::UnRegisterEvent() {
     GameWinEvent::UnRegister({this, &GameProcessManager::PlayAudioWin});
     ModelGamePlay::PlayerLevel.OnValueChanged -= {this, &GameProcessManager::UpgradeByUpgradeRule};
     MechaUpgradeEvent::UnRegister({this, &GameProcessManager::UpgradeMecha});
+    ReviveEvent::UnRegister({this, &GameProcessManager::OnRevive});
 }
 
 void GameProcessManager::Start() { GameInitEvent::Trigger(); }
@@ -87,24 +91,33 @@ void GameProcessManager::Start() { GameInitEvent::Trigger(); }
 void GameProcessManager::InitData() {
     ReadFromFile::CsvReader::ReadCSVFromResource(ReadFromFile::FileName::PlayerExpRequire,
                                                  ModelGamePlay::ExpLevelUpRequire);
+    ReadFromFile::ClampColumn(ModelGamePlay::ExpLevelUpRequire, ReadFromFile::FileName::PlayerExpRequire,
+                              "ExpRequire", 1, 1000000000);
 }
 
 void GameProcessManager::StartGameProcess() {
+    ended_ = false;
     gameCounter_ = StartRoutine(Counter());
-    ModelGamePlay::CoinNum.SetValue(PrefsStorage::LoadPrefsData_Int(PrefsStorage::PrefsName::Coin));
+    coinsAtStart_ = PrefsStorage::LoadPrefsData_Int(PrefsStorage::PrefsName::Coin);
+    started_ = true;
+    ModelGamePlay::CoinNum.SetValue(coinsAtStart_);
     weaponCounter_ = PrefsStorage::LoadPrefsData_Int(PrefsStorage::PrefsName::iAddWeaponAtStart);
     if (weaponCounter_ > 0) StartRoutine(GetWeaponAtStart());
 }
 
 vk::Routine GameProcessManager::Counter() {
     int timer = recordCounter_ != 0 ? recordCounter_ : secondsInGame_;
+    // Each tick is due a whole second of game time after the previous one was due, not after the
+    // frame it came on: frames that do not divide a second would otherwise stretch every second.
+    double due = vk::Time::Elapsed();
     while (true) {
         if (timer <= 0) {
             GameWinEvent::Trigger();
             UICounterEvent::Trigger(0);
             co_return;
         }
-        co_await vk::WaitForSeconds(1.0f);
+        due += 1.0;
+        co_await vk::WaitForSeconds(float(due - vk::Time::Elapsed()));
         timer -= 1;
         UICounterEvent::Trigger(timer);
         recordCounter_ = timer;
@@ -112,6 +125,8 @@ vk::Routine GameProcessManager::Counter() {
 }
 
 void GameProcessManager::EndGameProcess() {
+    ended_ = true;
+    ++endings_;
     if (vk::GameObject* area = vk::GameObject::Find(ModelName::BulletArea)) {
         std::vector<vk::GameObject*> bullets;
         for (vk::Transform* child : area->transform().Children()) bullets.push_back(&child->gameObject());
@@ -121,12 +136,15 @@ void GameProcessManager::EndGameProcess() {
     if (gameCounter_) StopRoutine(gameCounter_);
 }
 
+void GameProcessManager::OnRevive() { ended_ = false; }
+
 void GameProcessManager::PlayAudioWin() {
     if (GameAudioManager* sounds = GameAudioManager::Instance.Get()) sounds->PlayAudio(AudioIndex::Victory);
 }
 
 void GameProcessManager::ClaimGameFailAfterAds() {
     vk::log::Info("广告奖励：复活");
+    ended_ = false;
     ReviveEvent::Trigger();
     for (vk::GameObject* b : vk::GameObject::FindAllWithTag(ModelTag::BulletEnemy)) vk::Destroy(b);
     for (vk::GameObject* b : vk::GameObject::FindAllWithTag(ModelTag::BulletPlayer)) vk::Destroy(b);
@@ -134,17 +152,51 @@ void GameProcessManager::ClaimGameFailAfterAds() {
 }
 
 void GameProcessManager::ClaimGameWinAfterAds() {
+    if (doubled_ || claimed_ || !started_) {
+        vk::log::Warning(std::string("Double reward refused: ") +
+                         (doubled_ ? "this run's coins are doubled already" : claimed_ ? "the run is claimed" : "no run has started"));
+        return;
+    }
     vk::log::Info("广告奖励：获得双倍的奖励");
-    ModelGamePlay::CoinNum.SetValue(ModelGamePlay::CoinNum.Value() * 2);
+    doubled_ = true;
+    const long long earned = std::max(0LL, static_cast<long long>(ModelGamePlay::CoinNum.Value()) - coinsAtStart_);
+    ModelGamePlay::CoinNum.SetValue(vk::SaturatingAdd(coinsAtStart_, 2 * earned));
     StoreCoins();
 }
 
+std::function<bool()> GameProcessManager::DoubleRewardAction() {
+    return BoundReward("double reward", &GameProcessManager::ClaimGameWinAfterAds);
+}
+
+std::function<bool()> GameProcessManager::ReviveRewardAction() {
+    return BoundReward("revive", &GameProcessManager::ClaimGameFailAfterAds);
+}
+
+std::function<bool()> GameProcessManager::BoundReward(const char* what, void (GameProcessManager::*grant)()) {
+    vk::Ref<GameProcessManager> self(this);
+    return [self, ending = endings_, what, grant] {
+        GameProcessManager* run = self.Get();
+        if (!run || run->claimed_ || !run->ended_ || run->endings_ != ending) {
+            vk::log::Warning(std::string("The ") + what + " advert's reward arrived after its run had moved on; dropped");
+            return false;
+        }
+        (run->*grant)();
+        return true;
+    };
+}
+
 void GameProcessManager::StoreCoins() {
+    // Before a start the wallet does not hold the saved coins: storing it would wipe them.
+    if (!started_) {
+        vk::log::Warning("No run has started: the saved coins are left as they are");
+        return;
+    }
     PrefsStorage::SetPrefsData_Int(PrefsStorage::PrefsName::Coin, ModelGamePlay::CoinNum.Value());
 }
 
 void GameProcessManager::ClaimGameFail() {
     StoreCoins();
+    claimed_ = true;
     vk::Engine& engine = vk::Engine::Current();
     engine.LoadScene(engine.ActiveSceneName());
 }
@@ -163,15 +215,20 @@ void GameProcessManager::Update() {
     if (DeveloperKeys) DebugKeys();
 }
 
-void GameProcessManager::DebugKeys() {
+bool GameProcessManager::DeveloperKeyDown(vk::Key key) {
     using vk::Input;
+    return DeveloperKeys && (Input::GetKey(vk::Key::LeftCtrl) || Input::GetKey(vk::Key::RightCtrl)) &&
+           Input::GetKeyDown(key);
+}
+
+void GameProcessManager::DebugKeys() {
     using vk::Key;
-    if (Input::GetKeyDown(Key::F)) ModelGamePlay::PlayerLevel.SetValue(ModelGamePlay::PlayerLevel.Value() + 1);
-    if (Input::GetKeyDown(Key::S)) ModelGamePlay::CoinNum.SetValue(ModelGamePlay::CoinNum.Value() + 1);
+    if (DeveloperKeyDown(Key::F)) ModelGamePlay::PlayerLevel.SetValue(ModelGamePlay::PlayerLevel.Value() + 1);
+    if (DeveloperKeyDown(Key::S)) ModelGamePlay::CoinNum.SetValue(vk::SaturatingAdd(ModelGamePlay::CoinNum.Value(), 1));
     // A card menu to look at, without pausing.
-    if (Input::GetKeyDown(Key::O) && CanShowMenus()) ShowUpgradeMenu(MakeCards<SecondLevel03, SecondLevel03, SecondLevel03>());
-    if (Input::GetKeyDown(Key::D)) ModelGamePlay::PlayerHealth.SetValue(ModelGamePlay::PlayerHealth.Value() - 1000);
-    if (Input::GetKeyDown(Key::G)) PrefsStorage::SetPrefsData_Int(PrefsStorage::PrefsName::Coin, 2000);
+    if (DeveloperKeyDown(Key::O) && CanShowMenus()) ShowUpgradeMenu(MakeCards<SecondLevel03, SecondLevel03, SecondLevel03>());
+    if (DeveloperKeyDown(Key::D)) ModelGamePlay::PlayerHealth.SetValue(ModelGamePlay::PlayerHealth.Value() - 1000);
+    if (DeveloperKeyDown(Key::G)) PrefsStorage::SetPrefsData_Int(PrefsStorage::PrefsName::Coin, 2000);
 }
 
 // --- cards -------------------------------------------------------------------------------------
@@ -216,10 +273,10 @@ void GameProcessManager::ShowGetWeaponMenu(const UpgradeList& cards) {
 }
 
 void GameProcessManager::UpgradeByUpgradeRule(int level) {
-    if (!CanShowMenus()) return;
+    if (ended_ || !CanShowMenus()) return;
     if (!ModelGamePlay::WeaponFilled) {
-        vk::Time::SetTimeScale(0.0f);
         ShowUpgradeMenu(GetUpgrades_AddWeapon(3));
+        vk::Time::SetTimeScale(0.0f);
         return;
     }
     if (upgradeRule_.empty()) {
@@ -240,7 +297,7 @@ void GameProcessManager::UpgradeByUpgradeRule(int level) {
     } else if (label == "SF") {
         UpgradeSF();
     } else {
-        vk::log::Error("Level " + std::to_string(level) + " has the label \"" + label +
+        vk::log::Error("Level " + std::to_string(level) + " has the label \"" + TextUtils::Escaped(label) +
                        "\", which names no cards; no menu and no pause");
     }
 }
@@ -253,9 +310,9 @@ void GameProcessManager::UpgradeSF() {
 }
 
 void GameProcessManager::UpgradeMecha() {
-    if (!CanShowMenus()) return;
-    vk::Time::SetTimeScale(0.0f);
+    if (ended_ || !CanShowMenus()) return;
     ShowUpgradeMenu(GetThreeUpgrades(mechaUpgrades_));
+    vk::Time::SetTimeScale(0.0f);
 }
 
 vk::Routine GameProcessManager::GetWeaponAtStart() {
@@ -266,6 +323,7 @@ vk::Routine GameProcessManager::GetWeaponAtStart() {
 void GameProcessManager::GetWeapon() { StartRoutine(GetWeaponPass()); }
 
 vk::Routine GameProcessManager::GetWeaponPass() {
+    if (ended_) co_return;
     if (weaponCounter_ > kMaxWeaponMenus) {
         weaponCounter_ = kMaxWeaponMenus;
     } else if (weaponCounter_ <= 0) {
@@ -273,9 +331,10 @@ vk::Routine GameProcessManager::GetWeaponPass() {
         co_return;
     }
     co_await vk::WaitForSeconds(kWeaponMenuDelay);
+    if (ended_) co_return;
     if (CanShowMenus()) {
-        vk::Time::SetTimeScale(0.0f);
         ShowGetWeaponMenu(GetUpgrades_AddWeapon(3));
+        vk::Time::SetTimeScale(0.0f);
     }
     weaponCounter_ -= 1;
     vk::log::Info("weaponCounter" + std::to_string(weaponCounter_));

@@ -5,9 +5,12 @@
 // rewarded advert, doubles or claims the coins, pauses, resumes and quits, and loads the
 // experience table.
 //
-// Coins: CoinNum starts at the saved coins and is the wallet shown during the run; the double
-// reward doubles it; both the double reward and the claim store it as the saved coins, so a
-// claim after the reward changes nothing more.
+// Coins: CoinNum starts at the saved coins and is the wallet shown during the run. The double
+// reward doubles what this run earned (saved coins at the start + 2 x earned), once; both the
+// double reward and the claim store the wallet as the saved coins, so a claim after the reward
+// stores the same. Nothing is stored for a run that never started, and sums hold at the int
+// range's ends. The advert rewards are bound to the run that asked for them (DoubleRewardAction,
+// ReviveRewardAction): one that arrives after the run has moved on is logged and dropped.
 //
 // Cards: the card pools are made once when the manager is created, with the level labels of the
 // table "MechaData/LevelAndUpgrade" (row n for level n, the last row past the end). Every write of
@@ -17,7 +20,9 @@
 // weapons bought as permanent upgrades (at most 6) come as weapon menus, the first 4 s of play
 // into the run, each next one 1 s of play after the previous pick (the interface calls GetWeapon
 // after every pick). Picking a card resumes the game; when there is no interface to show a menu,
-// the manager logs it and the game goes on unpaused.
+// the manager logs it and the game goes on unpaused. Once the run has ended in victory or defeat
+// (until a revive or the next start) no draw opens a menu or touches the time scale: experience
+// credited late and weapon passes still waiting do nothing.
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,6 +30,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "game/upgrades/UpgradeRule.h"
+
+namespace vk {
+enum class Key;
+}
 
 namespace game {
 
@@ -34,8 +43,11 @@ public:
 
     // The live run manager, or nullptr.
     static GameProcessManager* Instance();
-    // The keyboard's debug keys work only when the game was started with the developer flag.
+    // The keyboard's debug keys work only when the game was started with the developer flag, and
+    // only with Ctrl held, so that the steering keys stay steering keys.
     static inline bool DeveloperKeys = false;
+    // A debug key pressed in this frame: the flag is on, Ctrl is held and `key` went down.
+    static bool DeveloperKeyDown(vk::Key key);
 
     void GamePause();
     void GameResume();
@@ -45,12 +57,20 @@ public:
     void ClaimGameWin();
     // The defeat page's reward: revive and go on from where the countdown stood.
     void ClaimGameFailAfterAds();
-    // The victory page's reward: double the run's coins.
+    // The victory page's reward: double the run's coins (once per run).
     void ClaimGameWinAfterAds();
+    // The reward actions to hand to the rewarded advert, bound to this run as it stands now: they
+    // grant (and return true) only while the run is still the one that ended then, neither
+    // claimed, revived nor ended again since, nor the battle loaded anew; otherwise they log
+    // and drop the reward.
+    std::function<bool()> DoubleRewardAction();
+    std::function<bool()> ReviveRewardAction();
     // Stops every routine of every component of every active object.
     void StopAllCoroutinesOnAllObjects();
 
     int RecordCounter() const { return recordCounter_; }
+    // The saved coins when this run started.
+    int CoinsAtStart() const { return coinsAtStart_; }
 
     // Three cards of the set in random order (rarity plays no part); the set is not changed.
     UpgradeList GetThreeUpgrades(const UpgradeList& upgradeSet);
@@ -83,7 +103,9 @@ private:
     void StartGameProcess();
     void EndGameProcess();
     void PlayAudioWin();
+    void OnRevive();
     void StoreCoins();
+    std::function<bool()> BoundReward(const char* what, void (GameProcessManager::*grant)());
     vk::Routine Counter();
     void DebugKeys();
 
@@ -105,6 +127,14 @@ private:
     UpgradeList firstUpgrades_, secondUpgrades_, thirdUpgrades_, fourthUpgrades_, mechaUpgrades_, addUpgrades_;
     std::vector<std::string> upgradeRule_;   // level labels, row n for level n
     int weaponCounter_ = 0;
+
+    // The run's course, for the coins and the rewards.
+    bool started_ = false;
+    bool ended_ = false;     // from a victory or defeat until the revive or the next start
+    int endings_ = 0;        // how often this run has ended
+    bool doubled_ = false;
+    bool claimed_ = false;
+    int coinsAtStart_ = 0;
 };
 
 }  // namespace game

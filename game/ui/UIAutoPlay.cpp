@@ -1,13 +1,14 @@
 #include "game/ui/UIAutoPlay.h"
 
 #include <cmath>
-#include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Controls.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/ModelGamePlay.h"
 #include "game/enemies/EnemySpawnManager.h"
 #include "game/ui/UIManager.h"
@@ -15,9 +16,9 @@
 namespace game {
 namespace {
 
-constexpr double kStartDelaySeconds = 0.5;
-constexpr double kTurnRate = 0.3;      // radians of stick direction per second of play
-constexpr float kCloseEnough = 7.0f;   // ground distance at which the mecha stops and fights
+constexpr double kTapDelaySeconds = 0.5;   // how long a button shows before it is tapped
+constexpr double kTurnRate = 0.3;          // radians of stick direction per second of play
+constexpr float kCloseEnough = 7.0f;       // ground distance at which the mecha stops and fights
 
 // The living enemy nearest to the mecha, or nullptr.
 const EnemyState* NearestEnemy() {
@@ -29,24 +30,38 @@ const EnemyState* NearestEnemy() {
     return nearest;
 }
 
-// A press as the pointer would make it: only a button that is shown and interactable reacts.
+bool Usable(const vk::Button* button) {
+    return button && button->IsActiveAndEnabled() && button->IsInteractable();
+}
+
+// A press made at once, as the button's click: only a button that is shown and interactable reacts.
 bool Press(vk::Button* button) {
-    if (!button || !button->IsActiveAndEnabled() || !button->IsInteractable()) return false;
+    if (!Usable(button)) return false;
     button->onClick.Invoke();
     return true;
 }
 
 bool Shown(const vk::Ref<vk::GameObject>& object) { return object && object->ActiveInHierarchy(); }
 
+vk::Button* ButtonOf(const vk::Ref<vk::Button>& ref) { return ref.Get(); }
+vk::Button* ButtonOf(const TransformRef& ref) { return ref ? ref->gameObject().GetComponent<vk::Button>() : nullptr; }
+
 }  // namespace
 
 void UIAutoPlay::AfterFrame() {
+    if (tapUp_) {   // the second half of a tap
+        vk::Input::InjectMouseButton(0, false, *tapUp_);
+        tapUp_.reset();
+        return;
+    }
     UIManager* ui = UIManager::Instance();
     if (!ui) {
         Steer(false);
+        TapOpening();
         return;
     }
-    Steer(Shown(ui->PageGame) && vk::Time::TimeScale() > 0.0f);
+    const bool playing = Shown(ui->PageGame) && vk::Time::TimeScale() > 0.0f;
+    Steer(playing);
     const bool won = Shown(ui->PageWin), lost = Shown(ui->PageFail);
     if ((won || lost) && !endReported_)
         vk::log::Info(std::string("Autoplay: the run ended in ") + (won ? "victory" : "defeat") + " at level " +
@@ -57,24 +72,70 @@ void UIAutoPlay::AfterFrame() {
         if (TakeFirstCard()) vk::log::Info("Autoplay: took the first card");
         return;
     }
+    QuitWhenDue(playing);
     if (!Shown(ui->PageStart)) {
-        startPageSince_ = -1.0;
-        startPressed_ = false;
+        startTapped_ = false;
         return;
     }
-    if (startPressed_) return;   // once per showing of the start page, while it fades out
-    const double now = vk::Time::UnscaledElapsed();
-    if (startPageSince_ < 0.0) startPageSince_ = now;
-    if (now - startPageSince_ < kStartDelaySeconds) return;
-    if (PressStart()) {
-        vk::log::Info("Autoplay: pressed start");
-        startPressed_ = true;
+    // Once per showing of the start page: it stays a while as it fades out.
+    if (!startTapped_ && ShownLongEnough(ui->PageStart.Get()) && Tap(ButtonOf(ui->sBtnStart))) {
+        vk::log::Info("Autoplay: tapped start");
+        startTapped_ = true;
     }
+}
+
+void UIAutoPlay::QuitWhenDue(bool playing) {
+    if (quitAfter_ <= 0.0) return;
+    if (playing) playedSeconds_ += vk::Time::DeltaTime();
+    if (playedSeconds_ < quitAfter_) return;
+    UIManager& ui = *UIManager::Instance();
+    if (playing && Tap(ButtonOf(ui.BtnPause))) {
+        vk::log::Info("Autoplay: tapped pause to quit");
+    } else if (Shown(ui.PagePause) && ShownLongEnough(ui.PagePause.Get()) && Tap(ButtonOf(ui.BtnQuit))) {
+        vk::log::Info("Autoplay: tapped quit");
+    }
+}
+
+void UIAutoPlay::TapOpening() {
+    for (const std::string& name : openingButtons_) {
+        vk::GameObject* object = vk::GameObject::Find(name);
+        vk::Button* button = object ? object->GetComponent<vk::Button>() : nullptr;
+        if (!Usable(button)) continue;
+        if (ShownLongEnough(button) && Tap(button)) vk::log::Info("Autoplay: tapped " + name);
+        return;
+    }
+}
+
+// True once `what` has been the thing waited for during kTapDelaySeconds of real time; each tap
+// starts the wait again, so a button that stays is tapped again only after another delay.
+bool UIAutoPlay::ShownLongEnough(const void* what) {
+    const double now = vk::Time::UnscaledElapsed();
+    if (waitingFor_ != what) {
+        waitingFor_ = what;
+        shownSince_ = now;
+    }
+    return now - shownSince_ >= kTapDelaySeconds;
+}
+
+bool UIAutoPlay::Tap(vk::Button* button) {
+    if (!Usable(button)) return false;
+    const auto* rt = button->gameObject().GetComponent<vk::RectTransform>();
+    if (!rt) return false;
+    glm::vec2 centre(0.0f);
+    for (const glm::vec2& corner : rt->ScreenCorners()) centre += corner * 0.25f;
+    // Only where the pointer would reach it: not while something in front still covers it.
+    vk::GameObject* hit = vk::EventSystem::Raycast(centre);
+    while (hit && hit != &button->gameObject()) hit = hit->transform().Parent() ? &hit->transform().Parent()->gameObject() : nullptr;
+    if (!hit) return false;
+    vk::Input::InjectMouseButton(0, true, centre);
+    tapUp_ = centre;
+    waitingFor_ = nullptr;
+    return true;
 }
 
 bool UIAutoPlay::PressStart() {
     UIManager* ui = UIManager::Instance();
-    return ui && Shown(ui->PageStart) && ui->sBtnStart && Press(ui->sBtnStart->gameObject().GetComponent<vk::Button>());
+    return ui && Shown(ui->PageStart) && Press(ButtonOf(ui->sBtnStart));
 }
 
 bool UIAutoPlay::TakeFirstCard() {

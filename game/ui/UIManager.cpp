@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -9,6 +10,7 @@
 #include "engine/services/Tween.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
 #include "game/audio/GameAudioManager.h"
 #include "game/core/EventChannels.h"
@@ -34,11 +36,22 @@ void SetActive(const vk::Ref<vk::GameObject>& object, bool active) {
     if (vk::GameObject* o = object.Get()) o->SetActive(active);
 }
 
+bool Shown(const vk::Ref<vk::GameObject>& object) { return object && object->ActiveSelf(); }
+
 void SetText(const vk::Ref<vk::Text>& label, std::string text) {
     if (vk::Text* t = label.Get()) t->text = std::move(text);
 }
 
 vk::Button* ButtonOf(const TransformRef& t) { return t ? t->gameObject().GetComponent<vk::Button>() : nullptr; }
+
+std::function<vk::Color()> BannerColour(const vk::Ref<vk::Text>& label) {
+    return [label] { return label ? label->color : vk::Color(0.0f); };
+}
+std::function<void(const vk::Color&)> SetBannerColour(const vk::Ref<vk::Text>& label) {
+    return [label](const vk::Color& c) {
+        if (label) label->color = c;
+    };
+}
 
 GameProcessManager* RunManager(const char* what) {
     GameProcessManager* run = GameProcessManager::Instance();
@@ -81,7 +94,7 @@ void UIManager::OnDestroy() {
 }
 
 void UIManager::RegisterEvent() {
-    GameStartEvent::RegisterAfter({this, &UIManager::ShowUIPageGame});
+    GameStartEvent::RegisterAfter({this, &UIManager::OnGameStarted});
     GameStartEvent::RegisterAfter({this, &UIManager::InitBar});
     GameFailEvent::Register({this, &UIManager::ShowUIPageFail});
     GameWinEvent::Register({this, &UIManager::ShowUIPageWin});
@@ -96,7 +109,7 @@ void UIManager::RegisterEvent() {
 }
 
 void UIManager::UnRegisterEvent() {
-    GameStartEvent::UnRegisterAfter({this, &UIManager::ShowUIPageGame});
+    GameStartEvent::UnRegisterAfter({this, &UIManager::OnGameStarted});
     GameStartEvent::UnRegisterAfter({this, &UIManager::InitBar});
     GameFailEvent::UnRegister({this, &UIManager::ShowUIPageFail});
     GameWinEvent::UnRegister({this, &UIManager::ShowUIPageWin});
@@ -110,6 +123,24 @@ void UIManager::UnRegisterEvent() {
     ReviveEvent::UnRegister({this, &UIManager::OnPlayerRevive});
 }
 
+namespace {
+// An end page's advert button goes for good; the buttons laid out with it close up at once, so
+// the claim button is where it is drawn.
+void HideAdvertButton(vk::Button& button) {
+    button.gameObject().SetActive(false);
+    if (vk::Transform* parent = button.transform().Parent())
+        if (auto* column = parent->gameObject().GetComponent<vk::LayoutGroup>()) column->Rebuild();
+}
+
+// Without an advert service (a battle started without the opening's start-up) an advert button
+// could only do nothing, so the end page shows without it.
+void HideAdvertWithoutService(const vk::Ref<vk::Button>& button) {
+    if (!button || !button->gameObject().ActiveSelf() || SDKManager::Instance().HasRewardedVideos()) return;
+    vk::log::Info("No advert service: the end page shows without its advert button");
+    HideAdvertButton(*button);
+}
+}  // namespace
+
 void UIManager::AddButtonHandlers() {
     vk::Ref<UIManager> self(this);
     if (vk::Button* start = ButtonOf(sBtnStart)) start->onClick.Add([] { GameStartEvent::Trigger(); });
@@ -120,9 +151,11 @@ void UIManager::AddButtonHandlers() {
     if (vk::Button* b = BtnFailAds.Get()) {
         vk::Ref<vk::Button> button(b);
         b->onClick.Add([button] {
-            SDKManager::Instance().ShowRewardedVideo(BaseSDK::Placement::Revive, [button] {
-                if (GameProcessManager* run = RunManager("revive advert")) run->ClaimGameFailAfterAds();
-                if (button) button->gameObject().SetActive(false);
+            GameProcessManager* run = RunManager("revive advert");
+            if (!run) return;
+            // Bound now: a reward that comes once this run has moved on is dropped.
+            SDKManager::Instance().ShowRewardedVideo(BaseSDK::Placement::Revive, [reward = run->ReviveRewardAction(), button] {
+                if (reward() && button) HideAdvertButton(*button);
             });
         });
     }
@@ -133,9 +166,10 @@ void UIManager::AddButtonHandlers() {
     if (vk::Button* b = BtnWinAds.Get()) {
         vk::Ref<vk::Button> button(b);
         b->onClick.Add([button] {
-            SDKManager::Instance().ShowRewardedVideo(BaseSDK::Placement::DoubleReward, [button] {
-                if (GameProcessManager* run = RunManager("double reward advert")) run->ClaimGameWinAfterAds();
-                if (button) button->gameObject().SetActive(false);
+            GameProcessManager* run = RunManager("double reward advert");
+            if (!run) return;
+            SDKManager::Instance().ShowRewardedVideo(BaseSDK::Placement::DoubleReward, [reward = run->DoubleRewardAction(), button] {
+                if (reward() && button) HideAdvertButton(*button);
             });
         });
     }
@@ -150,6 +184,7 @@ void UIManager::AddButtonHandlers() {
             vk::log::Info("Resume");
             if (self) self->ShowUIPageGame();
             if (GameProcessManager* run = RunManager("resume")) run->GameResume();
+            if (self) self->OpenPendingMenu();   // a level-up that came during the pause
         });
     if (vk::Button* b = BtnQuit.Get())
         b->onClick.Add([] {
@@ -178,17 +213,30 @@ void UIManager::ShowPage(const vk::Ref<vk::GameObject>& page) {
     for (const vk::Ref<vk::GameObject>* p : {&PageStart, &PageFail, &PageWin, &PageGame, &PagePause, &PageOption})
         if (p != &page) SetActive(*p, false);
     SetActive(page, true);
-    SetActive(UpgradeMenu, false);
+    HideCardMenu();
     SetActive(UIHealthBar, &page == &PageGame);
 }
 
 void UIManager::ShowUIPageStart() { ShowPage(PageStart); }
 void UIManager::ShowUIPageGame() { ShowPage(PageGame); }
-void UIManager::ShowUIPageFail() { ShowPage(PageFail); }
-void UIManager::ShowUIPageWin() { ShowPage(PageWin); }
+// The run is over: the menus still waiting are dropped.
+void UIManager::ShowUIPageFail() {
+    pendingMenus.clear();
+    HideAdvertWithoutService(BtnFailAds);
+    ShowPage(PageFail);
+}
+void UIManager::ShowUIPageWin() {
+    pendingMenus.clear();
+    HideAdvertWithoutService(BtnWinAds);
+    ShowPage(PageWin);
+}
 void UIManager::ShowUIPagePause() { ShowPage(PagePause); }
 void UIManager::ShowUIPageOption() { ShowPage(PageOption); }
 void UIManager::OnPlayerRevive() { ShowUIPageGame(); }
+// A run that ended while it started keeps its end page.
+void UIManager::OnGameStarted() {
+    if (!Shown(PageFail) && !Shown(PageWin)) ShowUIPageGame();
+}
 
 // Bars and counters ----------------------------------------------------------------------------
 
@@ -245,21 +293,21 @@ void UIManager::ShowNodeDescription(const std::string& description) {
         vk::log::Error("The interface has no banner for the message \"" + description + "\"");
         return;
     }
+    // The earlier message goes at once, fade and typing included.
     StopRoutine(nodeFade);
+    bannerFadeIn.Kill();
+    bannerTyping.Kill();
+    bannerFadeOut.Kill();
     vk::Ref<vk::Text> label(banner);
-    auto getColour = [label] { return label ? label->color : vk::Color(0.0f); };
-    auto setColour = [label](const vk::Color& c) {
-        if (label) label->color = c;
-    };
-    vk::tween::Fade(getColour, setColour, 1.0f, kBannerFadeInSeconds).SetTarget(*banner);
+    bannerFadeIn = vk::tween::Fade(BannerColour(label), SetBannerColour(label), 1.0f, kBannerFadeInSeconds).SetTarget(*banner);
     banner->richText = true;
     banner->text = "";
-    vk::tween::Typewriter(
-        [label](const std::string& s) {
-            if (label) label->text = s;
-        },
-        description, kBannerTypeSeconds)
-        .SetTarget(*banner);
+    bannerTyping = vk::tween::Typewriter(
+                       [label](const std::string& s) {
+                           if (label) label->text = s;
+                       },
+                       description, kBannerTypeSeconds)
+                       .SetTarget(*banner);
     nodeFade = StartRoutine(NodeFadeOut());
 }
 
@@ -267,12 +315,8 @@ vk::Routine UIManager::NodeFadeOut() {
     co_await vk::WaitForSeconds(kBannerHoldSeconds);
     vk::Ref<vk::Text> label = NodeDescription;
     if (!label) co_return;
-    vk::tween::Fade([label] { return label ? label->color : vk::Color(0.0f); },
-                    [label](const vk::Color& c) {
-                        if (label) label->color = c;
-                    },
-                    0.0f, kBannerFadeOutSeconds)
-        .SetTarget(*label.Get());
+    bannerFadeOut =
+        vk::tween::Fade(BannerColour(label), SetBannerColour(label), 0.0f, kBannerFadeOutSeconds).SetTarget(*label.Get());
 }
 
 void UIManager::DebugUI(const std::string& text) { SetText(DebugText, text); }
@@ -283,12 +327,36 @@ void UIManager::ShowUpgradeMenu(const std::vector<std::shared_ptr<UpgradeRule>>&
 
 void UIManager::ShowGetWeaponMenu(const std::vector<std::shared_ptr<UpgradeRule>>& rules) { ShowCardMenu(rules, true); }
 
+bool UIManager::CardMenuMustWait() const {
+    return (UpgradeMenu && UpgradeMenu->ActiveSelf()) || (PagePause && PagePause->ActiveSelf());
+}
+
 void UIManager::ShowCardMenu(const std::vector<std::shared_ptr<UpgradeRule>>& rules, bool weaponGrant) {
+    // A menu over an open one would add its cards' handlers to the open one's: one tap would
+    // apply a card of each. It waits its turn instead, as it does under the pause page.
+    if (CardMenuMustWait() || !pendingMenus.empty()) {
+        pendingMenus.push_back({rules, weaponGrant});
+        return;
+    }
+    OpenCardMenu(rules, weaponGrant);
+}
+
+void UIManager::OpenPendingMenu() {
+    if (pendingMenus.empty() || CardMenuMustWait()) return;
+    PendingMenu next = std::move(pendingMenus.front());
+    pendingMenus.pop_front();
+    OpenCardMenu(next.rules, next.weaponGrant);
+    // Its caller paused the game when it asked; that pause has been given back since.
+    vk::Time::SetTimeScale(0.0f);
+}
+
+void UIManager::OpenCardMenu(const std::vector<std::shared_ptr<UpgradeRule>>& rules, bool weaponGrant) {
     const size_t slots = std::min({size_t(kCardCount), Descriptions.size(), Titles.size(), ImagesUpgrade.size(),
                                    FillBackgrounds.size(), BtnsUpgrade.size()});
     if (rules.size() < size_t(kCardCount) || slots < size_t(kCardCount))
         vk::log::Error("The card menu needs three cards and three card slots; it has " + std::to_string(rules.size()) +
                        " cards and " + std::to_string(slots) + " slots");
+    timeScaleBeforeMenu = vk::Time::TimeScale();
     SetActive(UpgradeMenu, true);
     SetActive(PlayerHealthGO, false);
     const UISourceManager* icons = GetComponent<UISourceManager>();
@@ -312,17 +380,21 @@ void UIManager::ShowCardMenu(const std::vector<std::shared_ptr<UpgradeRule>>& ru
         if (!button) continue;
         std::shared_ptr<UpgradeRule> picked = rules[i];
         button->onClick.Add([self, picked, weaponGrant] {
-            picked->EffectAction();
-            UIManager* ui = self.Get();
-            if (!ui) return;
-            ui->CloseUpgradeMenu();
-            if (GameAudioManager* audio = GameAudioManager::Instance.Get()) audio->PlayAudio(AudioIndex::UIUpgradeBtnClicked);
-            SetActive(ui->PlayerHealthGO, true);
-            if (weaponGrant) {
-                if (GameProcessManager* run = RunManager("weapon card")) run->GetWeapon();
-            }
+            if (UIManager* ui = self.Get()) ui->PickCard(picked, weaponGrant);
+            else picked->EffectAction();
         });
     }
+}
+
+void UIManager::PickCard(const std::shared_ptr<UpgradeRule>& card, bool weaponGrant) {
+    card->EffectAction();
+    CloseUpgradeMenu();
+    if (GameAudioManager* audio = GameAudioManager::Instance.Get()) audio->PlayAudio(AudioIndex::UIUpgradeBtnClicked);
+    SetActive(PlayerHealthGO, true);
+    if (weaponGrant) {
+        if (GameProcessManager* run = RunManager("weapon card")) run->GetWeapon();
+    }
+    OpenPendingMenu();
 }
 
 void UIManager::SetGamePlayUpgradeBacks(vk::Transform* fillBack, int index) {
@@ -331,11 +403,15 @@ void UIManager::SetGamePlayUpgradeBacks(vk::Transform* fillBack, int index) {
     if (index < fillBack->ChildCount()) fillBack->GetChild(index)->gameObject().SetActive(true);
 }
 
-void UIManager::CloseUpgradeMenu() {
-    vk::Time::SetTimeScale(1.0f);
+void UIManager::HideCardMenu() {
     SetActive(UpgradeMenu, false);
     for (const vk::Ref<vk::Button>& b : BtnsUpgrade)
         if (vk::Button* button = b.Get()) button->onClick.Clear();
+}
+
+void UIManager::CloseUpgradeMenu() {
+    vk::Time::SetTimeScale(timeScaleBeforeMenu);
+    HideCardMenu();
     if (vk::Slider* bar = ExpBar.Get())
         bar->SetMaxValue(float(ExpRequiredForLevel(ModelGamePlay::PlayerLevel.Value())));
 }

@@ -6,8 +6,14 @@
 // the typed channels and the run state's observable values (bars, counters, coin texts), and
 // shows the level-up and weapon-grant card menus for the run manager.
 //
+// One card menu shows at a time. A menu asked for while another is open, or while the pause page
+// shows, waits in line: the next one opens when the open one closes, or at the resume. Each pick
+// gives back the time scale that was in force when its menu opened. The end of a run drops the
+// menus still waiting.
+//
 // The start page's permanent-upgrade panels are their own component (placed with the panels);
 // the fields naming them here are for the scene's wiring.
+#include <deque>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -16,6 +22,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/services/Tween.h"
 #include "game/core/SceneInstance.h"
 #include "game/core/TransformRef.h"
 
@@ -89,7 +96,8 @@ public:
     void ShowUpgradeMenu(const std::vector<std::shared_ptr<UpgradeRule>>& rules);
     // The weapon-grant menu of the permanent upgrades; a pick asks the run manager for the next.
     void ShowGetWeaponMenu(const std::vector<std::shared_ptr<UpgradeRule>>& rules);
-    // Types an area message into the banner, which fades out 4 s after the last one.
+    // Types an area message into the banner, which fades out 4 s after the last one. A new
+    // message takes the banner over at once, whether the last one was typing or fading.
     void ShowNodeDescription(const std::string& description);
     void DebugUI(const std::string& text);
 
@@ -105,6 +113,7 @@ private:
     void ShowUIPageOption();
     void ShowPage(const vk::Ref<vk::GameObject>& page);
     void OnPlayerRevive();
+    void OnGameStarted();
     void InitOptionMenuToggle();
     void RegisterEvent();
     void UnRegisterEvent();
@@ -121,12 +130,29 @@ private:
     vk::Routine NodeFadeOut();
 
     // Card menus.
+    struct PendingMenu {
+        std::vector<std::shared_ptr<UpgradeRule>> rules;
+        bool weaponGrant = false;
+    };
+    // A menu is open, or the pause page shows.
+    bool CardMenuMustWait() const;
     void ShowCardMenu(const std::vector<std::shared_ptr<UpgradeRule>>& rules, bool weaponGrant);
+    void OpenCardMenu(const std::vector<std::shared_ptr<UpgradeRule>>& rules, bool weaponGrant);
+    // Opens the first waiting menu, pausing the game, unless a menu is open or the game is paused.
+    void OpenPendingMenu();
+    void PickCard(const std::shared_ptr<UpgradeRule>& card, bool weaponGrant);
     void SetGamePlayUpgradeBacks(vk::Transform* fillBack, int index);
+    // Hides the menu and removes its cards' handlers.
+    void HideCardMenu();
     void CloseUpgradeMenu();
 
     std::ostringstream builderCounter;
     vk::RoutineHandle nodeFade;
+    // The banner's running fade-in, typing and fade-out; a new message stops them all.
+    vk::Tween bannerFadeIn, bannerTyping, bannerFadeOut;
+
+    std::deque<PendingMenu> pendingMenus;
+    float timeScaleBeforeMenu = 1.0f;
 
     static inline SceneInstance<UIManager> instance;
 };

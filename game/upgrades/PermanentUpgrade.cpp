@@ -72,6 +72,8 @@ const PermanentUpgrade::Track& PermanentUpgrade::ReadTrack(const std::string& tr
         vk::log::Error(std::string(e.what()) + "; the permanent upgrades of \"" + track + "\" keep the rows before it");
         rows.description.resize(rows.costs.size());
     }
+    ReadFromFile::ClampColumn(rows.costs, ReadFromFile::FileName::PermanentUpgradeDescription, "Cost of " + track, 0,
+                              1000000000);
     if (logCosts)
         vk::log::Info("正在初始化costList，costList大小：" + std::to_string(rows.costs.size()) + ",typeName：" + track);
     if (rows.costs.size() < size_t(kSteps))

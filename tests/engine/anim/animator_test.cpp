@@ -118,6 +118,37 @@ TEST_F(AnimatorTest, OneShotClipHoldsItsEndPoseAndLoopWraps) {
     EXPECT_NEAR(legL->transform().LocalEulerAngles().x, 30.0f, 0.5f);
 }
 
+TEST_F(AnimatorTest, HeldPoseLeavesPartsUntouchedButPutsBackAPartMovedByHand) {
+    anim->Play("Fall_forward");
+    anim->Advance(2.0f);
+    anim->ApplyPose();
+    const glm::quat fallen = body->transform().LocalRotation();
+    const auto version = body->transform().WorldVersion();
+    for (int i = 0; i < 3; ++i) {
+        anim->Advance(0.1f);
+        anim->ApplyPose();
+    }
+    EXPECT_EQ(body->transform().WorldVersion(), version);   // nothing was written
+    // Someone else turns and moves the part: the animator still owns it.
+    body->transform().SetLocalRotation(glm::quat(1, 0, 0, 0));
+    body->transform().SetLocalPosition({5, 5, 5});
+    anim->Advance(0.1f);
+    anim->ApplyPose();
+    EXPECT_EQ(body->transform().LocalRotation(), fallen);
+    EXPECT_EQ(body->transform().LocalPosition(), glm::vec3(0, 1, 0));
+}
+
+TEST(EulerTest, TurnsByZeroDegreesAreLeftOutExactly) {
+    auto full = [](const glm::vec3& d) {
+        return AngleAxis(d.y, {0, 1, 0}) * AngleAxis(d.x, {1, 0, 0}) * AngleAxis(d.z, {0, 0, 1});
+    };
+    for (glm::vec3 d : {glm::vec3(0), glm::vec3(30, 0, 0), glm::vec3(0, -45, 0), glm::vec3(0, 0, 12.5f),
+                        glm::vec3(10, 20, 0), glm::vec3(-90, 0, 8), glm::vec3(1, 2, 3)}) {
+        const glm::quat a = EulerToQuat(d), b = full(d);
+        EXPECT_TRUE(a.w == b.w && a.x == b.x && a.y == b.y && a.z == b.z) << d.x << " " << d.y << " " << d.z;
+    }
+}
+
 TEST_F(AnimatorTest, TransitionsByParameterTriggerAndExitTime) {
     anim->SetFloat("Speed", 0.5f);
     anim->Advance(0.01f);

@@ -208,7 +208,19 @@ TEST_F(BodyTest, OnlyABodyThatNeverHadCollidersIsWarnedAbout) {
     ball.GetComponent<SphereCollider>()->SetEnabled(false);   // switched off on purpose
     Step();
     EXPECT_FALSE(log.Contains("'ball'"));
+
+    // Switched off before the first step (a soldier killed in the frame it leaves the pool),
+    // on the body's own object or with the object below it that holds the collider.
+    Rigidbody& early = Ball("early", {3, 0, 0});
+    early.GetComponent<SphereCollider>()->SetEnabled(false);
+    Rigidbody& parent = GameObject::Create("parent").AddComponent<Rigidbody>();
+    Box("part", {6, 0, 0}, glm::vec3(1.0f), &parent.transform()).gameObject().SetActive(false);
+    Step(2);
+    EXPECT_FALSE(log.Contains("'early'"));
+    EXPECT_FALSE(log.Contains("'parent'"));
+    EXPECT_EQ(log.Count("'bare'"), 1) << "named once";
     (void)bare;
 }
 
 }  // namespace
+

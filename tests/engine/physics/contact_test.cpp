@@ -161,12 +161,15 @@ TEST_F(ContactTest, CallbacksAreSafeAgainstTheDestroysTheyCause) {
         logs.back()->onLine = [](const std::string& line) { Destroy(GameObject::Find(line.substr(6))); };
     }
     BoxCollider& plate = Box("plate", {0, -0.5f, 0}, {20, 1, 20});
-    auto& plateLog = plate.gameObject().AddComponent<ContactLog>();
+    // The plate's log dies with the plate: what it hears is kept out here.
+    std::vector<std::string> plateHeard;
+    plate.gameObject().AddComponent<ContactLog>().onLine = [&](const std::string& line) { plateHeard.push_back(line); };
     Step(5);
+    EXPECT_EQ(GameObject::Find("plate"), nullptr);
     EXPECT_THAT(logs[0]->lines, ElementsAre("enter plate"));
     EXPECT_TRUE(logs[1]->lines.empty()) << "no contact with a destroyed collider";
     EXPECT_TRUE(logs[2]->lines.empty());
-    EXPECT_TRUE(plateLog.lines.empty()) << "the plate was destroyed before its side of the first contact";
+    EXPECT_TRUE(plateHeard.empty()) << "the plate was destroyed before its side of the first contact";
     EXPECT_EQ(engine.ObjectCount(), 3u);
 }
 

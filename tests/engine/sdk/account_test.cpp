@@ -163,6 +163,8 @@ TEST_F(AccountTest, BehaviourComesFromSettings) {
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
     EXPECT_EQ(AccountBehaviour::FromJson(nlohmann::json::parse(R"({"login": "maybe"})")).login,
               AccountBehaviour::Login::Accept);
+    EXPECT_TRUE(AccountBehaviour::FromJson(nlohmann::json::parse(R"({"neverAnswers": true})")).neverAnswers);
+    EXPECT_FALSE(AccountBehaviour{}.neverAnswers);
 }
 
 }  // namespace

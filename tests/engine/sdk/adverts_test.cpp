@@ -274,6 +274,15 @@ TEST_F(AdvertsTest, BehaviourComesFromSettingsAndKeepsDefaultsForBadFields) {
     const AdBehaviour unknown = AdBehaviour::FromJson(nlohmann::json::parse(R"({"splashLoad": "sometimes"})"));
     EXPECT_EQ(unknown.splashLoad, AdBehaviour::SplashLoad::Fill);
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 2);
+
+    // The answers a real SDK can give: a load never answered, a verdict twice, or late.
+    const AdBehaviour odd = AdBehaviour::FromJson(
+        nlohmann::json::parse(R"({"rewardLoad": "never", "verifyTimes": 2, "verifyDelaySeconds": 3.5})"));
+    EXPECT_EQ(odd.rewardLoad, AdBehaviour::RewardLoad::Never);
+    EXPECT_EQ(odd.verifyTimes, 2);
+    EXPECT_FLOAT_EQ(odd.verifyDelaySeconds, 3.5f);
+    EXPECT_EQ(AdBehaviour::FromJson(nlohmann::json::parse(R"({"verifyTimes": 99})")).verifyTimes, 1);
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 3);
 }
 
 }  // namespace

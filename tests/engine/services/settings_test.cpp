@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <csignal>
 #include <fstream>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/services/SaveFile.h"
 #include "engine/services/Settings.h"
+#include "engine/services/StoredFile.h"
 #include "support/TempDir.h"
 
 using namespace vk;
@@ -94,8 +96,6 @@ TEST_F(SettingsTest, CorruptFileIsKeptAsideAndTheGameStartsFromDefaults) {
     const Case cases[] = {
         {"truncated", "{\"Coin\": 12"},
         {"not an object", "[1, 2]"},
-        {"text value", "{\"Coin\": \"many\"}"},
-        {"beyond int", "{\"Coin\": 99999999999}"},
         {"empty", ""},
     };
     for (const Case& c : cases) {
@@ -119,6 +119,69 @@ TEST_F(SettingsTest, CorruptFileIsKeptAsideAndTheGameStartsFromDefaults) {
     }
 }
 
+// One value that cannot be a setting costs that key alone: the coins and levels beside it stay.
+TEST_F(SettingsTest, OneBadValueFallsBackAloneAndTheOtherKeysStay) {
+    struct Case {
+        const char* name;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"float beyond the float range", "1e39"},
+        {"integer beyond int", "99999999999"},
+        {"text", "\"many\""},
+        {"null, as a non-finite float was once written", "null"},
+        {"list", "[1]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir here;
+        const fs::path file = here.Path() / Settings::kFileName;
+        WriteText(file, std::string("{\"Coin\": 4321, \"Survive\": 3, \"AddPlayerMoveSpeed\": 0.5, \"fExpGetRadius\": ") +
+                            c.value + "}");
+        LogCapture log;
+        settings.Open(here.Path());
+        EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
+        EXPECT_TRUE(log.Contains("\"fExpGetRadius\"")) << "the key is named";
+        EXPECT_FALSE(settings.HasKey("fExpGetRadius"));
+        EXPECT_EQ(settings.GetInt("Coin"), 4321);
+        EXPECT_EQ(settings.GetInt("Survive"), 3);
+        EXPECT_FLOAT_EQ(settings.GetFloat("AddPlayerMoveSpeed"), 0.5f);
+        EXPECT_TRUE(AsideFiles(here.Path(), Settings::kFileName).empty());
+
+        settings.SetInt("Coin", 4322);
+        EXPECT_TRUE(settings.Flush());
+        settings.Close();
+        LogCapture again;
+        settings.Open(here.Path());
+        EXPECT_EQ(again.CountLevel(LogLevel::Error), 0) << "the bad value is gone from the file";
+        EXPECT_EQ(settings.GetInt("Coin"), 4322);
+        EXPECT_EQ(settings.GetInt("Survive"), 3);
+        settings.Close();
+    }
+}
+
+TEST_F(SettingsTest, NonFiniteFloatIsRefusedAndTheFileStaysReadable) {
+    settings.Open(dir.Path());
+    settings.SetFloat("fExpGetRadius", 2.0f);
+    LogCapture log;
+    const float big = 1e38f;
+    settings.SetFloat("fExpGetRadius", big * 10.0f);
+    settings.SetFloat("fExpGetRadius", std::nanf(""));
+    settings.SetFloat("AddPlayerMoveSpeed", -big * 10.0f);
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 3);
+    EXPECT_TRUE(log.Contains("\"fExpGetRadius\""));
+    EXPECT_FLOAT_EQ(settings.GetFloat("fExpGetRadius"), 2.0f);
+    EXPECT_FALSE(settings.HasKey("AddPlayerMoveSpeed"));
+    settings.SetInt("Coin", 9);
+    ASSERT_TRUE(settings.Flush());
+    settings.Close();
+    LogCapture reopen;
+    settings.Open(dir.Path());
+    EXPECT_EQ(reopen.CountLevel(LogLevel::Error), 0);
+    EXPECT_EQ(settings.GetInt("Coin"), 9);
+    EXPECT_FLOAT_EQ(settings.GetFloat("fExpGetRadius"), 2.0f);
+}
+
 TEST_F(SettingsTest, UnreadableFileIsMovedAsideNotReplaced) {
     // A folder in the file's place cannot be read as settings.
     fs::create_directory(dir.Path() / Settings::kFileName);
@@ -126,6 +189,7 @@ TEST_F(SettingsTest, UnreadableFileIsMovedAsideNotReplaced) {
     LogCapture log;
     settings.Open(dir.Path());
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("is a folder, not a file")) << "says what is wrong";
     auto aside = AsideFiles(dir.Path(), Settings::kFileName);
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(ReadText(aside[0] / "inside"), "keep");
@@ -133,12 +197,23 @@ TEST_F(SettingsTest, UnreadableFileIsMovedAsideNotReplaced) {
     EXPECT_TRUE(settings.Flush());
 }
 
-TEST_F(SettingsTest, LeftoverTemporaryFileOfAnInterruptedWriteIsIgnored) {
+TEST_F(SettingsTest, LeftoverTemporaryFilesOfEndedWritersAreRemovedAndLiveOnesKept) {
+    // A writer that has ended: a child process that exits at once.
+    pid_t ended = fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0) _exit(0);
+    waitpid(ended, nullptr, 0);
+    const std::string base = std::string(Settings::kFileName) + ".tmp";
+    const fs::path old = dir.Path() / base;
+    const fs::path dead = dir.Path() / (base + "-" + std::to_string(ended) + "-1");
+    const fs::path live = dir.Path() / (base + "-" + std::to_string(getppid()) + "-1");
     WriteText(dir.Path() / Settings::kFileName, "{\"Coin\": 8}");
-    WriteText(dir.Path() / (std::string(Settings::kFileName) + ".tmp"), "{\"Coin\": 9");
+    for (const fs::path& p : {old, dead, live}) WriteText(p, "{\"Coin\": 9");
     settings.Open(dir.Path());
     EXPECT_EQ(settings.GetInt("Coin"), 8);
-    EXPECT_FALSE(fs::exists(dir.Path() / (std::string(Settings::kFileName) + ".tmp")));
+    EXPECT_FALSE(fs::exists(old));
+    EXPECT_FALSE(fs::exists(dead));
+    EXPECT_TRUE(fs::exists(live)) << "a running process may still be writing it";
 }
 
 // A process killed at any moment while it keeps saving leaves a file that reads back whole,
@@ -239,6 +314,43 @@ TEST_F(SaveFileTest, CorruptSaveIsKeptAsideAndLoadingFindsNothing) {
     ASSERT_EQ(AsideFiles(dir.Path(), SaveFile::kFileName).size(), 1u);
     EXPECT_TRUE(save.Save("Player Data", Record{}));
     EXPECT_TRUE(nlohmann::json::parse(ReadText(dir.Path() / SaveFile::kFileName)).contains("Player Data"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FolderLockTest, SecondHolderIsRefusedUntilTheFirstLetsGo) {
+    test::TempDir dir;
+    stored::FolderLock first, second;
+    std::string error;
+    using Result = stored::FolderLock::Result;
+    ASSERT_EQ(first.Acquire(dir.Path(), error), Result::Taken) << error;
+    EXPECT_EQ(second.Acquire(dir.Path(), error), Result::InUse);
+    EXPECT_NE(error.find("in use"), std::string::npos) << error;
+    EXPECT_FALSE(second.Held());
+
+    // Another process is refused as well, and gets the folder once the holder has gone.
+    auto childTries = [&] {
+        pid_t child = fork();
+        if (child == 0) {
+            stored::FolderLock l;
+            std::string e;
+            _exit(l.Acquire(dir.Path(), e) == stored::FolderLock::Result::Taken ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    EXPECT_EQ(childTries(), 1);
+    first.Release();
+    EXPECT_EQ(childTries(), 0);
+    EXPECT_EQ(second.Acquire(dir.Path(), error), Result::Taken) << error;
+
+    // A folder that cannot hold the lock file is reported as such, not as in use.
+    stored::FolderLock nowhere;
+    EXPECT_EQ(nowhere.Acquire(dir.Path() / "missing", error), Result::Failed);
+    EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -85,6 +85,7 @@ struct ScalerCase {
     float match;
     float scale;
     glm::vec2 size;
+    Canvas::ScaleMode mode = Canvas::ScaleMode::MatchWidthOrHeight;
 };
 
 TEST_F(RectLayoutTest, CanvasScalesFromTheReferenceResolution) {
@@ -94,11 +95,17 @@ TEST_F(RectLayoutTest, CanvasScalesFromTheReferenceResolution) {
         {{1080, 1080}, 0.0f, 1.0f, {1080, 1080}},
         {{1080, 1080}, 1.0f, 0.5625f, {1920, 1920}},
         {{2160, 1920}, 0.5f, std::sqrt(2.0f), {2160 / std::sqrt(2.0f), 1920 / std::sqrt(2.0f)}},
+        // Expand: the whole reference rectangle on screen, the canvas longer along the screen.
+        {{540, 960}, 0.0f, 0.5f, {1080, 1920}, Canvas::ScaleMode::Expand},
+        {{1280, 720}, 0.0f, 0.375f, {1280 / 0.375f, 1920}, Canvas::ScaleMode::Expand},
+        {{1080, 2340}, 1.0f, 1.0f, {1080, 2340}, Canvas::ScaleMode::Expand},
+        {{360, 360}, 0.5f, 0.1875f, {1920, 1920}, Canvas::ScaleMode::Expand},
     };
     Canvas& canvas = MakeCanvas();
     for (const auto& c : cases) {
         SetScreen(glm::ivec2(c.screen));
         canvas.matchWidthOrHeight = c.match;
+        canvas.scaleMode = c.mode;
         EXPECT_NEAR(canvas.ScaleFactor(), c.scale, kEps) << c.screen.x << "x" << c.screen.y << " match " << c.match;
         ExpectVec(canvas.Size(), c.size, "canvas size");
     }
@@ -214,6 +221,26 @@ TEST_F(RectLayoutTest, EveryActiveGroupIsLaidOutEachFrame) {
     a.sizeDelta.x = 300;
     Frame();
     ExpectVec(b.LocalPosition(), {50, 75}, "B after A grew");
+}
+
+TEST_F(RectLayoutTest, GroupSwitchedOffLeavesChildrenAndSwitchedBackOnArrangesThem) {
+    RectTransform& group = MakeElement("Row", MakeCanvas(), {0, 0}, {600, 200});
+    auto& row = group.gameObject().AddComponent<HorizontalLayoutGroup>();
+    RectTransform& a = MakeElement("A", group, {0, 0}, {100, 50});
+    RectTransform& b = MakeElement("B", group, {0, 0}, {100, 50});
+    Frame();
+    row.SetEnabled(false);
+    a.sizeDelta.x = 300;
+    b.anchoredPosition = {7, 7};
+    Frame();
+    ExpectVec(b.anchoredPosition, {7, 7}, "B while no group is on");
+    group.gameObject().SetActive(false);
+    row.SetEnabled(true);
+    Frame();
+    ExpectVec(b.anchoredPosition, {7, 7}, "B while the group's object is off");
+    group.gameObject().SetActive(true);
+    Frame();
+    ExpectVec(b.LocalPosition(), {50, 75}, "B with the group back on");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <stb/stb_image.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -12,6 +13,7 @@
 #include "engine/render/Window.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Controls.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "support/TempDir.h"
@@ -101,8 +103,8 @@ protected:
         return t;
     }
 
-    Shot Capture() {
-        std::string file = dir.File("page.png");
+    Shot Capture(std::string file = "") {
+        if (file.empty()) file = dir.File("page.png");
         renderer->RequestScreenshot(file, 1);
         engine.Frame(0.02f);
         EXPECT_TRUE(renderer->ScreenshotWritten());
@@ -193,6 +195,75 @@ TEST_F(RenderedPageTest, TextBarIconAndButtonAppearInTheirRectangles) {
     PixelBox buttonBox = BoxOf(button);
     ExpectColor(shot.At(buttonBox.At(0.05f, 0.5f)), green, "button face");
     ExpectColor(shot.At(buttonBox.At(0.5f, 0.08f)), green, "button face above the caption");
+}
+
+// An English and a Chinese line in the game's font (a Latin font in front of the CJK one), and the
+// English line in the CJK font alone as it was drawn before, from its full-width forms. The shot
+// is kept as build/screenshots/font_lines.png.
+TEST_F(RenderedPageTest, EnglishAndChineseLinesShareOneBaselineAndLatinIsProportional) {
+    GameObject& root = GameObject::Create("Canvas");
+    root.AddComponent<RectTransform>();
+    Canvas& canvas = root.AddComponent<Canvas>();
+    RectTransform& background = Element("Background", canvas, {0, 0}, {0, 0});
+    background.FillParent();
+    background.gameObject().AddComponent<Image>().color = Color(0.08f, 0.10f, 0.16f, 1);
+
+    const char* english = "Will it fill 1111 or 8888?";
+    Text& before = Label("CJK font only", canvas, {0, 500}, {1040, 120}, english, 64);
+    before.font = ui::Font::Load(VARKOTH_FONT_FILE);
+    ASSERT_TRUE(before.font);
+    Text& after = Label("English", canvas, {0, 300}, {1040, 120}, english, 64);
+    Text& chinese = Label("Chinese", canvas, {0, 100}, {1040, 120}, "机甲战场，钢铁前行。", 64);
+    // One line of both: the baseline that the Latin and the CJK glyphs sit on.
+    Text& mixed = Label("Mixed", canvas, {0, -100}, {1040, 120}, "HHHH中中中中", 64);
+    for (Text* t : {&before, &after, &chinese, &mixed}) t->alignment = Alignment::MiddleLeft;
+
+    engine.Frame(0.02f);
+    const std::string folder = std::string(VARKOTH_BINARY_DIR) + "/screenshots";
+    std::filesystem::create_directories(folder);
+    Shot shot = Capture(folder + "/font_lines.png");
+    ASSERT_FALSE(shot.px.empty());
+
+    // Lit rows and columns of a label's rectangle, or of a part of it.
+    struct Extent {
+        float top = 1e9f, bottom = -1e9f, left = 1e9f, right = -1e9f;
+    };
+    auto extentIn = [&](const PixelBox& b) {
+        Extent e;
+        for (int y = int(b.lo.y); y < int(b.hi.y); ++y)
+            for (int x = int(b.lo.x); x < int(b.hi.x); ++x)
+                if (glm::dot(shot.At({x, y}), glm::vec3(1.0f / 3)) > 0.6f) {
+                    e.top = std::min(e.top, float(y));
+                    e.bottom = std::max(e.bottom, float(y));
+                    e.left = std::min(e.left, float(x));
+                    e.right = std::max(e.right, float(x));
+                }
+        return e;
+    };
+    for (Text* t : {&before, &after, &chinese}) {
+        Ink ink = InkIn(shot, BoxOf(*t->GetComponent<RectTransform>()));
+        EXPECT_GT(ink.lit, ink.total / 60) << t->gameObject().Name();
+    }
+    // Latin letters at their own widths: the line is narrower than the CJK font's full-width forms
+    // set it, and the digits keep one width.
+    const Extent wasWide = extentIn(BoxOf(*before.GetComponent<RectTransform>()));
+    const Extent nowWide = extentIn(BoxOf(*after.GetComponent<RectTransform>()));
+    EXPECT_LT(nowWide.right - nowWide.left, 0.95f * (wasWide.right - wasWide.left));
+    auto font = ui::Font::Default();
+    EXPECT_EQ(font->Advance(U'1', 64), font->Advance(U'8', 64));
+
+    // In the mixed line the Latin capitals and the CJK characters stand on one baseline: the Hs
+    // end on it, the CJK glyphs reach at most a little below it.
+    PixelBox mixedBox = BoxOf(*mixed.GetComponent<RectTransform>());
+    const float split = mixedBox.lo.x + mixed.Layout().glyphs[4].pen.x * (mixedBox.hi.x - mixedBox.lo.x) / 1040.0f;
+    PixelBox latinPart = mixedBox, cjkPart = mixedBox;
+    latinPart.hi.x = split;
+    cjkPart.lo.x = split;
+    const Extent latin = extentIn(latinPart), cjk = extentIn(cjkPart);
+    const float em = 64.0f * (mixedBox.hi.y - mixedBox.lo.y) / 120.0f;
+    EXPECT_NEAR(cjk.bottom, latin.bottom, 0.15f * em) << "one baseline";
+    EXPECT_GE(cjk.bottom, latin.bottom - 1.0f);
+    EXPECT_NEAR(cjk.top, latin.top, 0.2f * em) << "letters and characters of one size";
 }
 
 }  // namespace

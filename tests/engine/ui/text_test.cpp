@@ -50,6 +50,30 @@ TEST_F(TextTest, LatinLettersAndDigitsHaveGlyphs) {
     EXPECT_LT(font->Advance(U'A', 36), font->Advance(U'中', 36));
 }
 
+// The game's font is a chain: Latin from the Latin font, CJK and the line metrics as the CJK font
+// has them, so a line of both has one height and English is set at its own letter widths.
+TEST_F(TextTest, LatinComesFromTheLatinFontInFrontOfTheCjkFont) {
+    auto cjk = Font::Load(VARKOTH_FONT_FILE);
+    ASSERT_TRUE(cjk);
+    EXPECT_EQ(font->Advance(U'中', 36), cjk->Advance(U'中', 36));
+    EXPECT_FLOAT_EQ(font->LineHeight(36), cjk->LineHeight(36)) << "one line height, as before";
+    EXPECT_FLOAT_EQ(font->Ascent(36), cjk->Ascent(36));
+    EXPECT_FLOAT_EQ(font->Descent(36), cjk->Descent(36));
+    EXPECT_NE(font->Advance(U'l', 36), cjk->Advance(U'l', 36)) << "not the full-width form";
+    EXPECT_LT(font->Advance(U'l', 36), 0.4f * font->Advance(U'm', 36));
+    for (char32_t d = U'0'; d <= U'9'; ++d) EXPECT_EQ(font->Advance(d, 36), font->Advance(U'0', 36)) << char(d);
+
+    // A file of the chain that cannot be read is logged and left out; the rest still draws.
+    LogCapture log;
+    log::SetStderr(false);
+    auto rest = Font::LoadChain({"/nonexistent/latin.ttf", VARKOTH_FONT_FILE});
+    log::SetStderr(true);
+    ASSERT_TRUE(rest);
+    EXPECT_EQ(log.Count("cannot be read"), 1);
+    EXPECT_EQ(rest->Advance(U'l', 36), cjk->Advance(U'l', 36)) << "the full-width fallback again";
+    EXPECT_FALSE(Font::LoadChain({"/nonexistent/latin.ttf"}));
+}
+
 struct WrapCase {
     const char* name;
     const char* text;

@@ -2,6 +2,8 @@
 // the audio service.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "AudioWorld.h"
 #include "engine/audio/AudioMixer.h"
 
@@ -65,19 +67,38 @@ TEST_F(UnitTest, VolumeAndPitchCombineTheCallersAndTheDrawnFactors) {
     EXPECT_FLOAT_EQ(unit.GetAudioSource().Pitch(), 1.5f);
 }
 
-TEST_F(UnitTest, FadeInRisesFromThePlayCallAndKeepsItsLastValue) {
-    auto data = Sound(3.0f);
-    data->fade = {0.5f, 0.0f};
-    AudioUnit& unit = PlayOne(data);
-    EXPECT_FLOAT_EQ(unit.FadeVolumeMultiplier(), 1.0f);
-    for (int frame = 1; frame < 8; ++frame) {
-        Step();
-        EXPECT_FLOAT_EQ(unit.FadeVolumeMultiplier(), frame * kDt / 0.5f) << frame;
-        EXPECT_FLOAT_EQ(unit.GetAudioSource().Volume(), frame * kDt / 0.5f) << frame;
+// Frame steps to run the fades at: whole frames of a second, one that is not, and a jittered one.
+struct FrameSteps {
+    const char* name;
+    std::vector<float> steps;   // cycled
+    float operator[](int frame) const { return steps[size_t(frame) % steps.size()]; }
+};
+const FrameSteps kFrameSteps[] = {
+    {"1/60", {1.0f / 60.0f}}, {"0.03", {0.03f}}, {"jittered", {0.012f, 0.021f, 0.017f, 0.033f, 0.009f}}};
+
+TEST_F(UnitTest, FadeInRisesFromSilenceToTheUnitsVolume) {
+    for (const FrameSteps& steps : kFrameSteps) {
+        auto data = Sound(3.0f);
+        data->volume = 0.8f;
+        data->fade = {0.5f, 0.0f};
+        AudioUnit& unit = PlayOne(data);
+        EXPECT_FLOAT_EQ(unit.FadeVolumeMultiplier(), 0.0f) << steps.name;
+        EXPECT_FLOAT_EQ(unit.GetAudioSource().Volume(), 0.0f) << steps.name << ": silent at the play call";
+        float elapsed = 0.0f;
+        for (int frame = 0; elapsed < 0.45f; ++frame) {
+            Step(1, steps[frame]);
+            elapsed += steps[frame];
+            EXPECT_NEAR(unit.FadeVolumeMultiplier(), elapsed / 0.5f, 1e-4f) << steps.name << " at " << elapsed;
+            EXPECT_NEAR(unit.GetAudioSource().Volume(), 0.8f * elapsed / 0.5f, 1e-4f) << steps.name;
+        }
+        for (int frame = 0; elapsed < 0.6f; ++frame) {
+            Step(1, steps[frame]);
+            elapsed += steps[frame];
+        }
+        EXPECT_FLOAT_EQ(unit.FadeVolumeMultiplier(), 1.0f) << steps.name << ": the fade ends at full volume";
+        EXPECT_FLOAT_EQ(unit.GetAudioSource().Volume(), 0.8f) << steps.name;
+        unit.Stop();
     }
-    // From 0.5 s on the multiplier is left as the last fading frame set it.
-    Step(4);
-    EXPECT_FLOAT_EQ(unit.FadeVolumeMultiplier(), 7 * kDt / 0.5f);
 }
 
 TEST_F(UnitTest, AStartDelayEatsIntoTheFadeIn) {
@@ -89,7 +110,31 @@ TEST_F(UnitTest, AStartDelayEatsIntoTheFadeIn) {
     StepSeconds(0.75f);
     EXPECT_TRUE(unit.IsPlaying());
     EXPECT_GT(unit.GetAudioSource().DelayLeft(), 0.0f);
-    EXPECT_FLOAT_EQ(unit.FadeVolumeMultiplier(), 7 * kDt / 0.5f);
+    EXPECT_FLOAT_EQ(unit.FadeVolumeMultiplier(), 1.0f) << "over before the sound is heard";
+}
+
+// A unit handed out again starts its new sound afresh: nothing of the fade-out that the clip's
+// end cut short is left over, so the new sound lasts its length and fades from full volume.
+TEST_F(UnitTest, AReusedUnitPlaysItsNextSoundInFull) {
+    for (const FrameSteps& steps : kFrameSteps) {
+        auto data = Sound(2.0f);
+        data->fade = {0.0f, 0.5f};
+        AudioUnit* first = &PlayOne(data);
+        int frame = 0;
+        for (; frame < 400 && !Released(*first); ++frame) Step(1, steps[frame]);
+        ASSERT_TRUE(Released(*first)) << steps.name;
+
+        AudioUnit& again = PlayOne(data);
+        ASSERT_EQ(&again, first) << "the pool hands out the unit just returned";
+        float elapsed = 0.0f, volumeAt1_75 = -1.0f;
+        for (frame = 0; frame < 400 && !Released(again); ++frame) {
+            Step(1, steps[frame]);
+            elapsed += steps[frame];
+            if (volumeAt1_75 < 0.0f && elapsed >= 1.75f) volumeAt1_75 = again.GetAudioSource().Volume();
+        }
+        EXPECT_NEAR(elapsed, 2.0f, 0.035f) << steps.name << ": lasts its whole clip";
+        EXPECT_NEAR(volumeAt1_75, 0.5f, 0.1f) << steps.name << ": half-way through its fade-out";
+    }
 }
 
 TEST_F(UnitTest, FadeOutBeginsBeforeTheClipEndsAndReleasesTheUnit) {

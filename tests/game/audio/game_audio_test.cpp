@@ -58,6 +58,19 @@ TEST_F(SoundTableTest, ASoundPlaysAtTheAskedPositionOrTheOrigin) {
     EXPECT_EQ(units[1]->Position(), glm::vec3(0.0f));
 }
 
+// Without a position a sound has no place in the world, whatever its description says.
+TEST_F(SoundTableTest, ASoundWithoutAPositionIsHeardAlikeEverywhere) {
+    table->Shoot->spatialBlend = 1.0f;
+    game::GameStartEvent::Trigger();
+    table->PlayAudio(AudioIndex::Shoot, {4.0f, 1.0f, -2.0f});
+    table->PlayAudio(AudioIndex::Shoot);
+    const auto units = BusyUnits();
+    ASSERT_EQ(units.size(), 2u);
+    EXPECT_FLOAT_EQ(units[0]->GetAudioSource().SpatialBlend(), 1.0f) << "placed where it was asked for";
+    EXPECT_FLOAT_EQ(units[1]->GetAudioSource().SpatialBlend(), 0.0f);
+    EXPECT_FLOAT_EQ(table->Shoot->spatialBlend, 1.0f) << "the shared description is left as authored";
+}
+
 TEST_F(SoundTableTest, NothingPlaysBeforeTheRunStartsOrWithoutClips) {
     vk::LogCapture log;
     table->PlayAudio(AudioIndex::Explode);

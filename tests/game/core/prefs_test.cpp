@@ -1,8 +1,10 @@
 // Saved settings through the game's key table.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 
+#include "engine/core/Log.h"
 #include "engine/services/Settings.h"
 #include "game/core/PrefsStorage.h"
 #include "support/TempDir.h"
@@ -46,6 +48,62 @@ TEST_F(PrefsTest, AddingAndReducingAreNotClamped) {
     PrefsStorage::SetPrefsDataAddition_Float(Keys::fAddPlayerMoveSpeed, 1.5f);
     PrefsStorage::SetPrefsDataReduce_Float(Keys::fAddPlayerMoveSpeed, 2.0f);
     EXPECT_FLOAT_EQ(PrefsStorage::LoadPrefsData_Float(Keys::fAddPlayerMoveSpeed), -0.5f);
+}
+
+TEST_F(PrefsTest, SumsHoldAtTheEndsOfTheIntRange) {
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    PrefsStorage::SetPrefsData_Int(Keys::Coin, kMax);
+    PrefsStorage::SetPrefsDataAddition_Int(Keys::Coin, 1);
+    EXPECT_EQ(PrefsStorage::LoadPrefsData_Int(Keys::Coin), kMax);
+    PrefsStorage::SetPrefsDataAddition_Int(Keys::Coin, kMax);
+    EXPECT_EQ(PrefsStorage::LoadPrefsData_Int(Keys::Coin), kMax);
+    PrefsStorage::SetPrefsData_Int(Keys::Coin, kMin + 5);
+    PrefsStorage::SetPrefsDataReduce_Int(Keys::Coin, 8);
+    EXPECT_EQ(PrefsStorage::LoadPrefsData_Int(Keys::Coin), kMin);
+    PrefsStorage::SetPrefsData_Int(Keys::Coin, 0);
+    PrefsStorage::SetPrefsDataReduce_Int(Keys::Coin, kMin);   // minus the most negative int
+    EXPECT_EQ(PrefsStorage::LoadPrefsData_Int(Keys::Coin), kMax);
+}
+
+// A damaged or edited file: bonuses that the game adds to stats, counts and track levels are held
+// to their ranges when read (and logged by key); the coins and switches keep any int.
+TEST_F(PrefsTest, SavedIntegersOutsideTheirRangeAreClampedWhenRead) {
+    struct Case {
+        const char* key;
+        int stored;
+        int read;
+    };
+    constexpr int kMax = std::numeric_limits<int>::max();
+    const Case cases[] = {
+        {Keys::iAddPlayerHealth, kMax, 1'000'000},
+        {Keys::iHealthRecoverBySecond, kMax, 1'000'000},
+        {Keys::iAddPlayerWeaponDamage, kMax, 1'000'000},
+        {Keys::iMechaArmor, -5, 0},
+        {Keys::iSFDoubleHealth, 1'000'000, 1'000},
+        {Keys::iAddWeaponAtStart, -1, 0},
+        {"Survive", 9, 6},
+        {"Survive", -1, 0},
+        {Keys::iSoundActive, 2, 2},
+        {Keys::iAddPlayerHealth, 1850, 1850},
+        {Keys::Coin, kMax, kMax},
+        {Keys::Coin, -3, -3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        vk::Settings::Instance().SetInt(c.key, c.stored);
+        vk::LogCapture log;
+        EXPECT_EQ(PrefsStorage::LoadPrefsData_Int(c.key), c.read);
+        const bool clamped = c.read != c.stored;
+        EXPECT_EQ(log.CountLevel(vk::LogLevel::Error), clamped ? 1 : 0);
+        if (clamped) {
+            EXPECT_TRUE(log.Contains(std::string("\"") + c.key + "\""));
+        }
+        EXPECT_EQ(vk::Settings::Instance().GetInt(c.key), c.read) << "stored back in range";
+    }
+    // Adding to a bonus at the top of the int range neither overflows nor escapes the range.
+    vk::Settings::Instance().SetInt(Keys::iAddPlayerHealth, kMax);
+    PrefsStorage::SetPrefsDataAddition_Int(Keys::iAddPlayerHealth, 250);
+    EXPECT_EQ(PrefsStorage::LoadPrefsData_Int(Keys::iAddPlayerHealth), 1'000'000);
 }
 
 TEST_F(PrefsTest, ComparisonsAreStrict) {

@@ -55,6 +55,38 @@ TEST_F(StatRecordTest, OtherRecordsLoad) {
     EXPECT_FLOAT_EQ(s->Accuracy, 0.8f);
 }
 
+TEST_F(StatRecordTest, ValuesOutsideTheirSaneSpanAreLoggedByFileAndKeyAndBroughtInside) {
+    Write("data/enemies/Wild.json", R"({"HitPoint": -5, "AttackInterval": 3, "AttackNumPerFire": 2000000000,
+        "IntervalPerFire": 0, "Damage": 12, "DamageRadius": 2, "Accuracy": 1.5, "AttackRadius": 20,
+        "AttackPos": 15, "IsFireWhileMove": false, "MoveSpeed": 2, "WeaponSupportRotateSpeed": 60,
+        "BulletSpeed": 30, "BulletFlightTime": -1, "ExpCarry": 7})");
+    Write("data/weapons/Wild.json", R"({
+        "InitialAttackRadius": 25, "InitialFireInterval": 2, "InitialNumberPerFire": 3,
+        "InitialIntervalPerFire": 0.1, "InitialSimultaneousFireNum": 1, "InitialBulletSpeed": 40,
+        "InitialBulletFlightTime": 1.5, "InitialDamage": 30, "InitialDamageRadius": 4,
+        "InitialPenetration": 0, "InitialAccuracy": 0.9, "IsStrafing": false,
+        "InitialWeaponSupportRotateSpeed": 120, "InitialWeaponGunAngleMinMax": [-10, 200],
+        "ChooseTargetType": "ChooseRandomInRadius", "BulletFlightPathType": "ApproachAngle",
+        "BulletDamageRadiusType": "RangeDamage", "BulletDamageFrequency": "Continuous"
+    })");
+    vk::LogCapture log;
+    const auto e = EnemyDataBase::Load("enemies/Wild");
+    const auto w = WeaponDataBase::Load("weapons/Wild");
+    ASSERT_TRUE(e && w) << "a value out of span is mended, the record still loads";
+    EXPECT_EQ(e->AttackNumPerFire, 100);
+    EXPECT_EQ(e->HitPoint, 0);
+    EXPECT_FLOAT_EQ(e->Accuracy, 1.0f);
+    EXPECT_FLOAT_EQ(e->BulletFlightTime, 0.0f);
+    EXPECT_EQ(e->Damage, 12) << "values in span are kept";
+    EXPECT_EQ(w->InitialWeaponGunAngleMinMax, glm::vec2(-10.0f, 90.0f));
+    EXPECT_TRUE(log.Contains(
+        "Stat record data/enemies/Wild: AttackNumPerFire 2000000000 is outside 0 to 100; 100 is used"));
+    EXPECT_TRUE(log.Contains("Stat record data/enemies/Wild: HitPoint -5 is outside"));
+    EXPECT_TRUE(log.Contains("Stat record data/enemies/Wild: Accuracy 1.5 is outside 0 to 1; 1 is used"));
+    EXPECT_TRUE(log.Contains("Stat record data/weapons/Wild: InitialWeaponGunAngleMinMax [-10, 200] is outside"));
+    EXPECT_EQ(log.Count("is outside"), 5);
+}
+
 TEST_F(StatRecordTest, BadRecordsAreLoggedAndGiveNone) {
     struct Case {
         const char* json;

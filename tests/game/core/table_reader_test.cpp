@@ -114,6 +114,16 @@ TEST_F(TableReaderTest, MissingResourceLogsOncePerCallAndGivesEmptyLists) {
     EXPECT_EQ(log.Count("无法从MechaData/Nope读取文件, 检查文件名是否输入错误"), 5);
 }
 
+TEST_F(TableReaderTest, FolderInPlaceOfATableIsNamedAsSuch) {
+    std::filesystem::create_directories(dir_.Path() / (name + ".csv"));
+    vk::LogCapture log;
+    Ints col = {1};
+    Reader::ReadCSVFromResource(name, col);
+    EXPECT_TRUE(col.empty());
+    EXPECT_TRUE(log.Contains("Test.csv is a folder, not a file"));
+    EXPECT_EQ(log.Count("无法从MechaData/Test读取文件, 检查文件名是否输入错误"), 1);
+}
+
 TEST_F(TableReaderTest, TextIsReadAgainAtEveryCall) {
     Ints col;
     Table("h\n1,1\n");

@@ -129,6 +129,10 @@ TEST(Text, Formats) {
         {TextUtils::Parse(INT64_MAX), "9223372036854775807"},
         {TextUtils::Color("hot", {1, 0.5f, 0, 1}), "<color=#FF8000>hot</color>"},
         {TextUtils::Color("x", {0, 0, 1, 0}), "<color=#0000FF>x</color>"},
+        {TextUtils::Escaped("Level01\r"), "Level01\\r"},
+        {TextUtils::Escaped("a\tb\nc\\d"), "a\\tb\\nc\\\\d"},
+        {TextUtils::Escaped(std::string("\x1b\x7f\0", 3)), "\\x1b\\x7f\\x00"},
+        {TextUtils::Escaped("坚守 Level"), "坚守 Level"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.actual, c.expected);
 }

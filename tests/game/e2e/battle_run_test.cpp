@@ -71,13 +71,14 @@ protected:
     }
 
     // One frame, counting the enemies that died in it (tanks apart: each earns a coin). A card
-    // menu that has opened, pausing the game, is answered with its first card.
+    // menu that has opened, pausing the game, is answered with its first card (one a frame).
     void Step() {
         engine.Frame(kDt);
         if (game::UIManager* ui = game::UIManager::Instance(); ui && ui->UpgradeMenu && ui->UpgradeMenu->ActiveInHierarchy()) {
             EXPECT_EQ(vk::Time::TimeScale(), 0.0f) << "a card menu pauses the game";
             if (game::UIAutoPlay::TakeFirstCard()) ++picks;
-            EXPECT_EQ(vk::Time::TimeScale(), 1.0f) << "a pick resumes it";
+            // A pick resumes it, unless the menu of a level gained meanwhile opens in its place.
+            EXPECT_EQ(vk::Time::TimeScale(), ui->UpgradeMenu->ActiveInHierarchy() ? 0.0f : 1.0f);
         }
         auto* spawner = game::EnemySpawnManager::Instance();
         if (!spawner) return;
@@ -156,10 +157,11 @@ TEST_F(BattleRun, CirclingUnkillableMechaWinsAtTheEndOfTheCountdown) {
     const int wallet = kSavedCoins + tanks;
     EXPECT_EQ(ModelGamePlay::CoinNum.Value(), wallet);
     game::GameProcessManager::Instance()->ClaimGameWinAfterAds();
-    EXPECT_EQ(ModelGamePlay::CoinNum.Value(), 2 * wallet);
-    EXPECT_EQ(PrefsStorage::LoadPrefsData_Int(PrefsStorage::PrefsName::Coin), 2 * wallet);
+    const int doubled = kSavedCoins + 2 * tanks;   // the run's earnings doubled, the savings not
+    EXPECT_EQ(ModelGamePlay::CoinNum.Value(), doubled);
+    EXPECT_EQ(PrefsStorage::LoadPrefsData_Int(PrefsStorage::PrefsName::Coin), doubled);
     game::GameProcessManager::Instance()->ClaimGameWin();
-    EXPECT_EQ(PrefsStorage::LoadPrefsData_Int(PrefsStorage::PrefsName::Coin), 2 * wallet) << "the claim adds nothing more";
+    EXPECT_EQ(PrefsStorage::LoadPrefsData_Int(PrefsStorage::PrefsName::Coin), doubled) << "the claim adds nothing more";
 }
 
 }  // namespace

@@ -131,7 +131,7 @@ protected:
         box.SetLayer(vk::Physics::kIgnoreRaycastLayer);
         box.transform().SetPosition({0.0f, 0.0f, 0.0f});
         auto& bc = box.AddComponent<vk::BoxCollider>();
-        bc.SetSize({40.0f, 1.0f, 1.0f});
+        bc.SetSize({40.0f, 1.0f, 600.0f});   // x -20..20, z -300..300
         bc.SetTrigger(true);
         auto& sp = vk::GameObject::Create("Enemy Spawner").AddComponent<game::EnemySpawnManager>();
         sp.EnemyPFList = {kSoldier};

@@ -1,6 +1,7 @@
 // Waves from the spawn table, the registry's sort and signal, and the end and revive of a run.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -78,18 +79,32 @@ TEST_F(Spawner, WavesComeAfterThreeSecondsThenEveryFiveAndStandStillWhenPaused) 
 }
 
 TEST_F(Spawner, PlacesWithinTheSpawnBoxAndNearTheMecha) {
-    SpawnTable table("wave,count,ratio\n0,40,9999\n");
-    PlaceMecha({0.0f, 0.0f, 100.0f});
-    Start();
-    Run(3.0f);
-    ASSERT_EQ(spawner->enemies.size(), 40u);
-    for (auto& e : spawner->enemies) {
-        const glm::vec3 p = e->enemyTrans->Position();
-        EXPECT_GE(p.x, -20.0f);
-        EXPECT_LE(p.x, 20.0f);
-        EXPECT_GE(p.z, 100.0f - 45.0f);
-        EXPECT_LE(p.z, 100.0f + 45.0f);
-        EXPECT_EQ(p.y, 0.0f);
+    // The box spans z -300..300: near its end the band of 45 either side of the mecha is cut
+    // there, and a mecha beyond it still gets its waves on the box's edge.
+    struct Case {
+        float mechaZ, lo, hi;
+    };
+    for (const Case& c : {Case{100.0f, 55.0f, 145.0f}, Case{-280.0f, -300.0f, -235.0f}, Case{290.0f, 245.0f, 300.0f},
+                          Case{400.0f, 300.0f, 300.0f}}) {
+        SpawnTable table("wave,count,ratio\n0,40,9999\n");
+        engine.LoadSceneNow("Field");
+        PlaceMecha({0.0f, 0.0f, c.mechaZ});
+        Start();
+        Run(3.0f);
+        ASSERT_EQ(spawner->enemies.size(), 40u);
+        float lo = 1e9f, hi = -1e9f;
+        for (auto& e : spawner->enemies) {
+            const glm::vec3 p = e->enemyTrans->Position();
+            EXPECT_GE(p.x, -20.0f);
+            EXPECT_LE(p.x, 20.0f);
+            EXPECT_GE(p.z, c.lo) << c.mechaZ;
+            EXPECT_LE(p.z, c.hi) << c.mechaZ;
+            EXPECT_EQ(p.y, 0.0f);
+            lo = std::min(lo, p.z);
+            hi = std::max(hi, p.z);
+        }
+        EXPECT_GE(hi - lo, (c.hi - c.lo) * 0.5f) << c.mechaZ << ": spread over the band";
+        game::GameWinEvent::Trigger();
     }
 }
 
@@ -159,6 +174,17 @@ TEST_F(Spawner, MalformedRowEndsTheTableThere) {
     Run(8.0f);
     EXPECT_EQ(Record::kinds, "SSSS") << "the good row repeats";
     EXPECT_TRUE(log.Contains("malformed"));
+}
+
+TEST_F(Spawner, AnInsaneWaveSizeIsLoggedAndCutDown) {
+    SpawnTable table("wave,count,ratio\n0,2000000000,9999\n1,2,-7\n");
+    Start();
+    Run(3.0f);
+    EXPECT_EQ(Record::kinds.size(), 1000u) << "the largest wave, not a frozen game";
+    EXPECT_TRUE(log.Contains("\"MechaData/EnemySpawnData\" EnemyNum #0: 2000000000 is outside 0 to 1000; 1000 is used"));
+    EXPECT_TRUE(log.Contains("\"MechaData/EnemySpawnData\" TankRatio #1: -7 is outside"));
+    Run(5.0f);
+    EXPECT_EQ(Record::kinds.substr(1000), "TT") << "a ratio below 0 counts as 0: only tanks";
 }
 
 TEST_F(Spawner, MissingTemplatesOrSpawnAreaSkipWithALoggedError) {

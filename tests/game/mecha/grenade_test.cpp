@@ -136,14 +136,19 @@ TEST_F(GrenadeTest, EndOfRunCarriesTheGrenadeToItsPointButItNeverGoesOff) {
     game::EnemyManagerBaseHuman& soldier = Soldier({0.0f, 0.0f, 12.0f}, 1000);
     Launcher& l = MakeLauncher(1.0f, 2.0f);
     engine.Frame(0.02f);
-    l.Launch(soldier.state);
+    const auto target = soldier.state;   // the registry entry outlives the soldier
+    const int health = target->Health();
+    vk::Ref<game::EnemyManagerBaseHuman> soldierRef(&soldier);
+    l.Launch(target);
     Run(0.3f);
     game::GameFailEvent::Trigger();
     Run(2.0f);
+    EXPECT_FALSE(soldierRef) << "the end of the run clears the field";
     ASSERT_EQ(Bullets().size(), 1u);
-    EXPECT_LT(glm::distance(Bullets()[0]->transform().Position(), soldier.state->enemyCenterPosInWorld), 1e-3f);
-    EXPECT_FALSE(soldier.IsDead());
+    EXPECT_LT(glm::distance(Bullets()[0]->transform().Position(), target->enemyCenterPosInWorld), 1e-3f);
+    EXPECT_EQ(target->Health(), health);
     EXPECT_TRUE(ChildOn(*Bullets()[0], ModelName::PBulletSelf));
+    EXPECT_FALSE(ChildOn(*Bullets()[0], ModelName::PBulletFX_Explosion)) << "it never goes off";
 }
 
 TEST_F(GrenadeTest, UltimateWidensTheBlastOnceAndMakesItTheBigOne) {

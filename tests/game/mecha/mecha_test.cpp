@@ -58,7 +58,7 @@ TEST_F(MechaTest, TemplateCarriesEverythingTheMechaNeeds) {
     EXPECT_NE(mecha->transform().Find(game::MechaNames::HitTransform), nullptr);
     EXPECT_EQ(mecha->MechaData.MechaInitialHitPoint, 1000);   // from its stat record
     EXPECT_TRUE(mecha->RbMecha && mecha->CollMecha && mecha->BodyAnimator && mecha->MainWeapon && mecha->MainWeaponParent);
-    EXPECT_EQ(mecha->WeaponPoints.size(), 2u);
+    EXPECT_EQ(mecha->WeaponPoints.size(), 6u) << "a point for each extra weapon a run can start with";
     ASSERT_TRUE(mecha->GORocket);
     EXPECT_FALSE(mecha->GORocket->ActiveSelf());
     EXPECT_EQ(root->GetComponentsInChildren<game::Foot>().size(), 2u);
@@ -231,28 +231,27 @@ TEST_F(MechaTest, AddedWeaponsTakeTheMountPointsInOrder) {
     mecha->PFRifle = "Test Gun";
     mecha->PFMachineGun = "Test Gun";
     StartRun();
-    const game::TransformRef first = mecha->WeaponPoints[0];
-    const game::TransformRef second = mecha->WeaponPoints[1];
+    const std::vector<game::TransformRef> points = mecha->WeaponPoints;
+    ASSERT_GE(points.size(), 2u);
 
-    game::AddWeaponEvent::Trigger(game::PlayerWeaponType::Rifle);
-    ASSERT_EQ(ModelGamePlay::Weapons.size(), 2u);   // the cannon, then the rifle
-    EXPECT_EQ(ModelGamePlay::Weapons[1]->ThisWeaponParent, first);
-    EXPECT_EQ(ModelGamePlay::Weapons[1]->transform().Parent(), &root->transform());
-    EXPECT_FALSE(ModelGamePlay::WeaponFilled);
-
-    game::AddWeaponEvent::Trigger(game::PlayerWeaponType::MachineGun);
-    ASSERT_EQ(ModelGamePlay::Weapons.size(), 3u);
-    EXPECT_EQ(ModelGamePlay::Weapons[2]->ThisWeaponParent, second);
+    for (size_t i = 0; i < points.size(); ++i) {
+        EXPECT_FALSE(ModelGamePlay::WeaponFilled) << i;
+        game::AddWeaponEvent::Trigger(i % 2 ? game::PlayerWeaponType::MachineGun : game::PlayerWeaponType::Rifle);
+        ASSERT_EQ(ModelGamePlay::Weapons.size(), i + 2);   // the cannon, then the added ones
+        EXPECT_EQ(ModelGamePlay::Weapons[i + 1]->ThisWeaponParent, points[i]);
+        EXPECT_EQ(ModelGamePlay::Weapons[i + 1]->transform().Parent(), &root->transform());
+    }
     EXPECT_TRUE(ModelGamePlay::WeaponFilled);
+    const size_t mounted = ModelGamePlay::Weapons.size();
 
     // No point left: reported, nothing mounted.
     game::AddWeaponEvent::Trigger(game::PlayerWeaponType::Rifle);
-    EXPECT_EQ(ModelGamePlay::Weapons.size(), 3u);
-    EXPECT_EQ(root->GetComponentsInChildren<game::PlayerWeaponBase>().size(), 3u);
+    EXPECT_EQ(ModelGamePlay::Weapons.size(), mounted);
+    EXPECT_EQ(root->GetComponentsInChildren<game::PlayerWeaponBase>().size(), mounted);
     EXPECT_TRUE(log.Contains("No free weapon mount point"));
 
     game::AddWeaponEvent::Trigger(game::PlayerWeaponType::Cannon);
-    EXPECT_EQ(ModelGamePlay::Weapons.size(), 3u);
+    EXPECT_EQ(ModelGamePlay::Weapons.size(), mounted);
 }
 
 TEST_F(MechaTest, RocketPodIsMountedOnceAndFillsTheLastSlot) {

@@ -43,6 +43,7 @@ TEST_P(MountTest, AddWeaponMountsAWeaponThatFights) {
     ModelGamePlay::Weapons[0]->AttackRadius = 0.0f;   // the cannon leaves the soldier to the new weapon
     engine.Frame(0.02f);
     const game::TransformRef firstPoint = mecha->WeaponPoints[0];
+    const size_t points = mecha->WeaponPoints.size();
 
     game::AddWeaponEvent::Trigger(c.type);
     ASSERT_EQ(ModelGamePlay::Weapons.size(), 2u);
@@ -51,10 +52,10 @@ TEST_P(MountTest, AddWeaponMountsAWeaponThatFights) {
     EXPECT_EQ(weapon->WeaponType, c.type);
     if (c.onMountPoint) {
         EXPECT_EQ(weapon->ThisWeaponParent, firstPoint);
-        EXPECT_EQ(mecha->WeaponPoints.size(), 1u);
+        EXPECT_EQ(mecha->WeaponPoints.size(), points - 1);
     } else {
         EXPECT_TRUE(ModelGamePlay::WeaponRocketFilled);
-        EXPECT_EQ(mecha->WeaponPoints.size(), 2u);
+        EXPECT_EQ(mecha->WeaponPoints.size(), points);
         for (const game::TransformRef& rail : weapon->FirePoint) EXPECT_GT(rail->Forward().y, 0.9f);   // rockets leave upwards
     }
 

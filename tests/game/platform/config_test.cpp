@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <regex>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 #include "game/platform/PlatformConfig.h"
 #include "support/TempDir.h"
@@ -48,6 +50,66 @@ TEST(PlatformConfigTest, BadSettingsAreLoggedByNameWithoutTheirValues) {
     const game::PlatformConfig garbage = game::PlatformConfig::FromJsonText("{ not json");
     EXPECT_TRUE(garbage.appId.empty() && garbage.clientToken.empty());
     EXPECT_EQ(log.CountLevel(vk::LogLevel::Error), 1);
+}
+
+// Values of the wrong form are logged by their key (the token never by its value) and left out;
+// a bad account value makes the account service unreachable.
+TEST(PlatformConfigTest, ValuesNotInThePlatformsFormAreLeftOut) {
+    struct Case {
+        const char* key;
+        const char* value;
+        bool accountValid;
+    };
+    const Case cases[] = {
+        {"AppId", "465573", true},                        // 6 digits
+        {"RewardVideoIdDouble", "75427385a", true},
+        {"SplashAdId", "8531290220", true},
+        {"ClientID", "LAO6B8GTVCIBJN76B3", false},         // upper case
+        {"ClientID", "lao6b8gtvcibjn76b", false},          // 17
+        {"ClientToken", "h4EJWigvzrwh6ORNr7fYfviJJIDp3QqdD0fJWkT!", false},
+        {"ClientToken", "h4EJWigvzrwh6ORNr7fYfviJJIDp3QqdD0fJWk", false},
+        {"ServerURL", "http://accounts.varkoth.example", false},
+        {"ServerURL", "https://", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.value);
+        nlohmann::json j = {
+            {"advertSdk", {{"AppId", "4655731"}, {"AppName", "Varkoth"}, {"RewardVideoIdDouble", "754273853"},
+                           {"RewardVideoIdRevive", "835092411"}, {"SplashAdId", "853129022"}, {"RitID", "816592332"}}},
+            {"accountSdk", {{"ClientID", "lao6b8gtvcibjn76b3"}, {"ClientToken", "h4EJWigvzrwh6ORNr7fYfviJJIDp3QqdD0fJWkTV"},
+                            {"ServerURL", "https://accounts.varkoth.example"}}}};
+        const bool account = j["accountSdk"].contains(c.key);
+        j[account ? "accountSdk" : "advertSdk"][c.key] = c.value;
+        vk::LogCapture log;
+        const game::PlatformConfig config = game::PlatformConfig::FromJsonText(j.dump());
+        EXPECT_EQ(log.CountLevel(vk::LogLevel::Error), 1);
+        EXPECT_TRUE(log.Contains(std::string(account ? "accountSdk." : "advertSdk.") + c.key + " is not "));
+        if (std::string(c.key) == "ClientToken") {
+            EXPECT_FALSE(log.Contains(c.value));
+        }
+        EXPECT_EQ(config.accountValid, c.accountValid);
+        EXPECT_TRUE((account ? (std::string(c.key) == "ClientID"      ? config.clientId
+                                : std::string(c.key) == "ClientToken" ? config.clientToken
+                                                                      : config.serverUrl)
+                             : (std::string(c.key) == "AppId"               ? config.appId
+                                : std::string(c.key) == "SplashAdId"        ? config.splashAdId
+                                                                            : config.rewardVideoIdDouble))
+                        .empty());
+    }
+}
+
+TEST(PlatformConfigTest, TimeOutsAreReadWithTheirDefaultsWhenMissingOrBad) {
+    vk::LogCapture log;
+    const game::PlatformConfig shipped = game::PlatformConfig::Load();
+    EXPECT_FLOAT_EQ(shipped.accountStartUpSeconds, 10.0f);
+    EXPECT_FLOAT_EQ(shipped.rewardLoadSeconds, 30.0f);
+    EXPECT_TRUE(shipped.accountValid);
+    const game::PlatformConfig c =
+        game::PlatformConfig::FromJsonText(R"({"timeouts": {"accountStartUpSeconds": 2.5, "rewardLoadSeconds": -1}})");
+    EXPECT_FLOAT_EQ(c.accountStartUpSeconds, 2.5f);
+    EXPECT_FLOAT_EQ(c.rewardLoadSeconds, 30.0f);
+    EXPECT_TRUE(log.Contains("timeouts.rewardLoadSeconds"));
+    EXPECT_FALSE(c.accountValid) << "no account settings at all";
 }
 
 TEST(PlatformConfigTest, MissingFileIsLogged) {

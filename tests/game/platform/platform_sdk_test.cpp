@@ -322,23 +322,144 @@ TEST_F(PlatformSdkTest, NewSetUpReplacesTheSlotsAndLateAnswersForOldOnesAreHarml
     EXPECT_EQ(sdk->ReviveAd()->loadState, LoadState::NotLoaded);
 }
 
-TEST_F(PlatformSdkTest, RewardActionStaysForTheNextGrant) {
+TEST_F(PlatformSdkTest, RewardIsGrantedOncePerShowAndOnlyForTheShowThatWasVerified) {
+    SetUpAdverts();
+    LoadVideos();
+    ads.behaviour.verifyTimes = 3;   // the SDK reports the one verified watch three times
     int first = 0;
     sdk->ShowRewardedVideo(BaseSDK::Placement::DoubleReward, [&] { ++first; });
+    ASSERT_TRUE(RunUntil([&] { return log.Contains("Ads...expressRewardAd close"); }));
+    Settle();
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(log.Count("Ads...InterstitialFullAd OnRewardVerify"), 3);
+    EXPECT_EQ(log.Count("Ads...this show's reward is granted already; no second grant"), 2);
+
+    // A stray grant later finds nothing waiting.
     sdk->OnReceiveRewarded();
-    sdk->OnReceiveRewarded();
-    EXPECT_EQ(first, 2);
+    EXPECT_EQ(first, 1);
+
+    // A request that shows nothing keeps no action for a stray grant either.
+    SetUpAdverts();   // fresh slots, not loaded
     int second = 0;
-    sdk->ShowRewardedVideo(BaseSDK::Placement::Revive, [&] { ++second; });
+    sdk->ShowRewardedVideo(BaseSDK::Placement::DoubleReward, [&] { ++second; });
+    EXPECT_TRUE(log.Contains("Ads...请先加载广告或等广告加载完成"));
     sdk->OnReceiveRewarded();
-    EXPECT_EQ(first, 2);
-    EXPECT_EQ(second, 1);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 0);
 
     int loaded = 0;
     sdk->OnRVLoaded();
     sdk->RegisterRVLoaded([&] { ++loaded; });
     sdk->OnRVLoaded();
     EXPECT_EQ(loaded, 1);
+}
+
+// The verdict of an earlier show, coming late while a later one is up, grants nothing.
+TEST_F(PlatformSdkTest, LateVerdictOfAnEarlierShowIsNotGrantedToTheNextOne) {
+    SetUpAdverts();
+    LoadVideos();
+    ads.behaviour.verifyDelaySeconds = 0.8f;   // after the close (0.25 s after the end), while the next show is up
+    int first = 0, second = 0;
+    sdk->ShowRewardedVideo(BaseSDK::Placement::DoubleReward, [&] { ++first; });
+    ASSERT_TRUE(RunUntil([&] { return log.Contains("Ads...expressRewardAd close"); }));
+    ads.behaviour.verifyDelaySeconds = 0.0f;
+    ASSERT_TRUE(RunUntil([&] { return sdk->ReviveAd()->loadState == LoadState::Loaded && ads.RewardVideoReady(); }));
+    sdk->ShowRewardedVideo(BaseSDK::Placement::Revive, [&] { ++second; });
+    ASSERT_TRUE(RunUntil([&] { return log.Contains("Ads...the reward of an earlier show is not granted"); }));
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 0);
+    ASSERT_TRUE(RunUntil([&] { return second == 1; }));
+    Settle();
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+}
+
+TEST_F(PlatformSdkTest, ShowThatFailsReloadsTheSlot) {
+    SetUpAdverts();
+    LoadVideos();
+    ads.behaviour.showFails = true;
+    int rewards = 0;
+    sdk->ShowRewardedVideo(BaseSDK::Placement::Revive, [&] { ++rewards; });
+    ASSERT_TRUE(RunUntil([&] { return log.Contains("Ads...OnAdShowFailed Errcode:40011"); }));
+    EXPECT_NE(sdk->ReviveAd()->loadState, LoadState::Loaded) << "not offered again as it was";
+    ads.behaviour.showFails = false;
+    ASSERT_TRUE(RunUntil([&] { return sdk->ReviveAd()->loadState == LoadState::Loaded; }));
+    sdk->ShowRewardedVideo(BaseSDK::Placement::Revive, [&] { ++rewards; });
+    ASSERT_TRUE(RunUntil([&] { return rewards == 1; }));
+}
+
+// A load that is never answered is failed by the watchdog, and the 5-second retry loads it anew.
+TEST_F(PlatformSdkTest, LoadThatIsNeverAnsweredIsFailedAndRetried) {
+    for (float dt : {1.0f / 60.0f, 0.03f}) {
+        SCOPED_TRACE(dt);
+        game::PlatformConfig config = TestConfig();
+        config.rewardLoadSeconds = 2.0f;
+        ads.Reset();
+        ads.behaviour.loadSeconds = 0.0f;
+        auto made = std::make_unique<game::PlatformSDK>(config, ads, account);
+        game::PlatformSDK& p = *made;
+        game::SDKManager::ReplaceInstanceForTests(std::move(made));
+        int answers = 0;
+        p.InitializeAdSDK([&] { ++answers; });
+        ASSERT_TRUE(RunUntil([&] { return answers == 1; }, dt));
+        ads.behaviour.rewardLoad = vk::sdk::AdBehaviour::RewardLoad::Never;
+        engine.LoadSceneNow("Empty");
+        vk::GameObject::Create("SDK").AddComponent<game::SDKManager>();   // loads at once, then every 5 s
+        Frame(dt);
+        ASSERT_EQ(p.DoubleAd()->loadState, LoadState::Loading);
+        const double start = vk::Time::UnscaledElapsed();
+        ASSERT_TRUE(RunUntil([&] { return p.DoubleAd()->loadState == LoadState::NotLoaded; }, dt));
+        EXPECT_NEAR(vk::Time::UnscaledElapsed() - start, 2.0, 2.0 * dt + 0.05);
+        EXPECT_TRUE(log.Contains("Ads...OnRewardVideoAdLoadError-- no answer in 2 s for 900000001"));
+        ads.behaviour.rewardLoad = vk::sdk::AdBehaviour::RewardLoad::Fill;
+        ASSERT_TRUE(RunUntil([&] { return p.DoubleAd()->loadState == LoadState::Loaded; }, dt));
+        EXPECT_NEAR(vk::Time::UnscaledElapsed() - start, 5.0, 3.0 * dt + 0.05) << "by the retry timer";
+        engine.LoadSceneNow("Empty");
+    }
+}
+
+// A platform that never answers the start-up, or answers after the time-out: the failure path
+// at the time-out, and nothing more after it.
+TEST_F(PlatformSdkTest, AccountStartUpWithoutAnAnswerFailsAtItsTimeOut) {
+    struct Case {
+        const char* name;
+        bool never;
+        float delay;
+    } cases[] = {{"never answers", true, 0.0f}, {"answers after the time-out", false, 1.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game::PlatformConfig config = TestConfig();
+        config.accountStartUpSeconds = 1.5f;
+        account.Reset();
+        account.behaviour.neverAnswers = c.never;
+        account.behaviour.delaySeconds = c.delay;   // three answers in a row: 3 s in all
+        game::PlatformSDK p(config, ads, account);
+        int successes = 0, failures = 0;
+        const double start = vk::Time::UnscaledElapsed();
+        p.Initialize([&] { ++successes; }, [&] { ++failures; });
+        ASSERT_TRUE(RunUntil([&] { return failures + successes > 0; }, 0.03f));
+        EXPECT_EQ(failures, 1);
+        EXPECT_NEAR(vk::Time::UnscaledElapsed() - start, 1.5, 0.1);
+        EXPECT_TRUE(log.Contains("Account start-up: no answer in 1.5 s; it has failed"));
+        for (int i = 0; i < 150; ++i) Frame(0.03f);   // long enough for the late answers
+        EXPECT_EQ(successes, 0);
+        EXPECT_EQ(failures, 1);
+        EXPECT_EQ(log.Contains("Account start-up: an answer after its end (or its time-out) is ignored"), !c.never);
+        log.Clear();
+    }
+}
+
+TEST_F(PlatformSdkTest, AccountSettingsNotInThePlatformsFormMakeTheServiceUnreachable) {
+    game::PlatformConfig config = TestConfig();
+    config.accountValid = false;
+    game::PlatformSDK p(config, ads, account);
+    int successes = 0, failures = 0;
+    p.Initialize([&] { ++successes; }, [&] { ++failures; });
+    EXPECT_EQ(failures, 1);
+    EXPECT_FALSE(account.Started()) << "the SDK is not even started";
+    EXPECT_TRUE(log.Contains("the account service is treated as unreachable"));
+    Settle();
+    EXPECT_EQ(successes, 0);
 }
 
 TEST_F(PlatformSdkTest, PrivacyConfigurationKeepsTheDeviceIdentifiersBack) {

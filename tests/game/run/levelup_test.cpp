@@ -159,7 +159,8 @@ TEST_F(LevelUp, ALabelThatNamesNoPoolIsLoggedAndLeavesTheGameRunning) {
         EXPECT_FALSE(Paused());
         EXPECT_EQ(log.CountLevel(vk::LogLevel::Error), 1);
     }
-    EXPECT_TRUE(log.Contains("\"Level01\r\""));
+    EXPECT_TRUE(log.Contains("\"Level01\\r\"")) << "the stray carriage return shows";
+    EXPECT_FALSE(log.Contains("\r"));
 
     Reload("Level,Upgrade\n");
     ModelGamePlay::WeaponFilled = true;
@@ -231,11 +232,47 @@ TEST_F(LevelUp, ExtraWeaponsComeAsMenusAtTheStartOfARun) {
     }
 }
 
-TEST_F(LevelUp, DeveloperKeyOShowsThreeBlastRadiusCardsWithoutPausing) {
+// After a victory or a defeat nothing opens a menu or touches the time scale: not the experience
+// credited 200 ms of real time after the last pick-up, not a shield, not a weapon pass still
+// waiting. The revive brings the draws back.
+TEST_F(LevelUp, NothingOpensAMenuAfterTheRunHasEnded) {
+    struct End {
+        const char* name;
+        void (*raise)();
+    };
+    const End ends[] = {{"victory", [] { game::GameWinEvent::Trigger(); }},
+                        {"defeat", [] { game::GameFailEvent::Trigger(); }}};
+    for (const End& end : ends) {
+        SCOPED_TRACE(end.name);
+        Reload(kLabels);
+        menus.clear();
+        engine.Frame(kDt);   // the experience table: level 0 needs more than 10
+        game::PrefsStorage::SetPrefsData_Int(game::PrefsStorage::PrefsName::iAddWeaponAtStart, 2);
+        game::GameStartEvent::Trigger();
+        ModelGamePlay::SetPlayerCenterPos({0.0f, 1.0f, 0.0f});
+        Experience().ExpDrop(11, {1.0f, 0.0f, 0.0f});
+        engine.Frame(kDt);   // picked up; credited 0.2 s later
+        end.raise();
+        Run(6.0f);
+        EXPECT_EQ(ModelGamePlay::PlayerLevel.Value(), 1) << "the late credit still counts";
+        game::MechaUpgradeEvent::Trigger();
+        EXPECT_TRUE(menus.empty());
+        EXPECT_FALSE(Paused());
+    }
+
+    game::ReviveEvent::Trigger();
+    ModelGamePlay::PlayerLevel.SetValue(2);
+    EXPECT_EQ(menus.size(), 1u) << "the revive brings the draws back";
+    EXPECT_TRUE(Paused());
+}
+
+TEST_F(LevelUp, DeveloperKeyCtrlOShowsThreeBlastRadiusCardsWithoutPausing) {
     GameProcessManager::DeveloperKeys = true;
+    vk::Input::InjectKey(vk::Key::LeftCtrl, true);
     vk::Input::InjectKey(vk::Key::O, true);
     engine.Frame(kDt);
     vk::Input::InjectKey(vk::Key::O, false);
+    vk::Input::InjectKey(vk::Key::LeftCtrl, false);
     engine.Frame(kDt);
     ASSERT_EQ(menus.size(), 1u);
     EXPECT_TRUE(AllAre<game::SecondLevel03>(menus[0].cards));

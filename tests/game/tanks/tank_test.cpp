@@ -1,6 +1,7 @@
 // The tank base: set-up from the record, driving, aiming, death with its coin, the wreck, and the
 // mecha's weapons hitting tanks.
 #include <cmath>
+#include <limits>
 
 #include <gmock/gmock.h>
 
@@ -195,6 +196,17 @@ TEST_F(World, DamageKillsOnceWithOneCoinAndExperienceAtTheBody) {
     EXPECT_EQ(tank.Body->Position(), at) << "a wreck does not drive";
     // The wreck follows the body at the start of every pass, so it lies at most one move behind.
     EXPECT_LE(glm::distance(tank.DeadTank->Position(), at), 3.0f * kDt + 1e-4f);
+}
+
+TEST_F(World, CoinOfAKillHoldsAtTheTopOfTheIntRange) {
+    record.HitPoint = 10;
+    PlaceMecha({0.0f, 0.0f, 40.0f});
+    auto& tank = Tank<EnemyManagerGatlin>({4.0f, 0.0f, 0.0f});
+    Run(1.0f);
+    ModelGamePlay::CoinNum.SetValue(std::numeric_limits<int>::max());
+    tank.GetDamage(20);
+    EXPECT_TRUE(tank.state->EnemyIsDead());
+    EXPECT_EQ(ModelGamePlay::CoinNum.Value(), std::numeric_limits<int>::max());
 }
 
 TEST_F(World, WreckSinksAfterThreeSecondsAndIsGoneAfterFiveAndAHalf) {

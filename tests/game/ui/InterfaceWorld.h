@@ -71,6 +71,7 @@ public:
         requests.push_back({placement, std::move(action)});
     }
     bool IsRewardVideoReady() override { return true; }
+    bool HasRewardedVideos() const override { return true; }
     void ShowInterstitial() override {}
     void ShowBanner() override {}
     void RegisterRVLoaded(Action) override {}

@@ -78,6 +78,40 @@ TEST_F(Bars, TheBannerTypesTheMessageAndFadesFourSecondsAfterTheLastOne) {
     EXPECT_LT(banner.color.a, 0.01f);
 }
 
+// A new message stops what the banner was doing with the last one, whether it was still typing
+// it or already fading it out, and shows in full: nothing of the old text, full alpha.
+TEST_F(Bars, ANewMessageWhileTheLastIsTypingOrFadingShowsInFull) {
+    struct Case {
+        const char* what;
+        float secondAfter;   // seconds after the first message
+    };
+    const std::vector<float> steps[] = {{1.0f / 60.0f}, {0.03f}, {0.012f, 0.021f, 0.017f, 0.033f, 0.009f}};
+    vk::Text& banner = *Ui().NodeDescription;
+    for (const Case& c : {Case{"typing", 1.0f}, Case{"fading", 5.0f}})
+        for (const std::vector<float>& step : steps) {
+            size_t frame = 0;
+            // Frames until `seconds` of game time have passed since `from`.
+            auto runUntil = [&](double from, double seconds) {
+                while (vk::Time::Elapsed() < from + seconds) engine.Frame(step[frame++ % step.size()]);
+            };
+            const std::string at = std::string(c.what) + " at a step of " + std::to_string(step.front());
+            Ui().ShowNodeDescription("North gate");
+            runUntil(vk::Time::Elapsed(), c.secondAfter);
+            Ui().ShowNodeDescription("River");
+            const double shownAt = vk::Time::Elapsed();
+            for (double t = 0.1; t < 2.55; t += 0.1) {
+                runUntil(shownAt, t);
+                EXPECT_EQ(std::string("River").find(banner.text), 0u) << at << ": \"" << banner.text << "\"";
+            }
+            EXPECT_EQ(banner.text, "River") << at;
+            EXPECT_GT(banner.color.a, 0.99f) << at;
+            runUntil(shownAt, 3.9);
+            EXPECT_GT(banner.color.a, 0.99f) << at << ": held until 4 s after the message";
+            runUntil(shownAt, 6.1);
+            EXPECT_LT(banner.color.a, 0.01f) << at;
+        }
+}
+
 TEST_F(Bars, ADuplicateManagerRemovesItselfAndLeavesTheDisplaysWorking) {
     vk::GameObject& second = vk::GameObject::Create("Second Interface");
     second.AddComponent<game::UIManager>();

@@ -34,6 +34,13 @@ protected:
         return count == 1 ? shown : -1;
     }
     void Pick(int i) { Tap(Ui().BtnsUpgrade[size_t(i)]); }
+    // The cards applied, in order.
+    std::vector<std::string> Effects() const {
+        std::vector<std::string> effects;
+        for (const std::string& entry : journal)
+            if (entry.ends_with(" effect")) effects.push_back(entry);
+        return effects;
+    }
 
     std::vector<std::string> journal;
 };
@@ -97,18 +104,73 @@ TEST_F(CardMenu, AnIconTheTableLacksLeavesTheCardBlankAndTheMenuWorks) {
     EXPECT_FALSE(MenuOpen());
 }
 
-TEST_F(CardMenu, AMenuShownOverAnOpenOneAppliesBothAtThatPlaceThenOnlyItsOwn) {
+TEST_F(CardMenu, AMenuAskedForWhileOneIsOpenWaitsUntilItCloses) {
+    Ui().ShowUpgradeMenu({Card("A"), Card("B"), Card("C")});
+    vk::Time::SetTimeScale(0.0f);   // as the run manager pauses for it
+    Ui().ShowGetWeaponMenu({Card("D"), Card("E"), Card("F")});
+    Ui().ShowUpgradeMenu({Card("G"), Card("H"), Card("I")});
+    EXPECT_EQ(Ui().Titles[1]->text, "B Title") << "the open menu keeps its cards";
+
+    journal.clear();
+    Pick(1);
+    EXPECT_EQ(Effects(), std::vector<std::string>{"B effect"}) << "one tap, one card";
+    ASSERT_TRUE(MenuOpen()) << "the next menu opens as this one closes";
+    EXPECT_EQ(Ui().Titles[1]->text, "E Title");
+    EXPECT_EQ(BackgroundShown(0), 0) << "as the weapon-grant menu it is";
+    EXPECT_EQ(vk::Time::TimeScale(), 0.0f);
+
+    journal.clear();
+    Pick(2);
+    EXPECT_EQ(Effects(), std::vector<std::string>{"F effect"});
+    ASSERT_TRUE(MenuOpen());
+    EXPECT_EQ(Ui().Titles[0]->text, "G Title");
+    EXPECT_EQ(vk::Time::TimeScale(), 0.0f) << "the grant's follow-up does not run the game under it";
+
+    journal.clear();
+    Pick(0);
+    EXPECT_EQ(Effects(), std::vector<std::string>{"G effect"});
+    EXPECT_FALSE(MenuOpen());
+    EXPECT_EQ(vk::Time::TimeScale(), 1.0f);
+    EXPECT_TRUE(Shown(Ui().PlayerHealthGO));
+}
+
+TEST_F(CardMenu, ALevelUpUnderThePausePageWaitsForTheResume) {
+    Tap(Ui().BtnPause);
+    ASSERT_EQ(PageShown(), "Page Pause");
+    ModelGamePlay::PlayerLevel.SetValue(1);   // an orb's credit lands in real time
+    Run(1.0f);
+    EXPECT_FALSE(MenuOpen());
+    EXPECT_EQ(PageShown(), "Page Pause");
+    EXPECT_EQ(vk::Time::TimeScale(), 0.0f);
+
+    Tap(Ui().BtnResume);
+    EXPECT_EQ(PageShown(), "Page Game");
+    ASSERT_TRUE(MenuOpen());
+    EXPECT_EQ(vk::Time::TimeScale(), 0.0f) << "the menu holds the game";
+    Pick(0);
+    EXPECT_FALSE(MenuOpen());
+    EXPECT_EQ(vk::Time::TimeScale(), 1.0f);
+}
+
+TEST_F(CardMenu, TheEndOfTheRunDropsTheMenusThatWait) {
     Ui().ShowUpgradeMenu({Card("A"), Card("B"), Card("C")});
     Ui().ShowUpgradeMenu({Card("D"), Card("E"), Card("F")});
-    EXPECT_EQ(Ui().Titles[1]->text, "E Title");
-    journal.clear();
-    Pick(1);
-    EXPECT_THAT(journal, ElementsAre("B effect", "E effect"));
+    game::GameFailEvent::Trigger();
+    EXPECT_EQ(PageShown(), "Page Fail");
+    EXPECT_FALSE(MenuOpen());
+
+    Tap(Ui().BtnFailAds);   // the revive brings the game page back
+    adverts->GrantLast();
+    ASSERT_EQ(PageShown(), "Page Game");
+    Run(0.5f);
+    EXPECT_FALSE(MenuOpen()) << "nothing of the last run comes back";
 
     Ui().ShowUpgradeMenu({Card("G"), Card("H"), Card("I")});
+    ASSERT_TRUE(MenuOpen()) << "a new menu opens at once";
     journal.clear();
     Pick(1);
-    EXPECT_THAT(journal, ElementsAre("H effect"));
+    EXPECT_EQ(Effects(), std::vector<std::string>{"H effect"}) << "with only its own cards";
+    EXPECT_FALSE(MenuOpen());
 }
 
 TEST_F(CardMenu, ClosingSetsTheExperienceBarToTheLevelsRowOrTheLastRow) {

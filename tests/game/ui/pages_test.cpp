@@ -44,6 +44,17 @@ TEST_F(Pages, TheBattleOpensOnTheStartPageAndItsButtonStartsTheRun) {
     EXPECT_EQ(Ui().Counter->text, "9:59") << "the run manager's countdown runs";
 }
 
+TEST_F(Pages, ADefeatRaisedWhileTheRunStartsKeepsItsPage) {
+    struct Lose {
+        void Now() { game::GameFailEvent::Trigger(); }
+    } lose;
+    game::GameStartEvent::Register({&lose, &Lose::Now});
+    StartRun();
+    game::GameStartEvent::UnRegister({&lose, &Lose::Now});
+    EXPECT_EQ(PageShown(), "Page Fail") << "the game page does not cover it";
+    ASSERT_TRUE(ButtonShown(Ui().BtnFailClaim));
+}
+
 TEST_F(Pages, PauseHoldsTheGameAndResumeGoesOn) {
     StartRun();
     Tap(Ui().BtnPause);
@@ -143,6 +154,27 @@ TEST_F(Pages, RevivingAdvertBringsTheGameBackOncePerBattle) {
     EXPECT_TRUE(ButtonShown(Ui().BtnFailClaim));
 }
 
+// A battle started without the opening has no advert service: an advert button could only do
+// nothing, so the end pages show without one, and claiming works as ever.
+TEST_F(Pages, WithoutAnAdvertServiceTheEndPagesOfferOnlyTheClaim) {
+    game::SDKManager::ReplaceInstanceForTests(nullptr);   // the game's own platform SDK, never set up
+    adverts = nullptr;
+    StartRun();
+    game::GameFailEvent::Trigger();
+    EXPECT_EQ(PageShown(), "Page Fail");
+    EXPECT_FALSE(ButtonShown(Ui().BtnFailAds));
+    EXPECT_TRUE(ButtonShown(Ui().BtnFailClaim));
+    Tap(Ui().BtnFailClaim);
+    engine.Frame(kDt);
+    ASSERT_EQ(PageShown(), "Page Start");
+
+    StartRun();
+    game::GameWinEvent::Trigger();
+    EXPECT_EQ(PageShown(), "Page Win");
+    EXPECT_FALSE(ButtonShown(Ui().BtnWinAds));
+    EXPECT_TRUE(ButtonShown(Ui().BtnWinClaim));
+}
+
 TEST_F(Pages, VictoryDoubleRewardThenClaim) {
     PrefsStorage::SetPrefsData_Int(PrefsStorage::PrefsName::Coin, 100);
     StartRun();
@@ -155,7 +187,7 @@ TEST_F(Pages, VictoryDoubleRewardThenClaim) {
     ASSERT_EQ(adverts->requests.size(), 1u);
     EXPECT_EQ(adverts->requests[0].placement, game::BaseSDK::Placement::DoubleReward);
     adverts->GrantLast();
-    EXPECT_EQ(Ui().CoinNumWinPage->text, "204");
+    EXPECT_EQ(Ui().CoinNumWinPage->text, "104") << "the saved 100 and twice the 2 earned";
     EXPECT_FALSE(ButtonShown(Ui().BtnWinAds));
     EXPECT_EQ(PageShown(), "Page Win");
 
