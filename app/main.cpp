@@ -2,6 +2,7 @@
 // tests and benchmarks.
 #include <CLI/CLI.hpp>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
     double quitAfter = 0.0;
     bool standStill = false;
     std::string statsFile;
+    long fpsFrom = -1;
     cli.add_flag("--headless", headless, "Run without a window or audio device");
     cli.add_option("--seconds", seconds, "Stop after this much game time")->check(CLI::NonNegativeNumber);
     cli.add_option("--frames", frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
@@ -71,7 +73,11 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     cli.add_flag("--stand-still", standStill, "With --autoplay: never steer, only tap start and take cards");
     cli.add_option("--stats-file", statsFile, "Write the run's state once a second of play to this CSV file");
+    cli.add_option("--fps-from", fpsFrom,
+                   "Draw as fast as possible (no vsync, no pacing) and print the frame rate from this frame to the last")
+        ->check(CLI::NonNegativeNumber);
     CLI11_PARSE(cli, argc, argv);
+    const bool measureFps = fpsFrom >= 0;
     game::GameProcessManager::DeveloperKeys = developer;
 
     if (!logFile.empty() && !vk::log::SetFile(logFile)) {
@@ -108,7 +114,9 @@ int main(int argc, char** argv) {
     // The window outlives the engine, whose renderer uses its context until the end.
     std::unique_ptr<vk::render::Window> window;
     if (!headless) {
-        window = vk::render::Window::Create();
+        vk::render::WindowOptions options;
+        options.vsync = !measureFps;
+        window = vk::render::Window::Create(options);
         if (!window) {
             vk::log::Error("No window could be opened; --headless runs without one");
             return 1;
@@ -146,6 +154,7 @@ int main(int argc, char** argv) {
         long frame = 0;
         game::UIAutoPlay autoPlay({content::opening::kAcceptButton, content::opening::kLoginButton}, quitAfter);
         autoPlay.SetSteering(!standStill);
+        clock::time_point fpsStart;
         while (!engine.QuitRequested()) {
             float step = dt;
             if (!fixed) {
@@ -153,6 +162,7 @@ int main(int argc, char** argv) {
                 step = std::chrono::duration<float>(now - last).count();
                 last = now;
             }
+            if (measureFps && frame == fpsFrom) fpsStart = clock::now();
             engine.Frame(step);
             ++frame;
             if (autoplay) autoPlay.AfterFrame();
@@ -166,7 +176,7 @@ int main(int argc, char** argv) {
             int target = vk::Time::TargetFrameRate();
             if (window && window->VsyncOn()) target = 0;
             else if (target <= 0 && window) target = 60;
-            if (target > 0 && !(headless && fixed)) {
+            if (target > 0 && !(headless && fixed) && !measureFps) {
                 deadline += std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / target));
                 auto now = clock::now();
                 if (deadline < now - std::chrono::milliseconds(100)) deadline = now;   // fell behind: start over
@@ -174,6 +184,14 @@ int main(int argc, char** argv) {
             } else if (!fixed && headless) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
+        }
+        if (measureFps && frame > fpsFrom) {
+            const double wall = std::chrono::duration<double>(clock::now() - fpsStart).count();
+            const vk::render::FrameStats& last = renderer.LastFrame();
+            std::printf("%.1f fps (%ld frames from frame %ld in %.2f s; last frame: %d draw calls, %d instances, "
+                        "%d shadow casters, %d particles)\n",
+                        double(frame - fpsFrom) / wall, frame - fpsFrom, fpsFrom, wall, last.drawCalls, last.instances,
+                        last.shadowCasters, last.particles);
         }
         if (!screenshot.empty() && !renderer.ScreenshotWritten()) {
             vk::log::Error("The screenshot was not written");

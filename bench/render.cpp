@@ -2,6 +2,9 @@
 // tanks, 1,000 bullets), in microseconds per frame.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/anim/Animator.h"
 #include "engine/anim/Clips.h"
 #include "engine/core/Engine.h"
@@ -37,21 +40,40 @@ struct Battle {
     }
 };
 
+// The units stand on a field of 40 x 25 m from the origin. With culled at 1, a camera straight
+// above sees its quarter x 0 to 20, z 0 to 12.5; at 2 the shadow casters inside a box around that
+// quarter are gathered too.
 void BM_DrawListBuild(benchmark::State& state) {
     Battle battle;
     vk::render::DrawList list;
     const bool moving = state.range(0) != 0;
+    const int culled = int(state.range(1));
+    const glm::vec3 centre(10.0f, 0.0f, 6.25f);
+    const float height = 6.25f / std::tan(glm::radians(30.0f));
+    const vk::render::Frustum view(glm::perspective(glm::radians(60.0f), 1.6f, 0.3f, 1000.0f) *
+                                   glm::lookAt(centre + glm::vec3(0, height, 0), centre, glm::vec3(0, 0, 1)));
+    const vk::render::Frustum shadow(glm::ortho(-12.0f, 12.0f, -8.0f, 8.0f, 1.0f, 50.0f) *
+                                     glm::lookAt(centre + glm::vec3(0, 20, 0), centre, glm::vec3(0, 0, 1)));
+    float step = 0.01f;
     for (auto _ : state) {
-        // With moving on, everything moves each frame as in a fight (the moves are timed too).
-        if (moving)
-            for (vk::GameObject* o : battle.movers) o->transform().Translate({0, 0, 0.01f}, vk::Space::World);
-        list.Build({0, 20, -15});
+        // With moving on, everything moves each frame as in a fight (the moves are timed too),
+        // back and forth so that the view keeps its share.
+        if (moving) {
+            for (vk::GameObject* o : battle.movers) o->transform().Translate({0, 0, step}, vk::Space::World);
+            step = -step;
+        }
+        if (culled) list.Build(centre + glm::vec3(0, height, 0), &view, culled == 2 ? &shadow : nullptr);
+        else list.Build({0, 20, -15});
         benchmark::DoNotOptimize(list.InstanceCount());
     }
     state.counters["batches"] = double(list.BatchCount());
     state.counters["instances"] = double(list.InstanceCount());
+    state.counters["casters"] = double(list.ShadowCasterCount());
 }
-BENCHMARK(BM_DrawListBuild)->Arg(0)->Arg(1)->ArgName("moving")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawListBuild)
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
+    ->ArgNames({"moving", "culled"})
+    ->Unit(benchmark::kMicrosecond);
 
 // 500 soldiers posed by their animators every frame (advance and pose), in microseconds.
 void BM_Animators(benchmark::State& state) {

@@ -16,7 +16,13 @@ size_t DrawList::InstanceCount() const {
     return n;
 }
 
-void DrawList::Add(const MeshRenderer& r) {
+size_t DrawList::ShadowCasterCount() const {
+    size_t n = 0;
+    for (const auto& b : shadowCasters) n += b.models.size();
+    return n;
+}
+
+void DrawList::Add(const MeshRenderer& r, const glm::mat4& model) {
     const Mesh* mesh = r.mesh.get();
     const Material* mat = r.SharedMaterial().get();
     // Renderers of one kind tend to come in runs: skip the lookup while the pair repeats.
@@ -29,31 +35,56 @@ void DrawList::Add(const MeshRenderer& r) {
             DrawBatch& b = all_[used_++];
             b.mesh = mesh;
             b.material = mat;
-            b.castShadows = false;
             b.instances.clear();
-            b.casts.clear();
         }
     }
     DrawBatch& b = all_[lastIndex_];
     const MaterialPropertyBlock& block = r.PropertyBlock();
     InstanceData d;
-    d.model = r.WorldMatrix();
+    d.model = model;
     d.color = mat->color;
     glm::vec3 emission = mat->emission;
     if (const glm::vec4* c = block.MainColor()) d.color = *c;
     if (const glm::vec4* e = block.Emission()) emission = glm::vec3(*e);
     d.emission = glm::vec4(emission, r.receiveShadows ? 1.0f : 0.0f);
     b.instances.push_back(d);
-    b.casts.push_back(r.castShadows);
-    b.castShadows = b.castShadows || r.castShadows;
 }
 
-void DrawList::Build(const glm::vec3& cameraPosition) {
+void DrawList::AddCaster(const Mesh* mesh, const glm::mat4& model) {
+    if (mesh != lastCaster_) {
+        auto [it, fresh] = casterIndex_.try_emplace(mesh, castersUsed_);
+        lastCaster_ = mesh;
+        lastCasterIndex_ = it->second;
+        if (fresh) {
+            if (castersUsed_ == casters_.size()) casters_.emplace_back();
+            ShadowBatch& b = casters_[castersUsed_++];
+            b.mesh = mesh;
+            b.models.clear();
+        }
+    }
+    casters_[lastCasterIndex_].models.push_back(model);
+}
+
+void DrawList::Build(const glm::vec3& cameraPosition, const Frustum* view, const Frustum* shadow) {
     index_.clear();
     used_ = 0;
     last_ = Key{nullptr, nullptr};
-    for (const MeshRenderer* r : MeshRenderer::All())
-        if (r->IsVisible()) Add(*r);
+    casterIndex_.clear();
+    castersUsed_ = 0;
+    lastCaster_ = nullptr;
+    for (const MeshRenderer* r : MeshRenderer::All()) {
+        if (!r->IsVisible()) continue;
+        const glm::mat4& model = r->WorldMatrix();
+        const bool mayCast = shadow && r->castShadows && r->SharedMaterial()->blend == BlendMode::Opaque;
+        if (!view && !mayCast) {
+            Add(*r, model);
+            continue;
+        }
+        glm::vec3 center, extents;
+        TransformBox(model, r->mesh->LocalBounds(), center, extents);
+        if (!view || view->Intersects(center, extents)) Add(*r, model);
+        if (mayCast && shadow->Intersects(center, extents)) AddCaster(r->mesh.get(), model);
+    }
 
     // Swapping (not copying) keeps every batch's storage in circulation from frame to frame.
     size_t nOpaque = 0;
@@ -65,12 +96,21 @@ void DrawList::Build(const glm::vec3& cameraPosition) {
         DrawBatch& b = all_[i];
         std::swap(b, b.material->blend == BlendMode::Opaque ? opaque[o++] : transparent[t++]);
     }
-    auto distance = [&](const DrawBatch& b) {
-        glm::vec3 p(b.instances.front().model[3]);
-        return glm::dot(p - cameraPosition, p - cameraPosition);
-    };
-    std::stable_sort(transparent.begin(), transparent.end(),
-                     [&](const DrawBatch& a, const DrawBatch& b) { return distance(a) > distance(b); });
+    shadowCasters.resize(castersUsed_);
+    for (size_t i = 0; i < castersUsed_; ++i) std::swap(casters_[i], shadowCasters[i]);
+
+    // Far to near; batches as far away keep their build order.
+    order_.clear();
+    for (size_t i = 0; i < transparent.size(); ++i) {
+        glm::vec3 d = glm::vec3(transparent[i].instances.front().model[3]) - cameraPosition;
+        order_.emplace_back(glm::dot(d, d), i);
+    }
+    std::sort(order_.begin(), order_.end(), [](const auto& a, const auto& b) {
+        return a.first > b.first || (a.first == b.first && a.second < b.second);
+    });
+    sorted_.resize(transparent.size());
+    for (size_t k = 0; k < order_.size(); ++k) std::swap(sorted_[k], transparent[order_[k].second]);
+    transparent.swap(sorted_);
 
     outlines.clear();
     for (const Outline* o : Outline::All()) {

@@ -1,11 +1,13 @@
 #pragma once
-// The CPU side of a frame: every visible renderer grouped into one batch per mesh-material pair,
-// with a per-instance matrix and the colours of its property block.
+// The CPU side of a camera's frame: every visible renderer inside the camera's view grouped into
+// one batch per mesh-material pair, with a per-instance matrix and the colours of its property
+// block; and the shadow casters inside the shadow map's volume, one batch per mesh.
 #include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "engine/render/Frustum.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
@@ -24,9 +26,13 @@ struct InstanceData {
 struct DrawBatch {
     const Mesh* mesh = nullptr;
     const Material* material = nullptr;
-    bool castShadows = false;   // any instance casts
     std::vector<InstanceData> instances;
-    std::vector<bool> casts;    // per instance
+};
+
+// Depth needs only the shape: casters of one mesh draw together whatever their materials.
+struct ShadowBatch {
+    const Mesh* mesh = nullptr;
+    std::vector<glm::mat4> models;
 };
 
 struct OutlineItem {
@@ -40,12 +46,16 @@ class DrawList {
 public:
     std::vector<DrawBatch> opaque;
     std::vector<DrawBatch> transparent;   // sorted far to near by their first instance
+    std::vector<ShadowBatch> shadowCasters;   // opaque renderers that cast shadows
     std::vector<OutlineItem> outlines;
 
-    // Rebuilds from every enabled renderer; storage is reused between frames.
-    void Build(const glm::vec3& cameraPosition);
+    // Rebuilds from every enabled renderer; storage is reused between frames. Renderers outside
+    // `view` are left out (none: every renderer is in); shadow casters are gathered only with a
+    // `shadow` volume, and only those inside it.
+    void Build(const glm::vec3& cameraPosition, const Frustum* view = nullptr, const Frustum* shadow = nullptr);
     size_t BatchCount() const { return opaque.size() + transparent.size(); }
     size_t InstanceCount() const;
+    size_t ShadowCasterCount() const;
 
 private:
     struct Key {
@@ -58,12 +68,20 @@ private:
             return std::hash<const void*>()(k.mesh) * 31u ^ std::hash<const void*>()(k.material);
         }
     };
-    void Add(const MeshRenderer& r);
+    void Add(const MeshRenderer& r, const glm::mat4& model);
+    void AddCaster(const Mesh* mesh, const glm::mat4& model);
     std::unordered_map<Key, size_t, KeyHash> index_;   // batch of each pair in all_
     std::vector<DrawBatch> all_;
     size_t used_ = 0;
     Key last_{nullptr, nullptr};
     size_t lastIndex_ = 0;
+    std::unordered_map<const Mesh*, size_t> casterIndex_;   // batch of each mesh in casters_
+    std::vector<ShadowBatch> casters_;
+    size_t castersUsed_ = 0;
+    const Mesh* lastCaster_ = nullptr;
+    size_t lastCasterIndex_ = 0;
+    std::vector<std::pair<float, size_t>> order_;   // transparent sort: distance, place in build order
+    std::vector<DrawBatch> sorted_;
 };
 
 }  // namespace vk::render

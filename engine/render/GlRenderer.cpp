@@ -24,9 +24,6 @@
 namespace vk::render {
 namespace {
 
-constexpr int kMaxPointLights = 8;
-constexpr float kShadowHalfExtent = 30.0f;   // metres around the camera's focus
-
 const char* kLitVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -46,7 +43,11 @@ out vec4 vLightPos;
 void main() {
     vec4 w = iModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
-    vNormal = transpose(inverse(mat3(iModel))) * aNormal;
+    // The inverse transpose up to a positive factor (the fragment stage normalises): the
+    // cofactors, turned over for a mirroring matrix.
+    mat3 m = mat3(iModel);
+    vec3 c0 = cross(m[1], m[2]);
+    vNormal = mat3(c0, cross(m[2], m[0]), cross(m[0], m[1])) * aNormal * (dot(m[0], c0) < 0.0 ? -1.0 : 1.0);
     vUv = aUv * uTexST.xy + uTexST.zw;
     vColor = iColor;
     vEmission = iEmission;
@@ -96,8 +97,8 @@ void main() {
     if (uUnlit == 0) {
         vec3 n = normalize(vNormal);
         vec3 light = uAmbient;
-        if (uHasDir == 1) {
-            float nd = max(dot(n, -uDirDir), 0.0);
+        float nd = uHasDir == 1 ? max(dot(n, -uDirDir), 0.0) : 0.0;
+        if (nd > 0.0) {   // faces turned from the sun need no shadow lookup
             float sh = (uShadowOn == 1 && vEmission.a > 0.5) ? mix(1.0, Lit(), uShadowStrength) : 1.0;
             light += uDirColor * nd * sh;
         }
@@ -306,18 +307,6 @@ unsigned MakeTexture(int w, int h, const std::vector<std::uint8_t>& rgba, bool l
     return t;
 }
 
-// The view of a light or camera transform: looks along +z of the transform.
-glm::mat4 ViewOf(const glm::vec3& eye, const glm::vec3& r, const glm::vec3& u, const glm::vec3& f) {
-    glm::mat4 v(1.0f);
-    v[0][0] = r.x; v[1][0] = r.y; v[2][0] = r.z;
-    v[0][1] = u.x; v[1][1] = u.y; v[2][1] = u.z;
-    v[0][2] = -f.x; v[1][2] = -f.y; v[2][2] = -f.z;
-    v[3][0] = -glm::dot(r, eye);
-    v[3][1] = -glm::dot(u, eye);
-    v[3][2] = glm::dot(f, eye);
-    return v;
-}
-
 void SetBlend(BlendMode b) {
     if (b == BlendMode::Opaque) {
         glDisable(GL_BLEND);
@@ -332,6 +321,60 @@ void SetBlend(BlendMode b) {
 
 int GlRenderer::Program::Loc(const char* name) const { return glGetUniformLocation(id, name); }
 
+void GlRenderer::FindUniforms() {
+    LitProgram& l = lit_;
+    l.viewProj = l.Loc("uViewProj");
+    l.lightViewProj = l.Loc("uLightViewProj");
+    l.texST = l.Loc("uTexST");
+    l.hasTex = l.Loc("uHasTex");
+    l.unlit = l.Loc("uUnlit");
+    l.ambient = l.Loc("uAmbient");
+    l.hasDir = l.Loc("uHasDir");
+    l.dirDir = l.Loc("uDirDir");
+    l.dirColor = l.Loc("uDirColor");
+    l.shadowOn = l.Loc("uShadowOn");
+    l.shadowStrength = l.Loc("uShadowStrength");
+    l.shadowTexel = l.Loc("uShadowTexel");
+    l.pointCount = l.Loc("uPointCount");
+    l.pointPos = l.Loc("uPointPos");
+    l.pointColor = l.Loc("uPointColor");
+    l.cameraPos = l.Loc("uCameraPos");
+    l.fogOn = l.Loc("uFogOn");
+    l.fogColor = l.Loc("uFogColor");
+    l.fogRange = l.Loc("uFogRange");
+    depth_.lightViewProj = depth_.Loc("uLightViewProj");
+    particle_.viewProj = particle_.Loc("uViewProj");
+    particle_.right = particle_.Loc("uRight");
+    particle_.up = particle_.Loc("uUp");
+    particle_.tint = particle_.Loc("uTint");
+    line_.viewProj = line_.Loc("uViewProj");
+    outline_.viewProj = outline_.Loc("uViewProj");
+    outline_.model = outline_.Loc("uModel");
+    outline_.center = outline_.Loc("uCenter");
+    outline_.width = outline_.Loc("uWidth");
+    outline_.screen = outline_.Loc("uScreen");
+    outline_.color = outline_.Loc("uColor");
+    post_.exposure = post_.Loc("uExposure");
+    post_.contrast = post_.Loc("uContrast");
+    post_.saturation = post_.Loc("uSaturation");
+    post_.filter = post_.Loc("uFilter");
+    post_.vigIntensity = post_.Loc("uVigIntensity");
+    post_.vigSmooth = post_.Loc("uVigSmooth");
+    post_.vigColor = post_.Loc("uVigColor");
+    post_.vigCenter = post_.Loc("uVigCenter");
+    post_.aspect = post_.Loc("uAspect");
+    overlay_.screen = overlay_.Loc("uScreen");
+    // Texture units never change.
+    const std::pair<const Program*, std::pair<const char*, int>> samplers[] = {
+        {&lit_, {"uTex", 0}}, {&lit_, {"uShadow", 1}}, {&particle_, {"uTex", 0}},
+        {&post_, {"uScene", 0}}, {&overlay_, {"uTex", 0}}};
+    for (const auto& [program, unit] : samplers) {
+        glUseProgram(program->id);
+        glUniform1i(program->Loc(unit.first), unit.second);
+    }
+    glUseProgram(0);
+}
+
 GlRenderer::GlRenderer() {
     lit_.id = Link(kLitVs, kLitFs, "lit");
     depth_.id = Link(kDepthVs, kDepthFs, "depth");
@@ -342,6 +385,7 @@ GlRenderer::GlRenderer() {
     overlay_.id = Link(kOverlayVs, kOverlayFs, "overlay");
     ok_ = lit_.id && depth_.id && particle_.id && line_.id && outline_.id && post_.id && overlay_.id;
     if (!ok_) return;
+    FindUniforms();
 
     glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &emptyVao_);
@@ -418,7 +462,7 @@ GlRenderer::~GlRenderer() {
     if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
     if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
-    for (Program* p : {&lit_, &depth_, &particle_, &line_, &outline_, &post_, &overlay_})
+    for (Program* p : std::initializer_list<Program*>{&lit_, &depth_, &particle_, &line_, &outline_, &post_, &overlay_})
         if (p->id) glDeleteProgram(p->id);
 }
 
@@ -532,36 +576,42 @@ void GlRenderer::BindInstances(const DrawBatch& b) {
     glVertexAttribDivisor(8, 1);
 }
 
+void GlRenderer::BindShadowInstances(const ShadowBatch& b) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(b.models.size() * sizeof(glm::mat4)), b.models.data(), GL_STREAM_DRAW);
+    for (int c = 0; c < 4; ++c) {
+        glEnableVertexAttribArray(GLuint(3 + c));
+        glVertexAttribPointer(GLuint(3 + c), 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                              reinterpret_cast<void*>(sizeof(glm::vec4) * size_t(c)));
+        glVertexAttribDivisor(GLuint(3 + c), 1);
+    }
+}
+
 void GlRenderer::ShadowPass(const DrawList& list, const glm::mat4& lightViewProj, FrameStats& stats) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, shadowSize_, shadowSize_);
     glClear(GL_DEPTH_BUFFER_BIT);
     glUseProgram(depth_.id);
-    glUniformMatrix4fv(depth_.Loc("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    glUniformMatrix4fv(depth_.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
-    std::vector<InstanceData> casters;
-    for (const DrawBatch& b : list.opaque) {
-        if (!b.castShadows || b.mesh->indices.empty()) continue;
+    for (const ShadowBatch& b : list.shadowCasters) {
+        if (b.mesh->indices.empty() || b.models.empty()) continue;
         GpuMesh& g = Upload(*b.mesh);
         glBindVertexArray(g.vao);
-        DrawBatch only;
-        only.instances.clear();
-        for (size_t i = 0; i < b.instances.size(); ++i)
-            if (b.casts[i]) only.instances.push_back(b.instances[i]);
-        BindInstances(only);
-        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(only.instances.size()));
+        BindShadowInstances(b);
+        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.models.size()));
         ++stats.drawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glEnable(GL_CULL_FACE);
 }
 
-void GlRenderer::DrawFrame(const DrawList& list, const OverlayFrame& overlay, glm::ivec2 screen, FrameStats& stats) {
+bool GlRenderer::BeginFrame(glm::ivec2 screen) {
     ++frame_;
     CollectGarbage();
-    if (screen.x <= 0 || screen.y <= 0) return;
+    if (screen.x <= 0 || screen.y <= 0) return false;
     const QualityProfile& q = QualitySettings::Current();
     glm::ivec2 sceneSize = glm::max(glm::ivec2(1), glm::ivec2(glm::vec2(screen) * q.renderScale + 0.5f));
     EnsureTargets(sceneSize);
@@ -577,66 +627,25 @@ void GlRenderer::DrawFrame(const DrawList& list, const OverlayFrame& overlay, gl
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    return true;
+}
 
-    bool first = true;
-    for (Camera* cam : Camera::AllActive()) {
-        DrawCamera(*cam, list, first, stats);
-        first = false;
-    }
+void GlRenderer::EndFrame(const OverlayFrame& overlay, glm::ivec2 screen, FrameStats& stats) {
     PostPass(screen, stats);
     DrawOverlay(overlay, screen, stats);
 }
 
-void GlRenderer::DrawCamera(const Camera& cam, const DrawList& list, bool firstCamera, FrameStats& stats) {
+void GlRenderer::DrawCamera(const Camera& cam, const CameraView& view, const DrawList& list, bool firstCamera,
+                            FrameStats& stats) {
     const RenderSettings& rs = RenderSettings::Get();
-    const QualityProfile& q = QualitySettings::Current();
-    const Transform& ct = cam.transform();
-    glm::vec3 shake = cam.impulseGain != 0.0f ? impulse::OffsetAt(ct.Position()) * cam.impulseGain : glm::vec3(0.0f);
-    glm::vec3 eye = ct.Position() + shake;
-    glm::mat4 view = ViewOf(eye, ct.Right(), ct.Up(), ct.Forward());
-    glm::mat4 viewProj = cam.ProjectionMatrix() * view;
-
-    // Directional light and its shadow map around where the camera looks.
-    const Light* sun = nullptr;
-    std::vector<const Light*> points;
-    for (const Light* l : Light::All()) {
-        if (!l->gameObject().ActiveInHierarchy() || l->intensity <= 0.0f) continue;
-        if (l->type == LightType::Directional) {
-            if (!sun || (l->shadows && !sun->shadows)) sun = l;
-        } else {
-            points.push_back(l);
-        }
-    }
-    glm::vec3 focus = eye + ct.Forward() * 20.0f;
-    if (ct.Forward().y < -0.05f) {
-        float t = -eye.y / ct.Forward().y;
-        if (t > 0.0f && t < cam.farClipPlane) focus = eye + ct.Forward() * t;
-    }
-    shadowOn_ = false;
-    if (sun && sun->shadows && q.shadowResolution > 0) {
-        EnsureShadowMap(q.shadowResolution);
-        const Transform& lt = sun->transform();
-        glm::vec3 f = lt.Forward();
-        // Snap the focus to whole texels so the shadows do not crawl as the camera moves.
-        float texel = 2.0f * kShadowHalfExtent / float(shadowSize_);
-        glm::mat4 lightView = ViewOf(glm::vec3(0.0f), lt.Right(), lt.Up(), f);
-        glm::vec3 ls = glm::vec3(lightView * glm::vec4(focus, 1.0f));
-        ls.x = std::floor(ls.x / texel) * texel;
-        ls.y = std::floor(ls.y / texel) * texel;
-        glm::vec3 snapped = glm::vec3(glm::inverse(lightView) * glm::vec4(ls, 1.0f));
-        glm::vec3 lightEye = snapped - f * 100.0f;
-        glm::mat4 lv = ViewOf(lightEye, lt.Right(), lt.Up(), f);
-        glm::mat4 lp = glm::ortho(-kShadowHalfExtent, kShadowHalfExtent, -kShadowHalfExtent, kShadowHalfExtent, 1.0f, 250.0f);
-        lightViewProj_ = lp * lv;
-        ShadowPass(list, lightViewProj_, stats);
-        shadowOn_ = true;
+    const Light* sun = view.sun;
+    const bool shadowOn = view.shadows;
+    if (shadowOn) {
+        EnsureShadowMap(view.shadowSize);
+        ShadowPass(list, view.lightViewProj, stats);
         glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
         glViewport(0, 0, sceneSize_.x, sceneSize_.y);
     }
-    std::sort(points.begin(), points.end(), [&](const Light* a, const Light* b) {
-        return glm::length(a->transform().Position() - focus) < glm::length(b->transform().Position() - focus);
-    });
-    if (points.size() > size_t(kMaxPointLights)) points.resize(size_t(kMaxPointLights));
 
     // Clear as the camera asks; the first camera always starts from a clean target.
     GLbitfield clear = 0;
@@ -650,36 +659,39 @@ void GlRenderer::DrawCamera(const Camera& cam, const DrawList& list, bool firstC
     if (clear) glClear(clear);
 
     glUseProgram(lit_.id);
-    glUniformMatrix4fv(lit_.Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniformMatrix4fv(lit_.Loc("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
-    glUniform3fv(lit_.Loc("uAmbient"), 1, glm::value_ptr(rs.ambientLight));
-    glUniform1i(lit_.Loc("uHasDir"), sun ? 1 : 0);
+    glUniformMatrix4fv(lit_.viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProj));
+    glUniformMatrix4fv(lit_.lightViewProj, 1, GL_FALSE, glm::value_ptr(view.lightViewProj));
+    glUniform3fv(lit_.ambient, 1, glm::value_ptr(rs.ambientLight));
+    glUniform1i(lit_.hasDir, sun ? 1 : 0);
     if (sun) {
         glm::vec3 dir = sun->transform().Forward();
         glm::vec3 col = sun->color * sun->intensity;
-        glUniform3fv(lit_.Loc("uDirDir"), 1, glm::value_ptr(dir));
-        glUniform3fv(lit_.Loc("uDirColor"), 1, glm::value_ptr(col));
-        glUniform1f(lit_.Loc("uShadowStrength"), std::clamp(sun->shadowStrength, 0.0f, 1.0f));
+        glUniform3fv(lit_.dirDir, 1, glm::value_ptr(dir));
+        glUniform3fv(lit_.dirColor, 1, glm::value_ptr(col));
+        glUniform1f(lit_.shadowStrength, std::clamp(sun->shadowStrength, 0.0f, 1.0f));
     }
-    glUniform1i(lit_.Loc("uShadowOn"), shadowOn_ ? 1 : 0);
-    if (shadowOn_) glUniform2f(lit_.Loc("uShadowTexel"), 1.0f / float(shadowSize_), 1.0f / float(shadowSize_));
-    glUniform1i(lit_.Loc("uPointCount"), int(points.size()));
-    for (size_t i = 0; i < points.size(); ++i) {
-        glm::vec4 pos(points[i]->transform().Position(), std::max(0.01f, points[i]->range));
-        glm::vec3 col = points[i]->color * points[i]->intensity;
-        std::string idx = "[" + std::to_string(i) + "]";
-        glUniform4fv(lit_.Loc(("uPointPos" + idx).c_str()), 1, glm::value_ptr(pos));
-        glUniform3fv(lit_.Loc(("uPointColor" + idx).c_str()), 1, glm::value_ptr(col));
+    glUniform1i(lit_.shadowOn, shadowOn ? 1 : 0);
+    if (shadowOn) glUniform2f(lit_.shadowTexel, 1.0f / float(shadowSize_), 1.0f / float(shadowSize_));
+    const int nPoints = int(view.points.size());
+    glUniform1i(lit_.pointCount, nPoints);
+    if (nPoints > 0) {
+        glm::vec4 pos[CameraView::kMaxPointLights];
+        glm::vec3 col[CameraView::kMaxPointLights];
+        for (int i = 0; i < nPoints; ++i) {
+            const Light& p = *view.points[size_t(i)];
+            pos[i] = glm::vec4(p.transform().Position(), std::max(0.01f, p.range));
+            col[i] = p.color * p.intensity;
+        }
+        glUniform4fv(lit_.pointPos, nPoints, glm::value_ptr(pos[0]));
+        glUniform3fv(lit_.pointColor, nPoints, glm::value_ptr(col[0]));
     }
-    glUniform3fv(lit_.Loc("uCameraPos"), 1, glm::value_ptr(eye));
-    glUniform1i(lit_.Loc("uFogOn"), rs.fog ? 1 : 0);
-    glUniform3fv(lit_.Loc("uFogColor"), 1, glm::value_ptr(rs.fogColor));
+    glUniform3fv(lit_.cameraPos, 1, glm::value_ptr(view.eye));
+    glUniform1i(lit_.fogOn, rs.fog ? 1 : 0);
+    glUniform3fv(lit_.fogColor, 1, glm::value_ptr(rs.fogColor));
     float fogEnd = rs.fogEndDistance > 0.0f ? rs.fogEndDistance : cam.farClipPlane;
-    glUniform2f(lit_.Loc("uFogRange"), rs.fogStartDistance, fogEnd);
-    glUniform1i(lit_.Loc("uTex"), 0);
-    glUniform1i(lit_.Loc("uShadow"), 1);
+    glUniform2f(lit_.fogRange, rs.fogStartDistance, fogEnd);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowOn_ ? shadowTex_ : 0);
+    glBindTexture(GL_TEXTURE_2D, shadowOn ? shadowTex_ : 0);
     glActiveTexture(GL_TEXTURE0);
 
     auto drawBatches = [&](const std::vector<DrawBatch>& batches) {
@@ -688,9 +700,9 @@ void GlRenderer::DrawCamera(const Camera& cam, const DrawList& list, bool firstC
             const Material& m = *b.material;
             SetBlend(m.blend);
             glDepthMask(m.blend == BlendMode::Opaque ? GL_TRUE : GL_FALSE);
-            glUniform1i(lit_.Loc("uUnlit"), m.shading == Shading::Unlit ? 1 : 0);
-            glUniform1i(lit_.Loc("uHasTex"), m.mainTexture ? 1 : 0);
-            glUniform4f(lit_.Loc("uTexST"), m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
+            glUniform1i(lit_.unlit, m.shading == Shading::Unlit ? 1 : 0);
+            glUniform1i(lit_.hasTex, m.mainTexture ? 1 : 0);
+            glUniform4f(lit_.texST, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
                         m.mainTextureOffset.y);
             glBindTexture(GL_TEXTURE_2D, m.mainTexture ? TextureName(*m.mainTexture) : whiteTex_);
             GpuMesh& g = Upload(*b.mesh);
@@ -701,11 +713,10 @@ void GlRenderer::DrawCamera(const Camera& cam, const DrawList& list, bool firstC
         }
     };
     drawBatches(list.opaque);
-    DrawOutlines(list, viewProj, sceneSize_, stats);
+    DrawOutlines(list, view.viewProj, sceneSize_, stats);
     drawBatches(list.transparent);
-    DrawLines(viewProj, eye, stats);
-    glm::vec3 right = ct.Right(), up = ct.Up();
-    DrawParticles(viewProj, right, up, eye, stats);
+    DrawLines(view.viewProj, view.eye, stats);
+    DrawParticles(view, stats);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
@@ -714,8 +725,8 @@ void GlRenderer::DrawCamera(const Camera& cam, const DrawList& list, bool firstC
 void GlRenderer::DrawOutlines(const DrawList& list, const glm::mat4& viewProj, glm::ivec2 size, FrameStats& stats) {
     if (list.outlines.empty()) return;
     glUseProgram(outline_.id);
-    glUniformMatrix4fv(outline_.Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform2f(outline_.Loc("uScreen"), float(size.x), float(size.y));
+    glUniformMatrix4fv(outline_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform2f(outline_.screen, float(size.x), float(size.y));
     glEnable(GL_STENCIL_TEST);
     glClear(GL_STENCIL_BUFFER_BIT);
     // Mark the meshes themselves, then draw the pushed-out hull only outside them.
@@ -726,9 +737,9 @@ void GlRenderer::DrawOutlines(const DrawList& list, const glm::mat4& viewProj, g
     for (const OutlineItem& o : list.outlines) {
         GpuMesh& g = Upload(*o.mesh);
         glBindVertexArray(g.vao);
-        glUniformMatrix4fv(outline_.Loc("uModel"), 1, GL_FALSE, glm::value_ptr(o.model));
-        glUniform3fv(outline_.Loc("uCenter"), 1, glm::value_ptr(o.mesh->LocalBounds().Center()));
-        glUniform1f(outline_.Loc("uWidth"), 0.0f);
+        glUniformMatrix4fv(outline_.model, 1, GL_FALSE, glm::value_ptr(o.model));
+        glUniform3fv(outline_.center, 1, glm::value_ptr(o.mesh->LocalBounds().Center()));
+        glUniform1f(outline_.width, 0.0f);
         glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
         ++stats.drawCalls;
     }
@@ -740,10 +751,10 @@ void GlRenderer::DrawOutlines(const DrawList& list, const glm::mat4& viewProj, g
         GpuMesh& g = Upload(*o.mesh);
         glBindVertexArray(g.vao);
         SetBlend(o.color.a < 1.0f ? BlendMode::Transparent : BlendMode::Opaque);
-        glUniformMatrix4fv(outline_.Loc("uModel"), 1, GL_FALSE, glm::value_ptr(o.model));
-        glUniform3fv(outline_.Loc("uCenter"), 1, glm::value_ptr(o.mesh->LocalBounds().Center()));
-        glUniform1f(outline_.Loc("uWidth"), o.width);
-        glUniform4fv(outline_.Loc("uColor"), 1, glm::value_ptr(o.color));
+        glUniformMatrix4fv(outline_.model, 1, GL_FALSE, glm::value_ptr(o.model));
+        glUniform3fv(outline_.center, 1, glm::value_ptr(o.mesh->LocalBounds().Center()));
+        glUniform1f(outline_.width, o.width);
+        glUniform4fv(outline_.color, 1, glm::value_ptr(o.color));
         glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
         ++stats.drawCalls;
     }
@@ -755,7 +766,8 @@ void GlRenderer::DrawOutlines(const DrawList& list, const glm::mat4& viewProj, g
 }
 
 void GlRenderer::DrawLines(const glm::mat4& viewProj, const glm::vec3& cameraPos, FrameStats& stats) {
-    std::vector<float> verts;
+    std::vector<float>& verts = lineVerts_;
+    verts.clear();
     for (const LineRenderer* lr : LineRenderer::All()) {
         if (!lr->gameObject().ActiveInHierarchy() || lr->PositionCount() < 2) continue;
         std::vector<glm::vec3> pts = lr->WorldPositions();
@@ -763,7 +775,8 @@ void GlRenderer::DrawLines(const glm::mat4& viewProj, const glm::vec3& cameraPos
         glm::vec4 tint = lr->material ? lr->material->color : glm::vec4(1.0f);
         size_t n = pts.size();
         // A ribbon that faces the camera: two vertices per point, sideways from the line.
-        std::vector<glm::vec3> side(n);
+        std::vector<glm::vec3>& side = lineSides_;
+        side.resize(n);
         for (size_t i = 0; i < n; ++i) {
             glm::vec3 tangent = (i + 1 < n ? pts[i + 1] : pts[i]) - (i > 0 ? pts[i - 1] : pts[i]);
             if (lr->loop && (i == 0 || i + 1 == n)) tangent = pts[1] - pts[n - 2];
@@ -788,7 +801,7 @@ void GlRenderer::DrawLines(const glm::mat4& viewProj, const glm::vec3& cameraPos
     }
     if (verts.empty()) return;
     glUseProgram(line_.id);
-    glUniformMatrix4fv(line_.Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(line_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     glBindVertexArray(lineVao_);
     glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(float)), verts.data(), GL_STREAM_DRAW);
@@ -801,37 +814,41 @@ void GlRenderer::DrawLines(const glm::mat4& viewProj, const glm::vec3& cameraPos
     glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::DrawParticles(const glm::mat4& viewProj, const glm::vec3& right, const glm::vec3& up,
-                               const glm::vec3& cameraPos, FrameStats& stats) {
-    std::vector<ParticleSystem*> systems;
-    for (ParticleSystem* ps : ParticleSystem::All())
-        if (ps->gameObject().ActiveInHierarchy() && ps->ParticleCount() > 0) systems.push_back(ps);
-    if (systems.empty()) return;
-    // Far systems first so nearer smoke blends over them.
-    auto dist = [&](const ParticleSystem* p) { return glm::length(p->transform().Position() - cameraPos); };
-    std::stable_sort(systems.begin(), systems.end(), [&](auto* a, auto* b) { return dist(a) > dist(b); });
+void GlRenderer::DrawParticles(const CameraView& view, FrameStats& stats) {
+    // Far systems first so nearer smoke blends over them; as far away, in the order they came.
+    particleSystems_.clear();
+    particleOrder_.clear();
+    for (const ParticleSystem* ps : ParticleSystem::All()) {
+        if (!ps->gameObject().ActiveInHierarchy() || ps->ParticleCount() == 0) continue;
+        particleOrder_.emplace_back(glm::length(ps->transform().Position() - view.eye), particleSystems_.size());
+        particleSystems_.push_back(ps);
+    }
+    if (particleOrder_.empty()) return;
+    std::sort(particleOrder_.begin(), particleOrder_.end(), [](const auto& a, const auto& b) {
+        return a.first > b.first || (a.first == b.first && a.second < b.second);
+    });
     glUseProgram(particle_.id);
-    glUniformMatrix4fv(particle_.Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform3fv(particle_.Loc("uRight"), 1, glm::value_ptr(right));
-    glUniform3fv(particle_.Loc("uUp"), 1, glm::value_ptr(up));
-    glUniform1i(particle_.Loc("uTex"), 0);
+    glUniformMatrix4fv(particle_.viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProj));
+    glUniform3fv(particle_.right, 1, glm::value_ptr(view.right));
+    glUniform3fv(particle_.up, 1, glm::value_ptr(view.up));
     glBindVertexArray(quadVao_);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
-    std::vector<float> data;
-    for (ParticleSystem* ps : systems) {
-        data.clear();
+    for (const auto& [distance, index] : particleOrder_) {
+        const ParticleSystem* ps = particleSystems_[index];
+        particleData_.clear();
         for (const Particle& p : ps->Particles()) {
             glm::vec3 w = ps->WorldPosition(p);
-            data.insert(data.end(), {w.x, w.y, w.z, p.size, p.color.r, p.color.g, p.color.b, p.color.a});
+            particleData_.insert(particleData_.end(), {w.x, w.y, w.z, p.size, p.color.r, p.color.g, p.color.b, p.color.a});
         }
         const Material* m = ps->material.get();
         SetBlend(m && m->blend == BlendMode::Additive ? BlendMode::Additive : BlendMode::Transparent);
         glm::vec4 tint = m ? m->color : glm::vec4(1.0f);
-        glUniform4fv(particle_.Loc("uTint"), 1, glm::value_ptr(tint));
+        glUniform4fv(particle_.tint, 1, glm::value_ptr(tint));
         glBindTexture(GL_TEXTURE_2D, m && m->mainTexture ? TextureName(*m->mainTexture) : dotTex_);
         glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(particleData_.size() * sizeof(float)), particleData_.data(),
+                     GL_STREAM_DRAW);
         glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(ps->ParticleCount()));
         ++stats.drawCalls;
         stats.particles += ps->ParticleCount();
@@ -848,16 +865,15 @@ void GlRenderer::PostPass(glm::ivec2 screen, FrameStats& stats) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glUseProgram(post_.id);
-    glUniform1i(post_.Loc("uScene"), 0);
-    glUniform1f(post_.Loc("uExposure"), s.exposure);
-    glUniform1f(post_.Loc("uContrast"), s.contrast);
-    glUniform1f(post_.Loc("uSaturation"), s.saturation);
-    glUniform3fv(post_.Loc("uFilter"), 1, glm::value_ptr(s.colorFilter));
-    glUniform1f(post_.Loc("uVigIntensity"), std::clamp(s.vignetteIntensity, 0.0f, 1.0f));
-    glUniform1f(post_.Loc("uVigSmooth"), std::clamp(s.vignetteSmoothness, 0.0f, 1.0f));
-    glUniform3fv(post_.Loc("uVigColor"), 1, glm::value_ptr(s.vignetteColor));
-    glUniform2fv(post_.Loc("uVigCenter"), 1, glm::value_ptr(s.vignetteCenter));
-    glUniform1f(post_.Loc("uAspect"), float(screen.x) / float(screen.y));
+    glUniform1f(post_.exposure, s.exposure);
+    glUniform1f(post_.contrast, s.contrast);
+    glUniform1f(post_.saturation, s.saturation);
+    glUniform3fv(post_.filter, 1, glm::value_ptr(s.colorFilter));
+    glUniform1f(post_.vigIntensity, std::clamp(s.vignetteIntensity, 0.0f, 1.0f));
+    glUniform1f(post_.vigSmooth, std::clamp(s.vignetteSmoothness, 0.0f, 1.0f));
+    glUniform3fv(post_.vigColor, 1, glm::value_ptr(s.vignetteColor));
+    glUniform2fv(post_.vigCenter, 1, glm::value_ptr(s.vignetteCenter));
+    glUniform1f(post_.aspect, float(screen.x) / float(screen.y));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sceneColor_);
     glBindVertexArray(emptyVao_);
@@ -868,8 +884,7 @@ void GlRenderer::PostPass(glm::ivec2 screen, FrameStats& stats) {
 void GlRenderer::DrawOverlay(const OverlayFrame& overlay, glm::ivec2 screen, FrameStats& stats) {
     if (overlay.batches.empty()) return;
     glUseProgram(overlay_.id);
-    glUniform2f(overlay_.Loc("uScreen"), float(screen.x), float(screen.y));
-    glUniform1i(overlay_.Loc("uTex"), 0);
+    glUniform2f(overlay_.screen, float(screen.x), float(screen.y));
     glBindVertexArray(overlayVao_);
     glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
     glEnable(GL_BLEND);

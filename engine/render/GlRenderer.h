@@ -3,16 +3,19 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "engine/render/CameraView.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Overlay.h"
 
 namespace vk {
 class Camera;
-}
+class ParticleSystem;
+}  // namespace vk
 
 namespace vk::render {
 
@@ -26,9 +29,12 @@ public:
     GlRenderer& operator=(const GlRenderer&) = delete;
     bool Ok() const { return ok_; }
 
-    // Draws the scene as every active camera sees it, post-processes it onto the screen and
-    // draws the overlay on top.
-    void DrawFrame(const DrawList& list, const OverlayFrame& overlay, glm::ivec2 screen, FrameStats& stats);
+    // A frame: BeginFrame clears the scene target (false: nothing to draw into), DrawCamera draws
+    // one camera's list (the first camera of the frame always starts from a clean depth), and
+    // EndFrame post-processes the scene onto the screen and draws the overlay on top.
+    bool BeginFrame(glm::ivec2 screen);
+    void DrawCamera(const Camera& cam, const CameraView& view, const DrawList& list, bool firstCamera, FrameStats& stats);
+    void EndFrame(const OverlayFrame& overlay, glm::ivec2 screen, FrameStats& stats);
     // The screen's pixels, top row first, RGBA.
     std::vector<std::uint8_t> ReadScreen(glm::ivec2 size) const;
 
@@ -39,20 +45,45 @@ private:
         unsigned long long version = 0;
         unsigned long long lastUse = 0;
     };
+    // Uniform locations are looked up once, when the programs are linked.
     struct Program {
         unsigned id = 0;
         int Loc(const char* name) const;
     };
+    struct LitProgram : Program {
+        int viewProj = -1, lightViewProj = -1, texST = -1, hasTex = -1, unlit = -1, ambient = -1, hasDir = -1,
+            dirDir = -1, dirColor = -1, shadowOn = -1, shadowStrength = -1, shadowTexel = -1, pointCount = -1,
+            pointPos = -1, pointColor = -1, cameraPos = -1, fogOn = -1, fogColor = -1, fogRange = -1;
+    };
+    struct DepthProgram : Program {
+        int lightViewProj = -1;
+    };
+    struct ParticleProgram : Program {
+        int viewProj = -1, right = -1, up = -1, tint = -1;
+    };
+    struct LineProgram : Program {
+        int viewProj = -1;
+    };
+    struct OutlineProgram : Program {
+        int viewProj = -1, model = -1, center = -1, width = -1, screen = -1, color = -1;
+    };
+    struct PostProgram : Program {
+        int exposure = -1, contrast = -1, saturation = -1, filter = -1, vigIntensity = -1, vigSmooth = -1,
+            vigColor = -1, vigCenter = -1, aspect = -1;
+    };
+    struct OverlayProgram : Program {
+        int screen = -1;
+    };
+    void FindUniforms();
 
     void EnsureTargets(glm::ivec2 sceneSize);
     void EnsureShadowMap(int size);
     GpuMesh& Upload(const Mesh& mesh);
     unsigned TextureName(Texture2D& texture);
     void BindInstances(const DrawBatch& b);
-    void DrawCamera(const Camera& cam, const DrawList& list, bool firstCamera, FrameStats& stats);
+    void BindShadowInstances(const ShadowBatch& b);
     void ShadowPass(const DrawList& list, const glm::mat4& lightViewProj, FrameStats& stats);
-    void DrawParticles(const glm::mat4& viewProj, const glm::vec3& right, const glm::vec3& up,
-                       const glm::vec3& cameraPos, FrameStats& stats);
+    void DrawParticles(const CameraView& view, FrameStats& stats);
     void DrawLines(const glm::mat4& viewProj, const glm::vec3& cameraPos, FrameStats& stats);
     void DrawOutlines(const DrawList& list, const glm::mat4& viewProj, glm::ivec2 size, FrameStats& stats);
     void PostPass(glm::ivec2 screen, FrameStats& stats);
@@ -60,7 +91,13 @@ private:
     void CollectGarbage();
 
     bool ok_ = false;
-    Program lit_, depth_, particle_, line_, outline_, post_, overlay_;
+    LitProgram lit_;
+    DepthProgram depth_;
+    ParticleProgram particle_;
+    LineProgram line_;
+    OutlineProgram outline_;
+    PostProgram post_;
+    OverlayProgram overlay_;
     std::unordered_map<unsigned long long, GpuMesh> meshes_;
     unsigned long long frame_ = 0;
     unsigned instanceVbo_ = 0;
@@ -74,8 +111,12 @@ private:
     int shadowSize_ = 0;
     unsigned whiteTex_ = 0, dotTex_ = 0;
     std::shared_ptr<TextureReleaseList> deadTextures_ = std::make_shared<TextureReleaseList>();
-    glm::mat4 lightViewProj_{1.0f};
-    bool shadowOn_ = false;
+    // Reused from frame to frame.
+    std::vector<std::pair<float, size_t>> particleOrder_;   // distance, place among the systems
+    std::vector<const ParticleSystem*> particleSystems_;
+    std::vector<float> particleData_;
+    std::vector<float> lineVerts_;
+    std::vector<glm::vec3> lineSides_;
 };
 
 }  // namespace vk::render

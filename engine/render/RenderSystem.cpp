@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraImpulse.h"
+#include "engine/render/CameraView.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Light.h"
 #include "engine/render/Overlay.h"
@@ -43,13 +44,23 @@ void RenderSystem::Render() {
     if (!gl_) return;   // headless: nothing is drawn
     glm::ivec2 screen = window_->DrawableSize();
     Input::SetScreenSize(screen);
-    Camera* main = Camera::Main();
-    list_.Build(main ? main->transform().Position() : glm::vec3(0.0f));
     stats_ = FrameStats{};
-    stats_.batches = int(list_.BatchCount());
-    stats_.instances = int(list_.InstanceCount());
     OverlayFrame overlay = CollectOverlay();
-    gl_->DrawFrame(list_, overlay, screen, stats_);
+    if (gl_->BeginFrame(screen)) {
+        bool first = true;
+        // Each camera draws only what lies inside its view, and its shadow map holds only the
+        // casters inside the map's volume.
+        for (Camera* cam : Camera::AllActive()) {
+            CameraView view = CameraView::Of(*cam);
+            list_.Build(view.position, &view.frustum, view.shadows ? &view.shadowFrustum : nullptr);
+            stats_.batches += int(list_.BatchCount());
+            stats_.instances += int(list_.InstanceCount());
+            stats_.shadowCasters += int(list_.ShadowCasterCount());
+            gl_->DrawCamera(*cam, view, list_, first, stats_);
+            first = false;
+        }
+        gl_->EndFrame(overlay, screen, stats_);
+    }
 
     if (!screenshotPath_.empty() && --screenshotCountdown_ <= 0) {
         std::vector<std::uint8_t> px = gl_->ReadScreen(screen);

@@ -13,10 +13,12 @@ namespace vk::render {
 class Window;
 class GlRenderer;
 
+// Summed over the frame's cameras.
 struct FrameStats {
     int drawCalls = 0;
     int batches = 0;
-    int instances = 0;
+    int instances = 0;       // drawn in the cameras' views
+    int shadowCasters = 0;   // drawn into the shadow map
     int particles = 0;
 };
 
@@ -36,6 +38,7 @@ public:
 
     bool HasContext() const { return gl_ != nullptr; }
     const FrameStats& LastFrame() const { return stats_; }
+    // The last camera's list.
     const DrawList& LastDrawList() const { return list_; }
 
 private:

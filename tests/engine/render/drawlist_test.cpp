@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/core/Engine.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/MeshRenderer.h"
@@ -98,6 +100,97 @@ TEST_F(DrawListTest, OutlineCoversTheMeshesOfItsObjectAndChildrenWhileEnabled) {
     outline.SetEnabled(false);
     list.Build({});
     EXPECT_TRUE(list.outlines.empty());
+}
+
+// A camera at z -20 looking along +z (90 degrees wide, 100 m deep) and a shadow volume that
+// covers x and z from -30 to 30 at any height.
+TEST_F(DrawListTest, KeepsWhatTheViewSeesAndTheCastersInsideTheShadowVolume) {
+    const render::Frustum view(glm::perspective(glm::radians(90.0f), 1.0f, 0.3f, 100.0f) *
+                               glm::lookAt(glm::vec3(0, 0, -20), glm::vec3(0, 0, 0), glm::vec3(0, 1, 0)));
+    const render::Frustum shadow(glm::ortho(-30.0f, 30.0f, -30.0f, 30.0f, 0.0f, 200.0f) *
+                                 glm::lookAt(glm::vec3(0, 100, 0), glm::vec3(0, 0, 0), glm::vec3(0, 0, 1)));
+    auto box = Mesh::Primitive(PrimitiveType::Box);
+    struct Case {
+        const char* what;
+        glm::vec3 position;
+        glm::vec3 scale;
+        float yaw;   // degrees about y
+        bool seen;
+        bool casts;
+    };
+    const Case cases[] = {
+        {"in front", {0, 0, 0}, {1, 1, 1}, 0, true, true},
+        {"behind the camera, under the sun", {0, 0, -28}, {1, 1, 1}, 0, false, true},
+        {"past the far plane", {0, 0, 90}, {1, 1, 1}, 0, false, false},
+        {"beside the view", {25, 0, 0}, {1, 1, 1}, 0, false, true},
+        {"straddling the view's edge", {20.4f, 0, 0}, {1, 1, 1}, 0, true, true},
+        {"long enough to reach into the view", {25, 0, 1}, {14, 1, 1}, 0, true, true},
+        {"mirrored and long enough", {25, 0, -1}, {-14, 1, 1}, 0, true, true},
+        {"long, across behind the camera", {0, 0, -26}, {12, 1, 1}, 0, false, true},
+        {"long, turned to reach past the camera", {0, 0, -25}, {12, 1, 1}, 90, true, true},
+    };
+    std::vector<const Case*> byIndex;
+    auto mat = Material::Make({1, 1, 1, 1});
+    for (const Case& c : cases) {
+        MeshRenderer& r = Add(box, mat, c.position);
+        r.transform().SetLocalScale(c.scale);
+        r.transform().SetEulerAngles({0, c.yaw, 0});
+        MaterialPropertyBlock block;
+        block.SetColor("_Color", {float(byIndex.size()), 0, 0, 1});   // tells the instances apart
+        r.SetPropertyBlock(block);
+        byIndex.push_back(&c);
+    }
+    // Neither a renderer that casts no shadow nor a see-through one goes into the shadow map;
+    // another material on the same mesh shares the casters' batch.
+    Add(box, Material::Make({1, 1, 1, 1})).castShadows = false;
+    auto glass = Material::Make({1, 1, 1, 0.5f});
+    glass->blend = BlendMode::Transparent;
+    Add(box, glass, {0, 0, 5});
+    auto other = Material::Make({0, 1, 0, 1});
+    Add(box, other, {0, 0, 10});
+    engine.Frame(0.02f);
+
+    list.Build({0, 0, -20}, &view, &shadow);
+    std::vector<bool> seen(byIndex.size(), false);
+    const render::DrawBatch* b = Find(mat.get());
+    ASSERT_NE(b, nullptr);
+    for (const render::InstanceData& d : b->instances) seen[size_t(d.color.r)] = true;
+    for (size_t i = 0; i < byIndex.size(); ++i) EXPECT_EQ(seen[i], byIndex[i]->seen) << byIndex[i]->what;
+
+    ASSERT_EQ(list.shadowCasters.size(), 1u);
+    std::vector<glm::vec3> casters;
+    for (const glm::mat4& m : list.shadowCasters[0].models) casters.emplace_back(m[3]);
+    for (const Case& c : cases) {
+        bool found = std::find(casters.begin(), casters.end(), c.position) != casters.end();
+        EXPECT_EQ(found, c.casts) << c.what;
+    }
+    EXPECT_NE(std::find(casters.begin(), casters.end(), glm::vec3(0, 0, 10)), casters.end()) << "other material";
+    EXPECT_EQ(list.ShadowCasterCount(), 8u + 1u);
+    EXPECT_EQ(list.transparent.size(), 1u);
+
+    // Without volumes everything is drawn and nothing is gathered for shadows.
+    list.Build({0, 0, -20});
+    EXPECT_EQ(list.InstanceCount(), byIndex.size() + 3);
+    EXPECT_TRUE(list.shadowCasters.empty());
+}
+
+TEST_F(DrawListTest, SeeThroughBatchesDrawFarToNearAndEqualDistancesKeepTheirOrder) {
+    auto box = Mesh::Primitive(PrimitiveType::Box);
+    std::vector<std::shared_ptr<Material>> glass;
+    const float distance[] = {5, 20, 5, 10, 20};
+    for (float d : distance) {
+        auto m = Material::Make({1, 1, 1, 0.5f});
+        m->blend = BlendMode::Transparent;
+        glass.push_back(m);
+        Add(box, m, {0, 0, d});
+    }
+    engine.Frame(0.02f);
+    for (int frame = 0; frame < 2; ++frame) {   // the second build reuses the first one's storage
+        list.Build({0, 0, 0});
+        ASSERT_EQ(list.transparent.size(), 5u);
+        const int expected[] = {1, 4, 3, 0, 2};
+        for (size_t i = 0; i < 5; ++i) EXPECT_EQ(list.transparent[i].material, glass[size_t(expected[i])].get()) << i;
+    }
 }
 
 }  // namespace

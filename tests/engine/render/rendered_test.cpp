@@ -131,7 +131,7 @@ TEST_F(RenderedTest, ManyObjectsDrawInOneCallPerMeshMaterialPair) {
     auto bullet = Material::Make({1, 1, 0, 1}, Shading::Unlit);
     for (int i = 0; i < 500; ++i)
         GameObject::Create("S").AddComponent<MeshRenderer>(Mesh::Primitive(PrimitiveType::Capsule), soldier)
-            .transform().SetPosition({float(i % 25) - 12, 1, float(i / 25) - 10});
+            .transform().SetPosition({float(i % 25) * 0.3f - 3.6f, 1, float(i / 25) * 0.3f - 3});   // all in view
     for (int i = 0; i < 50; ++i)
         GameObject::Create("T").AddComponent<MeshRenderer>(Mesh::Primitive(PrimitiveType::Box), tank);
     for (int i = 0; i < 1000; ++i)
@@ -144,6 +144,56 @@ TEST_F(RenderedTest, ManyObjectsDrawInOneCallPerMeshMaterialPair) {
     Sun();
     engine.Frame(0.02f);
     EXPECT_EQ(system->LastFrame().drawCalls, 4 + 4 + 1);   // plus one shadow-map call per pair
+}
+
+TEST_F(RenderedTest, ACasterOutsideTheViewStillShadowsWhatTheViewSees) {
+    // The sun shines from behind the camera; a tall post behind the camera, out of its view,
+    // throws its shadow forward onto the ground the camera sees.
+    Light& sun = Sun();
+    sun.transform().SetEulerAngles({50, 0, 0});
+    MeshRenderer& post = Box({0, 10, -16}, {0.5f, 0.5f, 0.5f, 1});
+    post.transform().SetLocalScale({1.5f, 20, 1.5f});
+    engine.Frame(0.02f);
+    Image img = Shoot();
+    const render::DrawList& list = system->LastDrawList();
+    for (const render::DrawBatch& b : list.opaque) EXPECT_NE(b.mesh, post.mesh.get()) << "the post is in view";
+    EXPECT_EQ(list.ShadowCasterCount(), 2u);   // the ground and the post
+
+    glm::vec3 shaded = img.At(Screen({0, 0, -4}));
+    glm::vec3 lit = img.At(Screen({3, 0, -4}));
+    EXPECT_LT(shaded.g, lit.g * 0.8f) << "no shadow of the post";
+
+    // Low quality draws no shadow map.
+    QualitySettings::SetQualityLevel(QualityLevel::Low);
+    Image low = Shoot();
+    EXPECT_EQ(system->LastFrame().shadowCasters, 0);
+    EXPECT_NEAR(low.At(Screen({0, 0, -4})).g, low.At(Screen({3, 0, -4})).g, 0.05f);
+}
+
+TEST_F(RenderedTest, EveryPointLightReachesTheGround) {
+    RenderSettings::Get().ambientLight = glm::vec3(0.0f);
+    const glm::vec3 colours[] = {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}};
+    const glm::vec3 places[] = {{-3, 1, -2}, {3, 1, -2}, {0, 1, 4}};
+    for (int i = 0; i < 3; ++i) {
+        GameObject& o = GameObject::Create("Lamp");
+        o.transform().SetPosition(places[i]);
+        Light& l = o.AddComponent<Light>();
+        l.color = colours[i];
+        l.intensity = 2.0f;
+        l.range = 3.0f;
+    }
+    engine.Frame(0.02f);
+    Image img = Shoot();
+    for (int i = 0; i < 3; ++i) {
+        glm::vec3 under = img.At(Screen(places[i] - glm::vec3(0, 1, 0)));
+        // The ground is green: each lamp shows in its own channel, scaled by the ground's colour.
+        const float ground[] = {0.2f, 0.7f, 0.2f};
+        for (int c = 0; c < 3; ++c) {
+            if (colours[i][c] > 0) EXPECT_GT(under[c], 0.1f * ground[c] / 0.2f) << "lamp " << i;
+            else EXPECT_LT(under[c], 0.05f) << "lamp " << i << " channel " << c;
+        }
+    }
+    RenderSettings::Reset();
 }
 
 TEST_F(RenderedTest, ParticlesLinesAndOutlinesShowTheirColours) {
