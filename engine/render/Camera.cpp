@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/render/CameraView.h"
 #include "engine/render/Registry.h"
 
 namespace vk {
@@ -45,16 +46,7 @@ float Camera::Aspect() const {
 glm::mat4 Camera::ViewMatrix() const {
     // Camera space looks down -z with x right and y up; the transform looks along +z.
     const Transform& t = transform();
-    glm::vec3 eye = t.Position();
-    glm::vec3 r = t.Right(), u = t.Up(), f = t.Forward();
-    glm::mat4 v(1.0f);
-    v[0][0] = r.x; v[1][0] = r.y; v[2][0] = r.z;
-    v[0][1] = u.x; v[1][1] = u.y; v[2][1] = u.z;
-    v[0][2] = -f.x; v[1][2] = -f.y; v[2][2] = -f.z;
-    v[3][0] = -glm::dot(r, eye);
-    v[3][1] = -glm::dot(u, eye);
-    v[3][2] = glm::dot(f, eye);
-    return v;
+    return render::ViewOf(t.Position(), t.Right(), t.Up(), t.Forward());
 }
 
 glm::mat4 Camera::ProjectionMatrix() const {
