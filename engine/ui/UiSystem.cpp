@@ -46,17 +46,27 @@ namespace {
 
 std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
-// Appends a mesh, mapping its points to window pixels and multiplying its colours.
+// Appends a mesh, mapping its points to window pixels and multiplying its colours. Triangles with
+// no opacity at any corner change no pixel and are left out: clear images that only catch taps
+// (whole-screen panels among them) would otherwise cost the rasteriser a screenful each.
 template <class ToScreen>
 void Emit(render::OverlayFrame& frame, const UiMesh& mesh, const ToScreen& toScreen, const Color& multiply) {
-    if (mesh.vertices.empty()) return;
-    if (frame.batches.empty() || frame.batches.back().texture != mesh.texture || frame.batches.back().clip)
-        frame.batches.push_back(render::OverlayBatch{mesh.texture, {}, false, 0, 0, 0, 0});
-    auto& out = frame.batches.back().vertices;
-    for (const UiVertex& v : mesh.vertices) {
-        glm::vec2 p = toScreen(v.position);
-        Color c = v.color * multiply;
-        out.push_back({p.x, p.y, v.uv.x, v.uv.y, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)});
+    std::vector<render::OverlayVertex>* out = nullptr;
+    for (size_t i = 0; i + 3 <= mesh.vertices.size(); i += 3) {
+        render::OverlayVertex corners[3];
+        for (size_t k = 0; k < 3; ++k) {
+            const UiVertex& v = mesh.vertices[i + k];
+            glm::vec2 p = toScreen(v.position);
+            Color c = v.color * multiply;
+            corners[k] = {p.x, p.y, v.uv.x, v.uv.y, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+        }
+        if (corners[0].a == 0 && corners[1].a == 0 && corners[2].a == 0) continue;
+        if (!out) {
+            if (frame.batches.empty() || frame.batches.back().texture != mesh.texture || frame.batches.back().clip)
+                frame.batches.push_back(render::OverlayBatch{mesh.texture, {}, false, 0, 0, 0, 0});
+            out = &frame.batches.back().vertices;
+        }
+        out->insert(out->end(), std::begin(corners), std::end(corners));
     }
 }
 

@@ -150,7 +150,8 @@ TEST_F(OverlayTest, CanvasOrderGroupsAndTintSetTheDrawnColours) {
     Image& tinted = MakeImage(front, {200, 0}, {100, 100});
     tinted.CrossFadeTint(Color(0.5f, 0.5f, 0.5f, 1), 0.0f);
     MakeImage(front, {-200, 0}, {100, 100}).gameObject().SetActive(false);
-    MakeImage(back, {-200, 0}, {100, 100}).color.a = 0.0f;   // drawn (and hit), but invisible
+    MakeImage(back, {-200, 0}, {100, 100}).color.a = 0.0f;   // hit, but changes no pixel: not drawn
+    MakeImage(back, {-200, 200}, {100, 100}).color.a = 0.003f;   // faint, still drawn
 
     render::OverlayFrame frame = Build();
     std::vector<render::OverlayVertex> all;
@@ -159,7 +160,7 @@ TEST_F(OverlayTest, CanvasOrderGroupsAndTintSetTheDrawnColours) {
     EXPECT_EQ(all[0].r, 255);
     EXPECT_EQ(all[0].g, 0);
     EXPECT_EQ(all[0].a, 128) << "the group halves the alpha";
-    EXPECT_EQ(all[6].a, 0);
+    EXPECT_EQ(all[6].a, 1) << "the faint image; the clear one before it is left out";
     EXPECT_EQ(all[12].r, 128) << "the front canvas comes last, with its tint";
     EXPECT_EQ(all[12].a, 255);
 }
