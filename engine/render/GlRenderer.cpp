@@ -56,7 +56,10 @@ void main() {
 }
 )";
 
-const char* kLitFs = R"(#version 330 core
+// The lit fragment stage is built in variants (see LitVariant): a software rasteriser runs both
+// sides of a branch on a uniform, so shadow look-ups and texture reads that a draw does not use
+// are compiled out rather than skipped at run time.
+const char* kLitFs = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -64,14 +67,11 @@ in vec4 vColor;
 in vec4 vEmission;
 in vec4 vLightPos;
 uniform sampler2D uTex;
-uniform int uHasTex;
-uniform int uUnlit;
 uniform vec3 uAmbient;
 uniform int uHasDir;
 uniform vec3 uDirDir;
 uniform vec3 uDirColor;
 uniform sampler2DShadow uShadow;
-uniform int uShadowOn;
 uniform float uShadowStrength;
 uniform vec2 uShadowTexel;
 uniform int uPointCount;
@@ -82,35 +82,54 @@ uniform int uFogOn;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 out vec4 fragColor;
+#ifdef SHADOWS
+// A 3 x 3 box of filtered comparisons one texel apart weighs the 4 x 4 texels around the point
+// by (1 - f, 1, 1, f) / 3 along each axis (f the point's place between texels). Each pair of
+// texels is one filtered comparison placed where the pair's weights split, so four look-ups give
+// the same sum as nine.
 float Lit() {
     vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
     if (p.z > 1.0 || p.x < 0.0 || p.y < 0.0 || p.x > 1.0 || p.y > 1.0) return 1.0;
-    float s = 0.0;
-    for (int x = -1; x <= 1; ++x)
-        for (int y = -1; y <= 1; ++y) s += texture(uShadow, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z - 0.002));
+    vec2 t = p.xy / uShadowTexel - 0.5;
+    vec2 f = fract(t);
+    vec2 base = floor(t) - 1.0;             // the first of the four texels
+    vec2 w0 = 2.0 - f, w1 = 1.0 + f;        // each pair's share of the weight
+    vec2 at0 = base + 1.0 / w0, at1 = base + 2.0 + f / w1;   // texel places, centres at +0.5
+    float z = p.z - 0.002;
+    float s = w0.x * w0.y * texture(uShadow, vec3((vec2(at0.x, at0.y) + 0.5) * uShadowTexel, z)) +
+              w1.x * w0.y * texture(uShadow, vec3((vec2(at1.x, at0.y) + 0.5) * uShadowTexel, z)) +
+              w0.x * w1.y * texture(uShadow, vec3((vec2(at0.x, at1.y) + 0.5) * uShadowTexel, z)) +
+              w1.x * w1.y * texture(uShadow, vec3((vec2(at1.x, at1.y) + 0.5) * uShadowTexel, z));
     return s / 9.0;
 }
+#endif
 void main() {
     vec4 base = vColor;
-    if (uHasTex == 1) base *= texture(uTex, vec2(vUv.x, 1.0 - vUv.y));   // rows are stored top first
+#ifdef TEXTURED
+    base *= texture(uTex, vec2(vUv.x, 1.0 - vUv.y));   // rows are stored top first
+#endif
     vec3 c = base.rgb;
-    if (uUnlit == 0) {
-        vec3 n = normalize(vNormal);
-        vec3 light = uAmbient;
-        float nd = uHasDir == 1 ? max(dot(n, -uDirDir), 0.0) : 0.0;
-        if (nd > 0.0) {   // faces turned from the sun need no shadow lookup
-            float sh = (uShadowOn == 1 && vEmission.a > 0.5) ? mix(1.0, Lit(), uShadowStrength) : 1.0;
-            light += uDirColor * nd * sh;
-        }
-        for (int i = 0; i < uPointCount; ++i) {
-            vec3 d = uPointPos[i].xyz - vWorld;
-            float dist = length(d);
-            float r = uPointPos[i].w;
-            float att = clamp(1.0 - dist * dist / (r * r), 0.0, 1.0);
-            light += uPointColor[i] * max(dot(n, d / max(dist, 1e-4)), 0.0) * att * att;
-        }
-        c *= light;
+#ifndef UNLIT
+    vec3 n = normalize(vNormal);
+    vec3 light = uAmbient;
+    float nd = uHasDir == 1 ? max(dot(n, -uDirDir), 0.0) : 0.0;
+    if (nd > 0.0) {   // faces turned from the sun need no shadow lookup
+#ifdef SHADOWS
+        float sh = vEmission.a > 0.5 ? mix(1.0, Lit(), uShadowStrength) : 1.0;
+#else
+        float sh = 1.0;
+#endif
+        light += uDirColor * nd * sh;
     }
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 d = uPointPos[i].xyz - vWorld;
+        float dist = length(d);
+        float r = uPointPos[i].w;
+        float att = clamp(1.0 - dist * dist / (r * r), 0.0, 1.0);
+        light += uPointColor[i] * max(dot(n, d / max(dist, 1e-4)), 0.0) * att * att;
+    }
+    c *= light;
+#endif
     c += vEmission.rgb;
     if (uFogOn == 1) {
         float f = clamp((length(vWorld - uCameraPos) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
@@ -322,26 +341,24 @@ void SetBlend(BlendMode b) {
 int GlRenderer::Program::Loc(const char* name) const { return glGetUniformLocation(id, name); }
 
 void GlRenderer::FindUniforms() {
-    LitProgram& l = lit_;
-    l.viewProj = l.Loc("uViewProj");
-    l.lightViewProj = l.Loc("uLightViewProj");
-    l.texST = l.Loc("uTexST");
-    l.hasTex = l.Loc("uHasTex");
-    l.unlit = l.Loc("uUnlit");
-    l.ambient = l.Loc("uAmbient");
-    l.hasDir = l.Loc("uHasDir");
-    l.dirDir = l.Loc("uDirDir");
-    l.dirColor = l.Loc("uDirColor");
-    l.shadowOn = l.Loc("uShadowOn");
-    l.shadowStrength = l.Loc("uShadowStrength");
-    l.shadowTexel = l.Loc("uShadowTexel");
-    l.pointCount = l.Loc("uPointCount");
-    l.pointPos = l.Loc("uPointPos");
-    l.pointColor = l.Loc("uPointColor");
-    l.cameraPos = l.Loc("uCameraPos");
-    l.fogOn = l.Loc("uFogOn");
-    l.fogColor = l.Loc("uFogColor");
-    l.fogRange = l.Loc("uFogRange");
+    for (LitProgram& l : lit_) {
+        l.viewProj = l.Loc("uViewProj");
+        l.lightViewProj = l.Loc("uLightViewProj");
+        l.texST = l.Loc("uTexST");
+        l.ambient = l.Loc("uAmbient");
+        l.hasDir = l.Loc("uHasDir");
+        l.dirDir = l.Loc("uDirDir");
+        l.dirColor = l.Loc("uDirColor");
+        l.shadowStrength = l.Loc("uShadowStrength");
+        l.shadowTexel = l.Loc("uShadowTexel");
+        l.pointCount = l.Loc("uPointCount");
+        l.pointPos = l.Loc("uPointPos");
+        l.pointColor = l.Loc("uPointColor");
+        l.cameraPos = l.Loc("uCameraPos");
+        l.fogOn = l.Loc("uFogOn");
+        l.fogColor = l.Loc("uFogColor");
+        l.fogRange = l.Loc("uFogRange");
+    }
     depth_.lightViewProj = depth_.Loc("uLightViewProj");
     particle_.viewProj = particle_.Loc("uViewProj");
     particle_.right = particle_.Loc("uRight");
@@ -365,25 +382,37 @@ void GlRenderer::FindUniforms() {
     post_.aspect = post_.Loc("uAspect");
     overlay_.screen = overlay_.Loc("uScreen");
     // Texture units never change.
-    const std::pair<const Program*, std::pair<const char*, int>> samplers[] = {
-        {&lit_, {"uTex", 0}}, {&lit_, {"uShadow", 1}}, {&particle_, {"uTex", 0}},
-        {&post_, {"uScene", 0}}, {&overlay_, {"uTex", 0}}};
+    std::vector<std::pair<const Program*, std::pair<const char*, int>>> samplers = {
+        {&particle_, {"uTex", 0}}, {&post_, {"uScene", 0}}, {&overlay_, {"uTex", 0}}};
+    for (const LitProgram& l : lit_) {
+        samplers.push_back({&l, {"uTex", 0}});
+        samplers.push_back({&l, {"uShadow", 1}});
+    }
     for (const auto& [program, unit] : samplers) {
         glUseProgram(program->id);
-        glUniform1i(program->Loc(unit.first), unit.second);
+        if (int at = program->Loc(unit.first); at >= 0) glUniform1i(at, unit.second);
     }
     glUseProgram(0);
 }
 
 GlRenderer::GlRenderer() {
-    lit_.id = Link(kLitVs, kLitFs, "lit");
+    bool litOk = true;
+    for (int v = 0; v < kLitVariants; ++v) {
+        std::string fs = "#version 330 core\n";
+        if (v & kLitShadows) fs += "#define SHADOWS\n";
+        if (v & kLitTextured) fs += "#define TEXTURED\n";
+        if (v & kLitUnlit) fs += "#define UNLIT\n";
+        fs += kLitFs;
+        lit_[v].id = Link(kLitVs, fs.c_str(), "lit");
+        litOk = litOk && lit_[v].id;
+    }
     depth_.id = Link(kDepthVs, kDepthFs, "depth");
     particle_.id = Link(kParticleVs, kParticleFs, "particle");
     line_.id = Link(kLineVs, kLineFs, "line");
     outline_.id = Link(kOutlineVs, kOutlineFs, "outline");
     post_.id = Link(kPostVs, kPostFs, "post");
     overlay_.id = Link(kOverlayVs, kOverlayFs, "overlay");
-    ok_ = lit_.id && depth_.id && particle_.id && line_.id && outline_.id && post_.id && overlay_.id;
+    ok_ = litOk && depth_.id && particle_.id && line_.id && outline_.id && post_.id && overlay_.id;
     if (!ok_) return;
     FindUniforms();
 
@@ -462,8 +491,10 @@ GlRenderer::~GlRenderer() {
     if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
     if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
-    for (Program* p : std::initializer_list<Program*>{&lit_, &depth_, &particle_, &line_, &outline_, &post_, &overlay_})
+    for (Program* p : std::initializer_list<Program*>{&depth_, &particle_, &line_, &outline_, &post_, &overlay_})
         if (p->id) glDeleteProgram(p->id);
+    for (LitProgram& l : lit_)
+        if (l.id) glDeleteProgram(l.id);
 }
 
 void GlRenderer::EnsureTargets(glm::ivec2 size) {
@@ -658,51 +689,56 @@ void GlRenderer::DrawCamera(const Camera& cam, const CameraView& view, const Dra
     glDepthMask(GL_TRUE);
     if (clear) glClear(clear);
 
-    glUseProgram(lit_.id);
-    glUniformMatrix4fv(lit_.viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProj));
-    glUniformMatrix4fv(lit_.lightViewProj, 1, GL_FALSE, glm::value_ptr(view.lightViewProj));
-    glUniform3fv(lit_.ambient, 1, glm::value_ptr(rs.ambientLight));
-    glUniform1i(lit_.hasDir, sun ? 1 : 0);
-    if (sun) {
-        glm::vec3 dir = sun->transform().Forward();
-        glm::vec3 col = sun->color * sun->intensity;
-        glUniform3fv(lit_.dirDir, 1, glm::value_ptr(dir));
-        glUniform3fv(lit_.dirColor, 1, glm::value_ptr(col));
-        glUniform1f(lit_.shadowStrength, std::clamp(sun->shadowStrength, 0.0f, 1.0f));
-    }
-    glUniform1i(lit_.shadowOn, shadowOn ? 1 : 0);
-    if (shadowOn) glUniform2f(lit_.shadowTexel, 1.0f / float(shadowSize_), 1.0f / float(shadowSize_));
+    // The camera's uniforms go to every variant; each batch then picks its own.
     const int nPoints = int(view.points.size());
-    glUniform1i(lit_.pointCount, nPoints);
-    if (nPoints > 0) {
-        glm::vec4 pos[CameraView::kMaxPointLights];
-        glm::vec3 col[CameraView::kMaxPointLights];
-        for (int i = 0; i < nPoints; ++i) {
-            const Light& p = *view.points[size_t(i)];
-            pos[i] = glm::vec4(p.transform().Position(), std::max(0.01f, p.range));
-            col[i] = p.color * p.intensity;
-        }
-        glUniform4fv(lit_.pointPos, nPoints, glm::value_ptr(pos[0]));
-        glUniform3fv(lit_.pointColor, nPoints, glm::value_ptr(col[0]));
+    glm::vec4 pointPos[CameraView::kMaxPointLights];
+    glm::vec3 pointColor[CameraView::kMaxPointLights];
+    for (int i = 0; i < nPoints; ++i) {
+        const Light& p = *view.points[size_t(i)];
+        pointPos[i] = glm::vec4(p.transform().Position(), std::max(0.01f, p.range));
+        pointColor[i] = p.color * p.intensity;
     }
-    glUniform3fv(lit_.cameraPos, 1, glm::value_ptr(view.eye));
-    glUniform1i(lit_.fogOn, rs.fog ? 1 : 0);
-    glUniform3fv(lit_.fogColor, 1, glm::value_ptr(rs.fogColor));
-    float fogEnd = rs.fogEndDistance > 0.0f ? rs.fogEndDistance : cam.farClipPlane;
-    glUniform2f(lit_.fogRange, rs.fogStartDistance, fogEnd);
+    const float fogEnd = rs.fogEndDistance > 0.0f ? rs.fogEndDistance : cam.farClipPlane;
+    for (const LitProgram& l : lit_) {
+        glUseProgram(l.id);
+        glUniformMatrix4fv(l.viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProj));
+        glUniformMatrix4fv(l.lightViewProj, 1, GL_FALSE, glm::value_ptr(view.lightViewProj));
+        glUniform3fv(l.ambient, 1, glm::value_ptr(rs.ambientLight));
+        glUniform1i(l.hasDir, sun ? 1 : 0);
+        if (sun) {
+            glm::vec3 dir = sun->transform().Forward();
+            glm::vec3 col = sun->color * sun->intensity;
+            glUniform3fv(l.dirDir, 1, glm::value_ptr(dir));
+            glUniform3fv(l.dirColor, 1, glm::value_ptr(col));
+            glUniform1f(l.shadowStrength, std::clamp(sun->shadowStrength, 0.0f, 1.0f));
+        }
+        if (shadowOn) glUniform2f(l.shadowTexel, 1.0f / float(shadowSize_), 1.0f / float(shadowSize_));
+        glUniform1i(l.pointCount, nPoints);
+        if (nPoints > 0) {
+            glUniform4fv(l.pointPos, nPoints, glm::value_ptr(pointPos[0]));
+            glUniform3fv(l.pointColor, nPoints, glm::value_ptr(pointColor[0]));
+        }
+        glUniform3fv(l.cameraPos, 1, glm::value_ptr(view.eye));
+        glUniform1i(l.fogOn, rs.fog ? 1 : 0);
+        glUniform3fv(l.fogColor, 1, glm::value_ptr(rs.fogColor));
+        glUniform2f(l.fogRange, rs.fogStartDistance, fogEnd);
+    }
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowOn ? shadowTex_ : 0);
     glActiveTexture(GL_TEXTURE0);
 
     auto drawBatches = [&](const std::vector<DrawBatch>& batches) {
+        int bound = -1;
         for (const DrawBatch& b : batches) {
             if (b.mesh->indices.empty() || b.instances.empty()) continue;
             const Material& m = *b.material;
             SetBlend(m.blend);
             glDepthMask(m.blend == BlendMode::Opaque ? GL_TRUE : GL_FALSE);
-            glUniform1i(lit_.unlit, m.shading == Shading::Unlit ? 1 : 0);
-            glUniform1i(lit_.hasTex, m.mainTexture ? 1 : 0);
-            glUniform4f(lit_.texST, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
+            const int variant = m.shading == Shading::Unlit ? kLitUnlit | (m.mainTexture ? kLitTextured : 0)
+                                                             : (shadowOn ? kLitShadows : 0) | (m.mainTexture ? kLitTextured : 0);
+            if (variant != bound) glUseProgram(lit_[variant].id);
+            bound = variant;
+            glUniform4f(lit_[variant].texST, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
                         m.mainTextureOffset.y);
             glBindTexture(GL_TEXTURE_2D, m.mainTexture ? TextureName(*m.mainTexture) : whiteTex_);
             GpuMesh& g = Upload(*b.mesh);
@@ -762,7 +798,6 @@ void GlRenderer::DrawOutlines(const DrawList& list, const glm::mat4& viewProj, g
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    glUseProgram(lit_.id);
 }
 
 void GlRenderer::DrawLines(const glm::mat4& viewProj, const glm::vec3& cameraPos, FrameStats& stats) {

@@ -51,10 +51,13 @@ private:
         int Loc(const char* name) const;
     };
     struct LitProgram : Program {
-        int viewProj = -1, lightViewProj = -1, texST = -1, hasTex = -1, unlit = -1, ambient = -1, hasDir = -1,
-            dirDir = -1, dirColor = -1, shadowOn = -1, shadowStrength = -1, shadowTexel = -1, pointCount = -1,
-            pointPos = -1, pointColor = -1, cameraPos = -1, fogOn = -1, fogColor = -1, fogRange = -1;
+        int viewProj = -1, lightViewProj = -1, texST = -1, ambient = -1, hasDir = -1, dirDir = -1, dirColor = -1,
+            shadowStrength = -1, shadowTexel = -1, pointCount = -1, pointPos = -1, pointColor = -1, cameraPos = -1,
+            fogOn = -1, fogColor = -1, fogRange = -1;
     };
+    // The lit program comes in variants, one per combination of these: the shadow look-up, the
+    // texture read and the lighting itself are compiled in only where a draw uses them.
+    enum LitVariant { kLitShadows = 1, kLitTextured = 2, kLitUnlit = 4, kLitVariants = 8 };
     struct DepthProgram : Program {
         int lightViewProj = -1;
     };
@@ -91,7 +94,7 @@ private:
     void CollectGarbage();
 
     bool ok_ = false;
-    LitProgram lit_;
+    LitProgram lit_[kLitVariants];
     DepthProgram depth_;
     ParticleProgram particle_;
     LineProgram line_;
