@@ -5,6 +5,8 @@
 # X server (Xvfb, Mesa's software renderer) is started.
 #   scripts/fps.sh [LEVEL...]      default: Low Medium High Ultra
 # FROM and TO come from the environment (default 1200 and 2400: 20 s to 40 s of the run).
+# CPUS=N runs the game on the first N cores only, with that many rasteriser threads, so machines
+# of different sizes can compare like with like (default: the whole machine).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 app="${VARKOTH:-$here/build/app/varkoth}"
@@ -15,7 +17,12 @@ levels=("$@")
 data="$(mktemp -d)"
 trap 'rm -rf "$data"' EXIT
 export ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
-run=("$app" --scene TestDemo02 --autoplay --dt 0.0166667 --seed 1 --frames "$to" --fps-from "$from"
+pin=()
+if [ -n "${CPUS:-}" ]; then
+  pin=(taskset -c "0-$((CPUS - 1))")
+  export LP_NUM_THREADS="$CPUS"
+fi
+run=("${pin[@]}" "$app" --scene TestDemo02 --autoplay --dt 0.0166667 --seed 1 --frames "$to" --fps-from "$from"
      --data-dir "$data")
 for level in "${levels[@]}"; do
   rm -rf "${data:?}"/*
