@@ -108,20 +108,22 @@ void FrameWithCrowd(benchmark::State& state, int enemies, int tanks, int extraBu
     Battle::TopUp(enemies, tanks);
     for (int i = 0; i < 120; ++i) battle.Frame();   // they close in and start firing
     int bullets = 0;
+    double alive = 0.0;   // enemies alive at the start of each timed frame, summed
     for (auto _ : state) {
         state.PauseTiming();
         Battle::TopUp(enemies, tanks);
         if (extraBullets > 0) Battle::TopUpBullets(extraBullets);
+        alive += Battle::Alive();
         state.ResumeTiming();
         battle.Frame();
         bullets += Battle::Bullets();
     }
-    state.counters["enemies"] = double(Battle::Alive());
+    state.counters["enemies"] = benchmark::Counter(alive, benchmark::Counter::kAvgIterations);
     state.counters["tanks"] = double(Battle::AliveTanks());
     state.counters["bullets"] = benchmark::Counter(double(bullets), benchmark::Counter::kAvgIterations);
-    // Seconds per enemy per frame (printed with an SI prefix, e.g. 6u = 6 us).
-    state.counters["per_enemy"] = benchmark::Counter(
-        double(enemies), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    // Seconds per living enemy per frame (printed with an SI prefix, e.g. 6u = 6 us). The spawner's
+    // own waves join the crowd, so a small crowd may hold more than it was topped up to.
+    state.counters["per_enemy"] = benchmark::Counter(alive, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_Frame500SoldiersAnd1000Bullets(benchmark::State& state) { FrameWithCrowd(state, 500, 0, 1000); }
