@@ -60,6 +60,7 @@ GameObject* PoolManager::TakeIdle(Kind& kind) {
         if (!e || !e->idle) continue;
         e->idle = false;
         ++e->generation;
+        *e->lending = e->generation;
         return o;
     }
     return nullptr;
@@ -72,7 +73,11 @@ GameObject* PoolManager::Adopt(GameObject* made, Kind& kind) {
         kind.scaleKnown = true;
     }
     Entry& e = entries_[made];
-    e = Entry{Ref<GameObject>(made), &kind, 1, false};
+    e = Entry{};
+    e.object = made;
+    e.kind = &kind;
+    e.generation = 1;
+    *e.lending = 1;
     Prune();
     return made;
 }
@@ -114,6 +119,7 @@ void PoolManager::Return(GameObject* object) {
     }
     if (e->idle) return;
     e->idle = true;
+    *e->lending = 0;
     Kind* kind = e->kind;
     tween::KillTweensOf(*object);
     object->SetActive(false);
@@ -143,6 +149,29 @@ void PoolManager::Return(GameObject* object, float delaySeconds) {
         Entry* now = Find(o);
         if (now && now->generation == generation) Return(o);
     }, delaySeconds);
+}
+
+PoolLoan PoolManager::LoanOf(GameObject* copy) {
+    PoolLoan loan;
+    Entry* e = copy ? Find(copy) : nullptr;
+    if (!e || e->idle) return loan;
+    loan.object_ = copy;
+    loan.lending_ = e->lending;
+    loan.generation_ = e->generation;
+    return loan;
+}
+
+PoolLoan PoolManager::Lend(const std::string& templateName, Transform* parent) {
+    return LoanOf(Take(templateName, parent));
+}
+
+PoolLoan PoolManager::Lend(const std::string& templateName, const glm::vec3& position, const glm::quat& rotation,
+                           Transform* parent) {
+    return LoanOf(Take(templateName, position, rotation, parent));
+}
+
+void PoolManager::Return(const PoolLoan& loan) {
+    if (GameObject* o = loan.Get()) Return(o);
 }
 
 int PoolManager::IdleCount(const std::string& templateName) const {

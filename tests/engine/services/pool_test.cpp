@@ -106,6 +106,32 @@ TEST_F(PoolTest, ReturningAForeignObjectDestroysItAndReturningTwiceDoesNothing) 
     EXPECT_NE(x, y);
 }
 
+TEST_F(PoolTest, ALoanEndsWhenItsCopyGoesBackAndStaysEndedWhenTheCopyIsLentAgain) {
+    PoolLoan first = Pool().Lend("Bullet", {1.0f, 0.0f, 0.0f}, glm::quat(1, 0, 0, 0), area);
+    ASSERT_TRUE(first);
+    GameObject* copy = first.Get();
+    EXPECT_EQ(copy->transform().Parent(), area);
+    Pool().Return(copy);   // sent back by someone else
+    EXPECT_FALSE(first);
+
+    PoolLoan second = Pool().Lend("Bullet", area);
+    ASSERT_EQ(second.Get(), copy) << "the same copy, lent again";
+    EXPECT_FALSE(first) << "the old loan does not come back to life";
+    Pool().Return(first);
+    EXPECT_TRUE(copy->ActiveSelf()) << "returning through the old loan leaves the new lending alone";
+    EXPECT_EQ(Pool().IdleCount("Bullet"), 0);
+
+    Pool().Return(second);
+    EXPECT_FALSE(second);
+    EXPECT_EQ(Pool().IdleCount("Bullet"), 1);
+
+    PoolLoan third = Pool().Lend("Bullet", area);
+    ASSERT_TRUE(third);
+    Destroy(third.Get());
+    EXPECT_FALSE(third) << "a destroyed copy ends its loan";
+    EXPECT_FALSE(Pool().Lend("Nothing")) << "an unknown template lends nothing";
+}
+
 TEST_F(PoolTest, ReturnKillsTweensOnTheCopyAndItsChildren) {
     GameObject* b = Pool().Take("Bullet", area);
     Tween sink = tween::MoveY(b->transform(), -3.0f, 2.0f);
