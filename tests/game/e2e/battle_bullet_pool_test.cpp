@@ -4,6 +4,8 @@
 // scale). And a scene load with every kind of bullet in the air leaves nothing behind.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,12 +17,15 @@
 #include "engine/services/Pool.h"
 #include "engine/services/Random.h"
 #include "engine/services/Tween.h"
+#include "game/core/Commands.h"
 #include "game/core/Constants.h"
 #include "game/core/EventChannels.h"
 #include "game/core/ModelGamePlay.h"
+#include "game/enemies/EnemyManagerBaseTank.h"
 #include "game/mecha/MechaNames.h"
 #include "game/mecha/PWRocketManager.h"
 #include "game/mecha/PlayerWeaponBase.h"
+#include "game/run/GameProcessManager.h"
 #include "tests/game/e2e/BattleWorld.h"
 
 namespace {
@@ -75,42 +80,111 @@ struct PoolCase {
 
 void PrintTo(const PoolCase& c, std::ostream* os) { *os << c.name; }
 
-// One copy of the shot template as the test has seen it.
-struct Seen {
-    vk::Ref<vk::GameObject> object;
-    bool idle = false;
-    glm::vec3 parkedAt{0.0f};
-    Look parkedLook;
+// Every copy of a shot template there is: at the top level, under "Area Bullets", on the rocket
+// pod, or waiting in the pool.
+std::vector<vk::GameObject*> Copies(const vk::Engine& engine, const std::string& shot) {
+    std::vector<vk::GameObject*> out;
+    auto consider = [&](const vk::Transform& t) {
+        if (t.gameObject().Name() == shot && t.gameObject().IsAlive()) out.push_back(&t.gameObject());
+    };
+    for (vk::GameObject* root : engine.RootObjects()) consider(root->transform());
+    if (vk::GameObject* area = vk::GameObject::Find(game::ModelName::BulletArea))
+        for (const vk::Transform* c : area->transform().Children()) consider(*c);
+    if (vk::PoolManager* pool = vk::PoolManager::Existing())
+        for (const vk::Transform* c : pool->transform().Children()) consider(*c);
+    if (auto* pod = vk::FindObjectOfType<game::PWRocketManager>())
+        for (const vk::Transform* c : pod->transform().Children()) consider(*c);
+    return out;
+}
+
+bool Parked(const vk::GameObject& o) {
+    const vk::PoolManager* pool = vk::PoolManager::Existing();
+    return !o.ActiveSelf() && pool && o.transform().Parent() == &pool->transform();
+}
+
+// Watches the copies of one shot template frame by frame: a new copy shows what a new shot looks
+// like; a copy that goes back must wait untouched (no tween on it, nothing moving or switching
+// it); a copy that comes out again must look as a new one did; and the pool makes nothing new
+// while a returned copy waits.
+class ShotWatch {
+public:
+    explicit ShotWatch(std::string shot) : shot_(std::move(shot)) {}
+
+    void AfterFrame(const vk::Engine& engine) {
+        int newNow = 0;
+        for (vk::GameObject* o : Copies(engine, shot_)) {
+            auto it = seen_.find(o);
+            if (it == seen_.end() || !it->second.object) {
+                ++newNow;
+                ++made;
+                seen_[o] = Seen{o};
+                if (o->ActiveSelf()) fresh_.push_back(LookOf(*o));
+                continue;
+            }
+            Seen& s = it->second;
+            if (Parked(*o)) {
+                if (!s.idle) {
+                    ++returns;
+                    s.idle = true;
+                    s.parkedAt = o->transform().Position();
+                    s.parkedLook = LookOf(*o);
+                    EXPECT_EQ(vk::tween::KillTweensOf(*o), 0) << "a tween is still on a returned " << shot_;
+                } else {
+                    EXPECT_EQ(o->transform().Position(), s.parkedAt) << "something moves a waiting " << shot_;
+                    EXPECT_TRUE(LookOf(*o) == s.parkedLook) << "something changes a waiting " << shot_;
+                }
+            } else if (s.idle && o->ActiveSelf()) {
+                s.idle = false;
+                ++reuses;
+                if (fresh_.empty()) continue;   // every copy so far was seen first in the pool
+                const Look now = LookOf(*o);
+                EXPECT_TRUE(now == fresh_.front())
+                    << shot_ << " reused: " << Describe(now) << "\n new: " << Describe(fresh_.front());
+            }
+        }
+        // The pool hands out what waits before it makes anything: a copy that waited through a
+        // frame in which a new one was made was passed over.
+        for (const vk::GameObject* p : parked_) {
+            const Seen& s = seen_[p];
+            if (newNow > 0 && s.object && s.idle && Parked(*s.object)) ++madeWhileOneWaited;
+        }
+        parked_.clear();
+        for (auto& [o, s] : seen_)
+            if (s.object && s.idle) parked_.push_back(o);
+    }
+
+    // Every new copy looked the same.
+    void ExpectNewCopiesAlike() const {
+        for (size_t i = 1; i < fresh_.size(); ++i) EXPECT_TRUE(fresh_[i] == fresh_[0]) << shot_ << ": " << Describe(fresh_[i]);
+    }
+
+    const std::string& Shot() const { return shot_; }
+
+    int made = 0, returns = 0, reuses = 0, madeWhileOneWaited = 0;
+
+private:
+    struct Seen {
+        vk::Ref<vk::GameObject> object;
+        bool idle = false;
+        glm::vec3 parkedAt{0.0f};
+        Look parkedLook;
+    };
+    std::string shot_;
+    std::map<const vk::GameObject*, Seen> seen_;
+    std::vector<Look> fresh_;
+    std::vector<const vk::GameObject*> parked_;
 };
 
 class PooledShots : public e2e_test::BattleWorld, public ::testing::WithParamInterface<PoolCase> {
 protected:
     PooledShots() : BattleWorld(7) {}
-
-    // Every copy of the template there is: at the top level, under "Area Bullets", on the rocket
-    // pod, or waiting in the pool.
-    std::vector<vk::GameObject*> Copies(const std::string& shot) const {
-        std::vector<const vk::Transform*> places;
-        for (vk::GameObject* root : engine.RootObjects()) places.push_back(&root->transform());
-        std::vector<vk::GameObject*> out;
-        auto consider = [&](const vk::Transform& t) {
-            if (t.gameObject().Name() == shot && t.gameObject().IsAlive()) out.push_back(&t.gameObject());
-        };
-        for (const vk::Transform* root : places) consider(*root);
-        if (vk::GameObject* area = vk::GameObject::Find(game::ModelName::BulletArea))
-            for (const vk::Transform* c : area->transform().Children()) consider(*c);
-        if (vk::PoolManager* pool = vk::PoolManager::Existing())
-            for (const vk::Transform* c : pool->transform().Children()) consider(*c);
-        if (auto* pod = vk::FindObjectOfType<game::PWRocketManager>())
-            for (const vk::Transform* c : pod->transform().Children()) consider(*c);
-        return out;
-    }
-
-    static bool Parked(const vk::GameObject& o) {
-        const vk::PoolManager* pool = vk::PoolManager::Existing();
-        return !o.ActiveSelf() && pool && o.transform().Parent() == &pool->transform();
-    }
 };
+
+// A tank of the kind, 18 units ahead of the mecha.
+bool SpawnTank(const char* kind, const glm::vec3& offset = {0.0f, 0.0f, 18.0f}) {
+    vk::PoolManager* pool = vk::PoolManager::Instance();
+    return pool && pool->Take(kind, ModelGamePlay::PlayerPosition() + offset, glm::quat(1, 0, 0, 0)) != nullptr;
+}
 
 TEST_P(PooledShots, AReturnedBulletWaitsUntouchedAndComesBackAsTheNextShotLookingNew) {
     const PoolCase c = GetParam();
@@ -123,66 +197,21 @@ TEST_P(PooledShots, AReturnedBulletWaitsUntouchedAndComesBackAsTheNextShotLookin
         // The mecha holds its fire so that the tank lives to shoot again and again.
         for (auto& w : ModelGamePlay::Weapons)
             if (w) w->AttackRadius = -1.0f;
-        vk::PoolManager* pool = vk::PoolManager::Instance();
-        ASSERT_NE(pool, nullptr);
-        ASSERT_NE(pool->Take(c.tank, ModelGamePlay::PlayerPosition() + glm::vec3(0.0f, 0.0f, 18.0f),
-                             glm::quat(1, 0, 0, 0)),
-                  nullptr);
+        ASSERT_TRUE(SpawnTank(c.tank));
     }
 
-    std::map<const vk::GameObject*, Seen> seen;
-    std::vector<Look> fresh;   // how each new copy looked at the end of the frame it appeared in
-    int made = 0, returns = 0, reuses = 0, madeWhileOneWaited = 0;
-    std::vector<const vk::GameObject*> parked;   // waiting in the pool at the end of the last frame
-    for (float t = 0.0f; t < 90.0f && reuses < 3;) {
+    ShotWatch watch(c.shot);
+    for (float t = 0.0f; t < 90.0f && watch.reuses < 3;) {
         const float dt = next();
         Step(dt);
         t += dt;
-        int newNow = 0;
-        for (vk::GameObject* o : Copies(c.shot)) {
-            auto it = seen.find(o);
-            if (it == seen.end() || !it->second.object) {
-                // A copy never seen before: what a new shot looks like.
-                ++newNow;
-                ++made;
-                seen[o] = Seen{o};
-                if (o->ActiveSelf()) fresh.push_back(LookOf(*o));
-                continue;
-            }
-            Seen& s = it->second;
-            if (Parked(*o)) {
-                if (!s.idle) {
-                    ++returns;
-                    s.idle = true;
-                    s.parkedAt = o->transform().Position();
-                    s.parkedLook = LookOf(*o);
-                    EXPECT_EQ(vk::tween::KillTweensOf(*o), 0) << "a tween is still on a returned " << c.shot;
-                } else {
-                    EXPECT_EQ(o->transform().Position(), s.parkedAt) << "something moves a waiting " << c.shot;
-                    EXPECT_TRUE(LookOf(*o) == s.parkedLook) << "something changes a waiting " << c.shot;
-                }
-            } else if (s.idle && o->ActiveSelf()) {
-                // Back out: it must look as a new shot does.
-                s.idle = false;
-                ++reuses;
-                ASSERT_FALSE(fresh.empty());
-                const Look now = LookOf(*o);
-                EXPECT_TRUE(now == fresh.front()) << c.shot << " reused: " << Describe(now) << "\n new: " << Describe(fresh.front());
-            }
-        }
-        // The pool hands out what waits before it makes anything: a copy that waited through
-        // a frame in which a new one was made means it was passed over.
-        for (const vk::GameObject* p : parked)
-            if (newNow > 0 && seen[p].object && Parked(*seen[p].object)) ++madeWhileOneWaited;
-        parked.clear();
-        for (auto& [o, s] : seen)
-            if (s.object && s.idle) parked.push_back(o);
+        watch.AfterFrame(engine);
     }
-    ASSERT_GE(made, 1) << "no " << c.shot << " was ever fired";
-    ASSERT_GE(returns, 1) << "no " << c.shot << " went back to the pool";
-    EXPECT_GE(reuses, 3) << "the pool handed no returned " << c.shot << " out again";
-    EXPECT_EQ(madeWhileOneWaited, 0) << "a new " << c.shot << " was made while a returned one waited";
-    for (size_t i = 1; i < fresh.size(); ++i) EXPECT_TRUE(fresh[i] == fresh[0]) << Describe(fresh[i]);
+    ASSERT_GE(watch.made, 1) << "no " << c.shot << " was ever fired";
+    ASSERT_GE(watch.returns, 1) << "no " << c.shot << " went back to the pool";
+    EXPECT_GE(watch.reuses, 3) << "the pool handed no returned " << c.shot << " out again";
+    EXPECT_EQ(watch.madeWhileOneWaited, 0) << "a new " << c.shot << " was made while a returned one waited";
+    watch.ExpectNewCopiesAlike();
 }
 
 std::vector<PoolCase> Cases() {
@@ -220,5 +249,143 @@ std::vector<PoolCase> Cases() {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PooledShots, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return info.param.name; });
+
+// Every kind of bullet in the air at once: all the weapons mounted and one tank of each firing kind
+// around the mecha.
+class BulletsInTheAir : public e2e_test::BattleWorld {
+protected:
+    BulletsInTheAir() : BattleWorld(11) {
+        for (const char* shot : {MechaNames::CannonShellTemplate, MechaNames::GrenadeTemplate,
+                                 MechaNames::MachineGunBulletTemplate, MechaNames::RifleBulletTemplate,
+                                 MechaNames::RocketTemplate, TankTemplates::Tracer, TankTemplates::Shell,
+                                 TankTemplates::Missile})
+            watches.emplace_back(shot);
+    }
+
+    // Keeps one living tank of every firing kind around the mecha.
+    void KeepTanks() {
+        const char* kinds[] = {TankTemplates::Gatlin, TankTemplates::MG, TankTemplates::Rifle, TankTemplates::Apocalypse,
+                               TankTemplates::Rocket};
+        tanks.resize(5);
+        for (size_t i = 0; i < 5; ++i) {
+            if (tanks[i] && !tanks[i]->IsDead()) continue;
+            const float a = 1.2566371f * float(i);
+            vk::PoolManager* pool = vk::PoolManager::Instance();
+            vk::GameObject* o =
+                pool ? pool->Take(kinds[i], ModelGamePlay::PlayerPosition() + glm::vec3(std::sin(a), 0.0f, std::cos(a)) * 20.0f,
+                                  glm::quat(1, 0, 0, 0))
+                     : nullptr;
+            ASSERT_NE(o, nullptr);
+            tanks[i] = o->GetComponent<game::EnemyManagerBaseTank>();
+        }
+    }
+
+    // Every weapon mounted, a moment apart as the cards would.
+    void Arm() {
+        for (PlayerWeaponType w : {PlayerWeaponType::Grenade, PlayerWeaponType::MachineGun, PlayerWeaponType::Rifle,
+                                   PlayerWeaponType::Rocket}) {
+            game::AddWeaponEvent::Trigger(w);
+            Play(0.5f);
+        }
+    }
+
+    void Play(float seconds, const std::function<bool()>& until = nullptr) {
+        for (float t = 0.0f; t < seconds && !(until && until());) {
+            const float dt = 1.0f / 60.0f * vk::Random::Global().Range(0.6f, 1.4f);
+            Step(dt);
+            t += dt;
+            for (ShotWatch& w : watches) w.AfterFrame(engine);
+            if (keepTanks) KeepTanks();
+        }
+    }
+
+    // How many templates have a copy out of the pool.
+    int KindsOut() const {
+        int kinds = 0;
+        for (const ShotWatch& w : watches) {
+            bool out = false;
+            for (vk::GameObject* o : Copies(engine, w.Shot())) out = out || !Parked(*o);
+            kinds += out;
+        }
+        return kinds;
+    }
+    // Every kind has flown, and most are in the air now.
+    bool Busy() const {
+        for (const ShotWatch& w : watches)
+            if (w.made == 0) return false;
+        return KindsOut() >= 6;
+    }
+
+    std::vector<vk::Ref<game::EnemyManagerBaseTank>> tanks;
+    bool keepTanks = true;
+
+    std::vector<ShotWatch> watches;
+};
+
+TEST_F(BulletsInTheAir, ADefeatAndReviveInMidFightHandsOutWholeBulletsAfterwards) {
+    StartRun();
+    Arm();
+    Play(60.0f, [&] { return Busy(); });
+    ASSERT_TRUE(Busy()) << "every kind of bullet has flown and most are in the air";
+
+    // The mecha falls with bullets in flight and in their blasts; the run sends back those under
+    // "Area Bullets" as they are. Then the revive advert.
+    game::ModelGamePlay::ConstantResitant = 0;
+    game::DamageCommand().Execute(ModelGamePlay::PlayerHealth.Value() + 100000);
+    keepTanks = false;
+    Play(2.0f);
+    keepTanks = true;
+    game::GameProcessManager* run = game::GameProcessManager::Instance();
+    ASSERT_NE(run, nullptr);
+    run->ClaimGameFailAfterAds();
+    game::ModelGamePlay::ConstantResitant = 1000000;
+    std::vector<int> fired, reused, waiting;
+    for (const ShotWatch& w : watches) {
+        fired.push_back(w.made + w.reuses);
+        reused.push_back(w.reuses);
+        int n = 0;
+        for (vk::GameObject* o : Copies(engine, w.Shot())) n += Parked(*o);
+        waiting.push_back(n);
+    }
+    Play(30.0f);
+
+    for (size_t i = 0; i < watches.size(); ++i) {
+        const ShotWatch& w = watches[i];
+        EXPECT_GT(w.made + w.reuses, fired[i]) << w.Shot() << ": not fired after the revive";
+        if (waiting[i] > 0) EXPECT_GT(w.reuses, reused[i]) << w.Shot() << ": what waited is not handed out again";
+        EXPECT_EQ(w.madeWhileOneWaited, 0) << w.Shot();
+        w.ExpectNewCopiesAlike();
+    }
+}
+
+TEST_F(BulletsInTheAir, LoadingTheSceneWithEveryBulletInFlightLeavesNothingBehind) {
+    StartRun();
+    Arm();
+    Play(60.0f, [&] { return Busy(); });
+    ASSERT_TRUE(Busy()) << "every kind of bullet has flown and most are in the air";
+    std::vector<vk::Ref<vk::GameObject>> copies;
+    for (const ShotWatch& w : watches)
+        for (vk::GameObject* o : Copies(engine, w.Shot())) copies.emplace_back(o);
+
+    keepTanks = false;
+    // As after a run: the battle loads again while shots fly, blasts show and rockets wait on the pod.
+    ASSERT_TRUE(engine.LoadSceneNow(content::battle::kSceneName));
+    for (const auto& o : copies) EXPECT_FALSE(o) << "a bullet outlived its scene";
+    for (int i = 0; i < 300; ++i) engine.Frame(1.0f / 60.0f);   // any routine or tween left would run now
+    for (const ShotWatch& w : watches) EXPECT_TRUE(Copies(engine, w.Shot()).empty()) << w.Shot();
+
+    // The new scene's pool starts empty and serves the next run.
+    ASSERT_TRUE(game::UIAutoPlay::PressStart());
+    ModelGamePlay::ConstantResitant = 1000000;
+    vk::PoolManager* pool = vk::PoolManager::Instance();
+    ASSERT_NE(pool, nullptr);
+    for (const ShotWatch& w : watches) EXPECT_EQ(pool->IdleCount(w.Shot()), 0) << w.Shot();
+    ShotWatch cannon(MechaNames::CannonShellTemplate);
+    for (int i = 0; i < 20 * 60 && cannon.reuses == 0; ++i) {
+        Step(1.0f / 60.0f);
+        cannon.AfterFrame(engine);
+    }
+    EXPECT_GT(cannon.reuses, 0);
+}
 
 }  // namespace
