@@ -82,32 +82,38 @@ GameObject* PoolManager::Adopt(GameObject* made, Kind& kind) {
     return made;
 }
 
-GameObject* PoolManager::Take(const std::string& templateName, Transform* parent) {
+GameObject* PoolManager::TakeAt(const std::string& templateName, Transform* parent, const glm::vec3* position,
+                                const glm::quat* rotation, const Prepare& prepare) {
     Kind& kind = kinds_[templateName];
     if (GameObject* o = TakeIdle(kind)) {
         Transform& t = o->transform();
         t.SetParent(parent, false);
-        t.SetLocalPosition(glm::vec3(0.0f));
-        t.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
         t.SetLocalScale(kind.scale);
+        if (position) {
+            t.SetPositionAndRotation(*position, *rotation);
+        } else {
+            t.SetLocalPosition(glm::vec3(0.0f));
+            t.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        }
+        if (prepare) prepare(*o);
         o->SetActive(true);
         return o;
     }
-    return Adopt(Engine::Current().Instantiate(templateName, parent, false), kind);
+    Engine& engine = Engine::Current();
+    GameObject* made = Adopt(position ? engine.Instantiate(templateName, *position, *rotation, parent)
+                                      : engine.Instantiate(templateName, parent, false),
+                             kind);
+    if (made && prepare) prepare(*made);
+    return made;
+}
+
+GameObject* PoolManager::Take(const std::string& templateName, Transform* parent) {
+    return TakeAt(templateName, parent, nullptr, nullptr, nullptr);
 }
 
 GameObject* PoolManager::Take(const std::string& templateName, const glm::vec3& position, const glm::quat& rotation,
                               Transform* parent) {
-    Kind& kind = kinds_[templateName];
-    if (GameObject* o = TakeIdle(kind)) {
-        Transform& t = o->transform();
-        t.SetParent(parent, false);
-        t.SetLocalScale(kind.scale);
-        t.SetPositionAndRotation(position, rotation);
-        o->SetActive(true);
-        return o;
-    }
-    return Adopt(Engine::Current().Instantiate(templateName, position, rotation, parent), kind);
+    return TakeAt(templateName, parent, &position, &rotation, nullptr);
 }
 
 void PoolManager::Return(GameObject* object) {
@@ -161,13 +167,13 @@ PoolLoan PoolManager::LoanOf(GameObject* copy) {
     return loan;
 }
 
-PoolLoan PoolManager::Lend(const std::string& templateName, Transform* parent) {
-    return LoanOf(Take(templateName, parent));
+PoolLoan PoolManager::Lend(const std::string& templateName, Transform* parent, const Prepare& prepare) {
+    return LoanOf(TakeAt(templateName, parent, nullptr, nullptr, prepare));
 }
 
 PoolLoan PoolManager::Lend(const std::string& templateName, const glm::vec3& position, const glm::quat& rotation,
-                           Transform* parent) {
-    return LoanOf(Take(templateName, position, rotation, parent));
+                           Transform* parent, const Prepare& prepare) {
+    return LoanOf(TakeAt(templateName, parent, &position, &rotation, prepare));
 }
 
 void PoolManager::Return(const PoolLoan& loan) {

@@ -15,10 +15,13 @@
 //   forgotten and never handed out again.
 // - Return with a delay waits in game time; the delayed return is dropped if the copy came back
 //   in the meantime (and perhaps went out again).
+// - Lend may be given a step that puts a copy back in shape (its look, its tag): it runs on every
+//   copy before it is handed out, on a reused one before it is switched on.
 // - Lend is Take with a PoolLoan: a handle on that one lending, for whoever keeps a copy across
 //   frames (a bullet's flight, its blast, a list of shots out). The copy can go back by another
 //   way (a return of every bullet at the end of a run) and be lent out again to someone else; the
 //   old loan then reads as empty, so its holder neither moves nor returns what is no longer its.
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -71,10 +74,11 @@ public:
     GameObject* Take(const std::string& templateName, const glm::vec3& position, const glm::quat& rotation,
                      Transform* parent = nullptr);
 
+    using Prepare = std::function<void(GameObject&)>;
     // Take, as a loan.
-    PoolLoan Lend(const std::string& templateName, Transform* parent = nullptr);
+    PoolLoan Lend(const std::string& templateName, Transform* parent = nullptr, const Prepare& prepare = nullptr);
     PoolLoan Lend(const std::string& templateName, const glm::vec3& position, const glm::quat& rotation,
-                  Transform* parent = nullptr);
+                  Transform* parent = nullptr, const Prepare& prepare = nullptr);
 
     void Return(GameObject* object);
     void Return(GameObject* object, float delaySeconds);
@@ -100,6 +104,8 @@ private:
     };
 
     PoolLoan LoanOf(GameObject* copy);
+    GameObject* TakeAt(const std::string& templateName, Transform* parent, const glm::vec3* position,
+                       const glm::quat* rotation, const Prepare& prepare);
     GameObject* TakeIdle(Kind& kind);
     GameObject* Adopt(GameObject* made, Kind& kind);
     Entry* Find(GameObject* object);
