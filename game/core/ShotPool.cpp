@@ -9,22 +9,22 @@ namespace game {
 namespace {
 constexpr const char* kEffects[] = {ModelName::PBulletFX_Hit, ModelName::PBulletFX_Explosion,
                                     ModelName::PBulletFX_UltraExplosion, ModelName::PBulletFX_Flame};
-
-vk::PoolLoan Ready(vk::PoolLoan shot) {
-    if (vk::GameObject* o = shot.Get()) ShotPool::ResetLook(*o);
-    return shot;
-}
 }  // namespace
 
 vk::PoolLoan ShotPool::Take(const std::string& templateName, const glm::vec3& position, const glm::quat& rotation,
                             vk::Transform* parent) {
     vk::PoolManager* pool = vk::PoolManager::Instance();
-    return pool ? Ready(pool->Lend(templateName, position, rotation, parent)) : vk::PoolLoan{};
+    return pool ? pool->Lend(templateName, position, rotation, parent, &ShotPool::ResetLook) : vk::PoolLoan{};
 }
 
-vk::PoolLoan ShotPool::Take(const std::string& templateName, vk::Transform* parent) {
+vk::PoolLoan ShotPool::Take(const std::string& templateName, vk::Transform* parent,
+                            const std::function<void(vk::GameObject&)>& alsoPrepare) {
     vk::PoolManager* pool = vk::PoolManager::Instance();
-    return pool ? Ready(pool->Lend(templateName, parent)) : vk::PoolLoan{};
+    if (!pool) return {};
+    return pool->Lend(templateName, parent, [&alsoPrepare](vk::GameObject& shot) {
+        ResetLook(shot);
+        if (alsoPrepare) alsoPrepare(shot);
+    });
 }
 
 void ShotPool::Return(const vk::PoolLoan& shot) {

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/audio/GameAudioManager.h"

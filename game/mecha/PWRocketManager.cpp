@@ -36,9 +36,10 @@ void PWRocketManager::InitAtStart() {
 
 void PWRocketManager::MakeRocket(size_t i, float slide) {
     if (!RocketStoragePoints[i]) return;
-    vk::PoolLoan rocket = ShotPool::Take(PFBullet, &transform());
+    // A rocket that flew before came back as a player bullet: untagged again while it is loaded.
+    vk::PoolLoan rocket =
+        ShotPool::Take(PFBullet, &transform(), [](vk::GameObject& r) { r.SetTag(ModelTag::Untagged); });
     if (!rocket) return;
-    rocket->SetTag(ModelTag::Untagged);   // a rocket that flew before came back as a player bullet
     vk::Transform& t = rocket->transform();
     t.SetLocalPosition(RocketStoragePoints[i]->LocalPosition());
     t.SetLocalEulerAngles(glm::vec3(0.0f));

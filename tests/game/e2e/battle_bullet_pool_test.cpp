@@ -1,12 +1,14 @@
 // The bullets of the mecha's weapons and of the tanks in the shipped battle come from the object
 // pool: a copy that has landed or run out goes back, waits there untouched, and the next shot of
-// its kind gets that same copy looking exactly as a new one does (effect children, tag, parent,
-// scale). And a scene load with every kind of bullet in the air leaves nothing behind.
+// its kind gets that same copy, switched on looking exactly as the template is authored (effect
+// children, tag, scale). And a scene load with every kind of bullet in the air leaves nothing
+// behind.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,10 +37,9 @@ using game::MechaNames;
 using game::ModelGamePlay;
 using game::PlayerWeaponType;
 
-// What a copy looks like: its tag, parent, scale and the switch of every object below it.
+// What a copy looks like: its tag, scale and the switch of every object below it.
 struct Look {
     std::string tag;
-    const vk::Transform* parent = nullptr;
     glm::vec3 scale{0.0f};
     std::vector<std::pair<std::string, bool>> parts;
 
@@ -54,14 +55,13 @@ void CollectParts(const vk::Transform& t, const std::string& path, std::vector<s
 }
 
 Look LookOf(const vk::GameObject& o) {
-    Look l{o.Tag(), o.transform().Parent(), o.transform().LocalScale(), {}};
+    Look l{o.Tag(), o.transform().LocalScale(), {}};
     CollectParts(o.transform(), "", l.parts);
     return l;
 }
 
 std::string Describe(const Look& l) {
-    std::string s = "tag " + l.tag + ", parent " + (l.parent ? l.parent->gameObject().Name() : "none") + ", scale " +
-                    std::to_string(l.scale.x) + ";";
+    std::string s = "tag " + l.tag + ", scale " + std::to_string(l.scale.x) + ";";
     for (auto& [name, on] : l.parts) s += " " + name + (on ? " on" : " off");
     return s;
 }
@@ -102,13 +102,27 @@ bool Parked(const vk::GameObject& o) {
     return !o.ActiveSelf() && pool && o.transform().Parent() == &pool->transform();
 }
 
-// Watches the copies of one shot template frame by frame: a new copy shows what a new shot looks
-// like; a copy that goes back must wait untouched (no tween on it, nothing moving or switching
-// it); a copy that comes out again must look as a new one did; and the pool makes nothing new
-// while a returned copy waits.
+// Hands a copy's look over each time the copy is switched on again.
+class LookProbe : public vk::Component {
+public:
+    std::function<void(const Look&)> onEnable;
+    void OnEnable() override {
+        if (onEnable) onEnable(LookOf(gameObject()));
+    }
+};
+
+// Watches the copies of one shot template frame by frame: a copy that goes back must wait
+// untouched (no tween on it, nothing moving or switching it); a copy lent out again must be
+// switched on looking as the template is authored; and the pool makes nothing new while a
+// returned copy waits.
 class ShotWatch {
 public:
-    explicit ShotWatch(std::string shot) : shot_(std::move(shot)) {}
+    explicit ShotWatch(vk::Engine& engine, std::string shot) : shot_(std::move(shot)), reused_(std::make_shared<Lent>()) {
+        if (vk::GameObject* model = engine.Instantiate(shot_)) {
+            reused_->authored = LookOf(*model);
+            vk::Destroy(model);
+        }
+    }
 
     void AfterFrame(const vk::Engine& engine) {
         int newNow = 0;
@@ -118,7 +132,12 @@ public:
                 ++newNow;
                 ++made;
                 seen_[o] = Seen{o};
-                if (o->ActiveSelf()) fresh_.push_back(LookOf(*o));
+                auto& probe = o->AddComponent<LookProbe>();
+                probe.onEnable = [r = reused_, shot = shot_](const Look& now) {
+                    ++r->count;
+                    EXPECT_TRUE(now == r->authored)
+                        << shot << " lent again: " << Describe(now) << "\n authored: " << Describe(r->authored);
+                };
                 continue;
             }
             Seen& s = it->second;
@@ -133,13 +152,8 @@ public:
                     EXPECT_EQ(o->transform().Position(), s.parkedAt) << "something moves a waiting " << shot_;
                     EXPECT_TRUE(LookOf(*o) == s.parkedLook) << "something changes a waiting " << shot_;
                 }
-            } else if (s.idle && o->ActiveSelf()) {
+            } else {
                 s.idle = false;
-                ++reuses;
-                if (fresh_.empty()) continue;   // every copy so far was seen first in the pool
-                const Look now = LookOf(*o);
-                EXPECT_TRUE(now == fresh_.front())
-                    << shot_ << " reused: " << Describe(now) << "\n new: " << Describe(fresh_.front());
             }
         }
         // The pool hands out what waits before it makes anything: a copy that waited through a
@@ -153,14 +167,11 @@ public:
             if (s.object && s.idle) parked_.push_back(o);
     }
 
-    // Every new copy looked the same.
-    void ExpectNewCopiesAlike() const {
-        for (size_t i = 1; i < fresh_.size(); ++i) EXPECT_TRUE(fresh_[i] == fresh_[0]) << shot_ << ": " << Describe(fresh_[i]);
-    }
-
     const std::string& Shot() const { return shot_; }
+    // Copies lent out again.
+    int Reuses() const { return reused_->count; }
 
-    int made = 0, returns = 0, reuses = 0, madeWhileOneWaited = 0;
+    int made = 0, returns = 0, madeWhileOneWaited = 0;
 
 private:
     struct Seen {
@@ -169,9 +180,13 @@ private:
         glm::vec3 parkedAt{0.0f};
         Look parkedLook;
     };
+    struct Lent {
+        Look authored;
+        int count = 0;
+    };
     std::string shot_;
+    std::shared_ptr<Lent> reused_;   // shared with the probes, which may outlive the watch
     std::map<const vk::GameObject*, Seen> seen_;
-    std::vector<Look> fresh_;
     std::vector<const vk::GameObject*> parked_;
 };
 
@@ -200,8 +215,8 @@ TEST_P(PooledShots, AReturnedBulletWaitsUntouchedAndComesBackAsTheNextShotLookin
         ASSERT_TRUE(SpawnTank(c.tank));
     }
 
-    ShotWatch watch(c.shot);
-    for (float t = 0.0f; t < 90.0f && watch.reuses < 3;) {
+    ShotWatch watch(engine, c.shot);
+    for (float t = 0.0f; t < 90.0f && watch.Reuses() < 3;) {
         const float dt = next();
         Step(dt);
         t += dt;
@@ -209,9 +224,8 @@ TEST_P(PooledShots, AReturnedBulletWaitsUntouchedAndComesBackAsTheNextShotLookin
     }
     ASSERT_GE(watch.made, 1) << "no " << c.shot << " was ever fired";
     ASSERT_GE(watch.returns, 1) << "no " << c.shot << " went back to the pool";
-    EXPECT_GE(watch.reuses, 3) << "the pool handed no returned " << c.shot << " out again";
+    EXPECT_GE(watch.Reuses(), 3) << "the pool handed no returned " << c.shot << " out again";
     EXPECT_EQ(watch.madeWhileOneWaited, 0) << "a new " << c.shot << " was made while a returned one waited";
-    watch.ExpectNewCopiesAlike();
 }
 
 std::vector<PoolCase> Cases() {
@@ -259,7 +273,7 @@ protected:
                                  MechaNames::MachineGunBulletTemplate, MechaNames::RifleBulletTemplate,
                                  MechaNames::RocketTemplate, TankTemplates::Tracer, TankTemplates::Shell,
                                  TankTemplates::Missile})
-            watches.emplace_back(shot);
+            watches.emplace_back(engine, shot);
     }
 
     // Keeps one living tank of every firing kind around the mecha.
@@ -341,8 +355,8 @@ TEST_F(BulletsInTheAir, ADefeatAndReviveInMidFightHandsOutWholeBulletsAfterwards
     game::ModelGamePlay::ConstantResitant = 1000000;
     std::vector<int> fired, reused, waiting;
     for (const ShotWatch& w : watches) {
-        fired.push_back(w.made + w.reuses);
-        reused.push_back(w.reuses);
+        fired.push_back(w.made + w.Reuses());
+        reused.push_back(w.Reuses());
         int n = 0;
         for (vk::GameObject* o : Copies(engine, w.Shot())) n += Parked(*o);
         waiting.push_back(n);
@@ -351,10 +365,9 @@ TEST_F(BulletsInTheAir, ADefeatAndReviveInMidFightHandsOutWholeBulletsAfterwards
 
     for (size_t i = 0; i < watches.size(); ++i) {
         const ShotWatch& w = watches[i];
-        EXPECT_GT(w.made + w.reuses, fired[i]) << w.Shot() << ": not fired after the revive";
-        if (waiting[i] > 0) EXPECT_GT(w.reuses, reused[i]) << w.Shot() << ": what waited is not handed out again";
+        EXPECT_GT(w.made + w.Reuses(), fired[i]) << w.Shot() << ": not fired after the revive";
+        if (waiting[i] > 0) EXPECT_GT(w.Reuses(), reused[i]) << w.Shot() << ": what waited is not handed out again";
         EXPECT_EQ(w.madeWhileOneWaited, 0) << w.Shot();
-        w.ExpectNewCopiesAlike();
     }
 }
 
@@ -380,12 +393,12 @@ TEST_F(BulletsInTheAir, LoadingTheSceneWithEveryBulletInFlightLeavesNothingBehin
     vk::PoolManager* pool = vk::PoolManager::Instance();
     ASSERT_NE(pool, nullptr);
     for (const ShotWatch& w : watches) EXPECT_EQ(pool->IdleCount(w.Shot()), 0) << w.Shot();
-    ShotWatch cannon(MechaNames::CannonShellTemplate);
-    for (int i = 0; i < 20 * 60 && cannon.reuses == 0; ++i) {
+    ShotWatch cannon(engine, MechaNames::CannonShellTemplate);
+    for (int i = 0; i < 20 * 60 && cannon.Reuses() == 0; ++i) {
         Step(1.0f / 60.0f);
         cannon.AfterFrame(engine);
     }
-    EXPECT_GT(cannon.reuses, 0);
+    EXPECT_GT(cannon.Reuses(), 0);
 }
 
 }  // namespace
