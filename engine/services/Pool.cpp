@@ -60,6 +60,7 @@ GameObject* PoolManager::TakeIdle(Kind& kind) {
         if (!e || !e->idle) continue;
         e->idle = false;
         ++e->generation;
+        *e->lending = e->generation;
         return o;
     }
     return nullptr;
@@ -72,37 +73,47 @@ GameObject* PoolManager::Adopt(GameObject* made, Kind& kind) {
         kind.scaleKnown = true;
     }
     Entry& e = entries_[made];
-    e = Entry{Ref<GameObject>(made), &kind, 1, false};
+    e = Entry{};
+    e.object = made;
+    e.kind = &kind;
+    e.generation = 1;
+    *e.lending = 1;
     Prune();
     return made;
 }
 
-GameObject* PoolManager::Take(const std::string& templateName, Transform* parent) {
+GameObject* PoolManager::TakeAt(const std::string& templateName, Transform* parent, const glm::vec3* position,
+                                const glm::quat* rotation, const Prepare& prepare) {
     Kind& kind = kinds_[templateName];
     if (GameObject* o = TakeIdle(kind)) {
         Transform& t = o->transform();
         t.SetParent(parent, false);
-        t.SetLocalPosition(glm::vec3(0.0f));
-        t.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
         t.SetLocalScale(kind.scale);
+        if (position) {
+            t.SetPositionAndRotation(*position, *rotation);
+        } else {
+            t.SetLocalPosition(glm::vec3(0.0f));
+            t.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        }
+        if (prepare) prepare(*o);
         o->SetActive(true);
         return o;
     }
-    return Adopt(Engine::Current().Instantiate(templateName, parent, false), kind);
+    Engine& engine = Engine::Current();
+    GameObject* made = Adopt(position ? engine.Instantiate(templateName, *position, *rotation, parent)
+                                      : engine.Instantiate(templateName, parent, false),
+                             kind);
+    if (made && prepare) prepare(*made);
+    return made;
+}
+
+GameObject* PoolManager::Take(const std::string& templateName, Transform* parent) {
+    return TakeAt(templateName, parent, nullptr, nullptr, nullptr);
 }
 
 GameObject* PoolManager::Take(const std::string& templateName, const glm::vec3& position, const glm::quat& rotation,
                               Transform* parent) {
-    Kind& kind = kinds_[templateName];
-    if (GameObject* o = TakeIdle(kind)) {
-        Transform& t = o->transform();
-        t.SetParent(parent, false);
-        t.SetLocalScale(kind.scale);
-        t.SetPositionAndRotation(position, rotation);
-        o->SetActive(true);
-        return o;
-    }
-    return Adopt(Engine::Current().Instantiate(templateName, position, rotation, parent), kind);
+    return TakeAt(templateName, parent, &position, &rotation, nullptr);
 }
 
 void PoolManager::Return(GameObject* object) {
@@ -114,6 +125,7 @@ void PoolManager::Return(GameObject* object) {
     }
     if (e->idle) return;
     e->idle = true;
+    *e->lending = 0;
     Kind* kind = e->kind;
     tween::KillTweensOf(*object);
     object->SetActive(false);
@@ -143,6 +155,29 @@ void PoolManager::Return(GameObject* object, float delaySeconds) {
         Entry* now = Find(o);
         if (now && now->generation == generation) Return(o);
     }, delaySeconds);
+}
+
+PoolLoan PoolManager::LoanOf(GameObject* copy) {
+    PoolLoan loan;
+    Entry* e = copy ? Find(copy) : nullptr;
+    if (!e || e->idle) return loan;
+    loan.object_ = copy;
+    loan.lending_ = e->lending;
+    loan.generation_ = e->generation;
+    return loan;
+}
+
+PoolLoan PoolManager::Lend(const std::string& templateName, Transform* parent, const Prepare& prepare) {
+    return LoanOf(TakeAt(templateName, parent, nullptr, nullptr, prepare));
+}
+
+PoolLoan PoolManager::Lend(const std::string& templateName, const glm::vec3& position, const glm::quat& rotation,
+                           Transform* parent, const Prepare& prepare) {
+    return LoanOf(TakeAt(templateName, parent, &position, &rotation, prepare));
+}
+
+void PoolManager::Return(const PoolLoan& loan) {
+    if (GameObject* o = loan.Get()) Return(o);
 }
 
 int PoolManager::IdleCount(const std::string& templateName) const {

@@ -15,6 +15,7 @@
 #include "game/core/Constants.h"
 #include "game/core/GeometryUtils.h"
 #include "game/core/ModelGamePlay.h"
+#include "game/core/ShotPool.h"
 #include "game/enemies/EnemySpawnManager.h"
 #include "game/run/ExperienceManager.h"
 
@@ -233,21 +234,23 @@ void EnemyManagerBaseTank::PlayFlash() {
     if (vk::ParticleSystem* flash = FireVFX[FireFlag].Get()) flash->Play();
 }
 
-vk::GameObject* EnemyManagerBaseTank::MakeShot(vk::Transform* parent) {
+vk::Routine EnemyManagerBaseTank::Explosion(vk::PoolLoan) { co_await vk::NextFrame(); }
+
+vk::PoolLoan EnemyManagerBaseTank::MakeShot(vk::Transform* parent) {
     vk::Transform* muzzle = FireFlag >= 0 && FireFlag < int(Muzzle.size()) ? Muzzle[FireFlag].Get() : nullptr;
     if (!muzzle) {
         vk::log::Error(DebugName() + ": no muzzle " + std::to_string(FireFlag) + ", the shot is skipped");
-        return nullptr;
+        return {};
     }
-    vk::GameObject* made = vk::Engine::Current().Instantiate(PFBullet, muzzle->Position(), muzzle->Rotation(), parent);
-    if (!made) return nullptr;
-    std::erase_if(shots_, [](const vk::Ref<vk::GameObject>& s) { return !s; });
-    shots_.emplace_back(made);
-    return made;
+    vk::PoolLoan shot = ShotPool::Take(PFBullet, muzzle->Position(), muzzle->Rotation(), parent);
+    if (!shot) return {};
+    std::erase_if(shots_, [](const vk::PoolLoan& s) { return !s; });
+    shots_.push_back(shot);
+    return shot;
 }
 
 size_t EnemyManagerBaseTank::ShotsOut() const {
-    return size_t(std::count_if(shots_.begin(), shots_.end(), [](const vk::Ref<vk::GameObject>& s) { return bool(s); }));
+    return size_t(std::count_if(shots_.begin(), shots_.end(), [](const vk::PoolLoan& s) { return bool(s); }));
 }
 
 void EnemyManagerBaseTank::PlaySound(AudioIndex sound, const glm::vec3& at) {
@@ -256,10 +259,9 @@ void EnemyManagerBaseTank::PlaySound(AudioIndex sound, const glm::vec3& at) {
 
 vk::Routine EnemyManagerBaseTank::StraightShot(vk::Transform* parent, bool advanceMuzzle, AudioIndex sound) {
     PlayFlash();
-    vk::GameObject* made = MakeShot(parent);
-    if (!made) co_return;
-    vk::Ref<vk::GameObject> bullet = made;
-    vk::Transform& bt = made->transform();
+    vk::PoolLoan bullet = MakeShot(parent);
+    if (!bullet) co_return;
+    vk::Transform& bt = bullet->transform();
     if (target && target->Position() != bt.Position()) bt.LookAt(target->Position());
     const int r = vk::Random::Global().Range(-45, 45);   // -45 .. 44
     bt.SetLocalEulerAngles(bt.LocalEulerAngles() + glm::vec3(0.0f, (1.0f - Accuracy) * float(r), 0.0f));
@@ -271,7 +273,7 @@ vk::Routine EnemyManagerBaseTank::StraightShot(vk::Transform* parent, bool advan
         if (!first) {
             counter += vk::Time::DeltaTime();
             if (counter > bulletExistMaxTime) {
-                if (bullet) vk::Destroy(bullet.Get());
+                ShotPool::Return(bullet);
                 co_return;
             }
         }
@@ -328,8 +330,7 @@ vk::Routine EnemyManagerBaseTank::Recycle() {
 
 void EnemyManagerBaseTank::OnDestroy() {
     EnemyManager::OnDestroy();
-    for (auto& shot : shots_)
-        if (shot) vk::Destroy(shot.Get());
+    for (const vk::PoolLoan& shot : shots_) ShotPool::Return(shot);
     shots_.clear();
 }
 

@@ -10,8 +10,8 @@
 // one record when it starts and is destroyed 5.5 s after its death. Every destroyed tank earns
 // the run one coin. The kinds (EnemyTankVariants.h) decide what one shot is.
 //
-// A tank's shots are made new from PFBullet (not pooled) and fly under the tank's routines; those
-// still out when the tank is destroyed go with it.
+// A tank's shots come from the object pool (ShotPool) and fly under the tank's routines; those
+// still out when the tank is destroyed go back to the pool with it.
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +19,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Object.h"
+#include "engine/services/Pool.h"
 #include "engine/services/Tween.h"
 #include "game/audio/GameAudioManager.h"
 #include "game/core/StatRecords.h"
@@ -106,15 +107,19 @@ protected:
     // difference is ignored) and clamped to WeaponGunAngleMinMax.
     float BarrelElevation(const glm::vec3& from, const glm::vec3& to) const;
 
-    // A new shot from PFBullet at Muzzle[FireFlag] with that muzzle's rotation, under `parent`
-    // (null: the top level); kept so that it goes with the tank. Null (logged) without a muzzle
-    // or a template.
-    vk::GameObject* MakeShot(vk::Transform* parent);
+    // What happens where a shot ends; the kinds decide (nothing in the base).
+    using EnemyManager::Explosion;
+    virtual vk::Routine Explosion(vk::PoolLoan shot);
+
+    // A shot of PFBullet from the object pool at Muzzle[FireFlag] with that muzzle's rotation,
+    // under `parent` (null: the top level); kept so that it goes back with the tank. Empty
+    // (logged) without a muzzle or a template.
+    vk::PoolLoan MakeShot(vk::Transform* parent);
     // One straight shot: flash and bullet at the current muzzle, aimed at the target with the
     // spread of Accuracy, the muzzle advanced when asked, `sound` played where the bullet
     // starts; the bullet then flies along its forward
     // at BulletSpeed, tested for hits after every move, until it hits (Explosion, awaited), loses
-    // its body "BulletSelf" (Explosion, started) or has flown bulletExistMaxTime (destroyed).
+    // its body "BulletSelf" (Explosion, started) or has flown bulletExistMaxTime (back to the pool).
     vk::Routine StraightShot(vk::Transform* parent, bool advanceMuzzle, AudioIndex sound);
     static void PlaySound(AudioIndex sound, const glm::vec3& at);
     void PlayFlash();
@@ -134,7 +139,7 @@ private:
     vk::Ref<vk::BoxCollider> bodyCollider_;
     vk::RoutineHandle cBehavior_;
     vk::Tween bodyTurn_;
-    std::vector<vk::Ref<vk::GameObject>> shots_;
+    std::vector<vk::PoolLoan> shots_;
 };
 
 }  // namespace game

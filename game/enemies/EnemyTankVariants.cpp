@@ -1,8 +1,8 @@
 #include "game/enemies/EnemyTankVariants.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "game/core/Constants.h"
+#include "game/core/ShotPool.h"
 #include "game/core/TransformUtils.h"
 
 namespace game {
@@ -14,30 +14,30 @@ constexpr float kFlightMargin = 0.1f;   // the rocket explodes this long after i
 
 
 // A straight bullet's end: its body gives way to the hit sparks, which show for two seconds.
-vk::Routine HitSpark(vk::Ref<vk::GameObject> bullet) {
+vk::Routine HitSpark(vk::PoolLoan bullet) {
     if (!bullet) co_return;
     TransformUtils::SetChildActive(*bullet, ModelName::EBulletSelf, false);
     TransformUtils::SetChildActive(*bullet, ModelName::PBulletFX_Hit, true);
     co_await vk::WaitForSeconds(kEffectSeconds);
-    if (bullet) vk::Destroy(bullet.Get());
+    ShotPool::Return(bullet);
 }
 
 }  // namespace
 
 vk::Routine EnemyManagerGatlin::FireOneBullet() { return StraightShot(BulletArea.Get(), false, AudioIndex::Shoots); }
-vk::Routine EnemyManagerGatlin::Explosion(vk::Ref<vk::GameObject> bullet) { return HitSpark(bullet); }
+vk::Routine EnemyManagerGatlin::Explosion(vk::PoolLoan bullet) { return HitSpark(bullet); }
 
 vk::Routine EnemyManagerMG::FireOneBullet() { return StraightShot(BulletArea.Get(), false, AudioIndex::Shoots); }
-vk::Routine EnemyManagerMG::Explosion(vk::Ref<vk::GameObject> bullet) { return HitSpark(bullet); }
+vk::Routine EnemyManagerMG::Explosion(vk::PoolLoan bullet) { return HitSpark(bullet); }
 
 vk::Routine EnemyManagerRifle::FireOneBullet() { return StraightShot(BulletArea.Get(), false, AudioIndex::Shoot); }
-vk::Routine EnemyManagerRifle::Explosion(vk::Ref<vk::GameObject> bullet) { return HitSpark(bullet); }
+vk::Routine EnemyManagerRifle::Explosion(vk::PoolLoan bullet) { return HitSpark(bullet); }
 
 // --- the heavy twin gun --------------------------------------------------------------------------
 
 vk::Routine EnemyManagerApocalypse::FireOneBullet() { return StraightShot(nullptr, true, AudioIndex::Shoot); }
 
-vk::Routine EnemyManagerApocalypse::Explosion(vk::Ref<vk::GameObject> bullet) {
+vk::Routine EnemyManagerApocalypse::Explosion(vk::PoolLoan bullet) {
     if (!bullet) co_return;
     // An ally hit straight on is hurt by the hit and again by the blast.
     DamageInRadius(bullet->transform().Position());
@@ -45,24 +45,23 @@ vk::Routine EnemyManagerApocalypse::Explosion(vk::Ref<vk::GameObject> bullet) {
     TransformUtils::SetChildActive(*bullet, ModelName::EBulletSelf, false);
     TransformUtils::SetChildActive(*bullet, ModelName::EBulletFX_Explosion, true);
     co_await vk::WaitForSeconds(kEffectSeconds);
-    if (bullet) vk::Destroy(bullet.Get());
+    ShotPool::Return(bullet);
 }
 
 // --- the rocket launcher -------------------------------------------------------------------------
 
 vk::Routine EnemyManagerRocket::FireOneBullet() {
-    vk::GameObject* made = MakeShot(BulletArea.Get());
-    if (made) {
-        TransformUtils::SetChildActive(*made, ModelName::EBulletFX_Flame, true);
-        const glm::vec3 end = target ? target->Position() : made->transform().Position();
-        StartRoutine(LaunchWithParabola(made->transform().Position(), end, made));
-        PlaySound(AudioIndex::MissileFire, made->transform().Position());
+    if (vk::PoolLoan rocket = MakeShot(BulletArea.Get())) {
+        TransformUtils::SetChildActive(*rocket, ModelName::EBulletFX_Flame, true);
+        const glm::vec3 end = target ? target->Position() : rocket->transform().Position();
+        StartRoutine(LaunchWithParabola(rocket->transform().Position(), end, rocket));
+        PlaySound(AudioIndex::MissileFire, rocket->transform().Position());
         FlagAdd();
     }
     co_await vk::NextFrame();
 }
 
-vk::Routine EnemyManagerRocket::LaunchWithParabola(glm::vec3 start, glm::vec3 end, vk::Ref<vk::GameObject> bullet) {
+vk::Routine EnemyManagerRocket::LaunchWithParabola(glm::vec3 start, glm::vec3 end, vk::PoolLoan bullet) {
     if (!bullet) co_return;
     // The rocket flies to where the target stood at launch, through anything on its way.
     vk::tween::To<float>([] { return 0.0f; },
@@ -82,7 +81,7 @@ vk::Routine EnemyManagerRocket::LaunchWithParabola(glm::vec3 start, glm::vec3 en
     co_await vk::NextFrame();
 }
 
-vk::Routine EnemyManagerRocket::Explosion(vk::Ref<vk::GameObject> bullet) {
+vk::Routine EnemyManagerRocket::Explosion(vk::PoolLoan bullet) {
     if (!bullet) co_return;
     DamageInRadius(bullet->transform().Position());
     if (!bullet) co_return;   // the blast may have ended the run, which clears the bullets
@@ -90,9 +89,7 @@ vk::Routine EnemyManagerRocket::Explosion(vk::Ref<vk::GameObject> bullet) {
     TransformUtils::SetChildActive(*bullet, ModelName::EBulletFX_Flame, false);
     TransformUtils::SetChildActive(*bullet, ModelName::EBulletSelf, false);
     co_await vk::WaitForSeconds(kEffectSeconds);
-    if (!bullet) co_return;
-    bullet->SetActive(false);
-    vk::Destroy(bullet.Get());
+    ShotPool::Return(bullet);
 }
 
 void EnemyManagerRocket::Aim_GunBarrel() {

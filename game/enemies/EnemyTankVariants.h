@@ -14,25 +14,25 @@ namespace game {
 class EnemyManagerGatlin : public EnemyManagerBaseTank {
 protected:
     vk::Routine FireOneBullet() override;
-    vk::Routine Explosion(vk::Ref<vk::GameObject> bullet) override;
+    vk::Routine Explosion(vk::PoolLoan bullet) override;
 };
 
 class EnemyManagerMG : public EnemyManagerBaseTank {
 protected:
     vk::Routine FireOneBullet() override;
-    vk::Routine Explosion(vk::Ref<vk::GameObject> bullet) override;
+    vk::Routine Explosion(vk::PoolLoan bullet) override;
 };
 
 class EnemyManagerRifle : public EnemyManagerBaseTank {
 protected:
     vk::Routine FireOneBullet() override;
-    vk::Routine Explosion(vk::Ref<vk::GameObject> bullet) override;
+    vk::Routine Explosion(vk::PoolLoan bullet) override;
 };
 
 class EnemyManagerApocalypse : public EnemyManagerBaseTank {
 protected:
     vk::Routine FireOneBullet() override;
-    vk::Routine Explosion(vk::Ref<vk::GameObject> bullet) override;
+    vk::Routine Explosion(vk::PoolLoan bullet) override;
 };
 
 class EnemyManagerRocket : public EnemyManagerBaseTank {
@@ -44,10 +44,10 @@ public:
 
 protected:
     vk::Routine FireOneBullet() override;
-    vk::Routine Explosion(vk::Ref<vk::GameObject> bullet) override;
+    vk::Routine Explosion(vk::PoolLoan bullet) override;
 
 private:
-    vk::Routine LaunchWithParabola(glm::vec3 start, glm::vec3 end, vk::Ref<vk::GameObject> bullet);
+    vk::Routine LaunchWithParabola(glm::vec3 start, glm::vec3 end, vk::PoolLoan bullet);
 };
 
 class EnemyManagerMortar : public EnemyManagerBaseTank {};

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/audio/GameAudioManager.h"
 #include "game/core/Constants.h"
+#include "game/core/ShotPool.h"
 #include "game/enemies/EnemyState.h"
 
 namespace game {
@@ -16,15 +16,12 @@ vk::Routine PWCannonManager::BulletFlightPath(std::shared_ptr<EnemyState> bullet
     if (_firePointFlag >= int(FirePoint.size()) || !FirePoint[_firePointFlag]) co_return;   // logged at set-up
     PlayFireVFX();
 
-    vk::Transform& muzzle = *FirePoint[_firePointFlag];
-    vk::GameObject* made = vk::Engine::Current().Instantiate(PFBullet, muzzle.Position(), muzzle.Rotation(),
-                                                             BulletArea.Get());
-    if (!made) co_return;
-    AimStraightProjectile(made->transform(), bulletTarget->enemyCenterPosInWorld);
+    vk::PoolLoan shell = TakeProjectile(*FirePoint[_firePointFlag], BulletArea.Get());
+    if (!shell) co_return;
+    AimStraightProjectile(shell->transform(), bulletTarget->enemyCenterPosInWorld);
 
     // One step at once, then one at the end of every frame, until the hit test succeeds. A shell
     // that never meets anything flies on.
-    vk::Ref<vk::GameObject> shell = made;
     while (shell) {
         BarrelFlagMove();
         vk::Transform& t = shell->transform();
@@ -37,7 +34,7 @@ vk::Routine PWCannonManager::BulletFlightPath(std::shared_ptr<EnemyState> bullet
     }
 }
 
-vk::Routine PWCannonManager::Explosion(vk::Ref<vk::GameObject> bullet) {
+vk::Routine PWCannonManager::Explosion(vk::PoolLoan bullet) {
     if (!bullet) co_return;
     DamageInRadius(bullet->transform().Position());
     if (GameAudioManager* sounds = GameAudioManager::Instance.Get())
@@ -48,7 +45,7 @@ vk::Routine PWCannonManager::Explosion(vk::Ref<vk::GameObject> bullet) {
         else if (child->gameObject().Name() == ModelName::PBulletFX_Explosion) child->gameObject().SetActive(true);
     }
     co_await vk::WaitForSeconds(2.0f);
-    if (bullet) vk::Destroy(bullet.Get());
+    ShotPool::Return(bullet);
 }
 
 void PWCannonManager::UpgradeWeaponToUltimate() {

@@ -14,7 +14,7 @@ public:
 
 protected:
     vk::Routine BulletFlightPath(std::shared_ptr<EnemyState> bulletTarget) override;
-    vk::Routine Explosion(vk::Ref<vk::GameObject> bullet) override;
+    vk::Routine Explosion(vk::PoolLoan bullet) override;
     void RecordChildrenRotation() override;
     void RestoreRotation() override;
 };

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/services/Random.h"
 #include "game/audio/GameAudioManager.h"
 #include "game/core/Constants.h"
+#include "game/core/ShotPool.h"
 #include "game/enemies/EnemyState.h"
 
 namespace game {
@@ -44,10 +44,8 @@ void PWGrenadeManager::RotateGunBarrel() {
 vk::Routine PWGrenadeManager::BulletFlightPath(std::shared_ptr<EnemyState> bulletTarget) {
     if (!bulletTarget) co_return;
     if (_firePointFlag >= int(FirePoint.size()) || !FirePoint[_firePointFlag]) co_return;   // logged at set-up
-    vk::Transform& muzzle = *FirePoint[_firePointFlag];
-    vk::GameObject* made =
-        vk::Engine::Current().Instantiate(PFBullet, muzzle.Position(), muzzle.Rotation(), BulletArea.Get());
-    if (!made) co_return;
+    vk::PoolLoan grenade = TakeProjectile(*FirePoint[_firePointFlag], BulletArea.Get());
+    if (!grenade) co_return;
     PlayFireVFX();
     BarrelFlagMove();
     if (GameAudioManager* sounds = GameAudioManager::Instance.Get()) sounds->PlayAudio(AudioIndex::GrenadeFire);
@@ -58,11 +56,11 @@ vk::Routine PWGrenadeManager::BulletFlightPath(std::shared_ptr<EnemyState> bulle
         landing.x += float(vk::Random::Global().Range(-2, 2));
         landing.z += float(vk::Random::Global().Range(-2, 2));
     }
-    StartRoutine(LaunchWithParabola(made->transform().Position(), landing, made));
+    StartRoutine(LaunchWithParabola(grenade->transform().Position(), landing, grenade));
     co_await vk::NextFrame();
 }
 
-vk::Routine PWGrenadeManager::LaunchWithParabola(glm::vec3 start, glm::vec3 end, vk::Ref<vk::GameObject> bullet) {
+vk::Routine PWGrenadeManager::LaunchWithParabola(glm::vec3 start, glm::vec3 end, vk::PoolLoan bullet) {
     // No hit test on the way: the grenade passes through everything and goes off where it lands.
     const float flight = BulletFlightTime;
     StartArc(bullet, start, [end] { return end; }, kArcHeight, flight);
@@ -71,7 +69,7 @@ vk::Routine PWGrenadeManager::LaunchWithParabola(glm::vec3 start, glm::vec3 end,
     co_await vk::NextFrame();
 }
 
-vk::Routine PWGrenadeManager::Explosion(vk::Ref<vk::GameObject> bullet) {
+vk::Routine PWGrenadeManager::Explosion(vk::PoolLoan bullet) {
     if (!bullet) co_return;
     SetChildActive(*bullet, ModelName::PBulletSelf, false);
     const bool big = IsUltimateWeapon;
@@ -80,9 +78,7 @@ vk::Routine PWGrenadeManager::Explosion(vk::Ref<vk::GameObject> bullet) {
     DamageInRadius(at);
     if (GameAudioManager* sounds = GameAudioManager::Instance.Get()) sounds->PlayAudio(AudioIndex::Explode, at);
     co_await vk::WaitForSeconds(big ? kBigBlastHold : kBlastHold);
-    if (!bullet) co_return;
-    bullet->SetActive(false);
-    vk::Destroy(bullet.Get());
+    ShotPool::Return(bullet);
 }
 
 void PWGrenadeManager::UpgradeWeaponToUltimate() {

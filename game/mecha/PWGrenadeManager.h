@@ -21,10 +21,10 @@ public:
 protected:
     void RotateGunBarrel() override;
     vk::Routine BulletFlightPath(std::shared_ptr<EnemyState> bulletTarget) override;
-    vk::Routine Explosion(vk::Ref<vk::GameObject> bullet) override;
+    vk::Routine Explosion(vk::PoolLoan bullet) override;
 
 private:
-    vk::Routine LaunchWithParabola(glm::vec3 start, glm::vec3 end, vk::Ref<vk::GameObject> bullet);
+    vk::Routine LaunchWithParabola(glm::vec3 start, glm::vec3 end, vk::PoolLoan bullet);
 };
 
 }  // namespace game

@@ -1,8 +1,8 @@
 #include "game/mecha/PWMachineGunManager.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "game/audio/GameAudioManager.h"
+#include "game/core/ShotPool.h"
 #include "game/enemies/EnemyState.h"
 
 namespace game {
@@ -10,21 +10,20 @@ namespace game {
 vk::Routine PWMachineGunManager::BulletFlightPath(std::shared_ptr<EnemyState> bulletTarget) {
     if (!bulletTarget) co_return;
     if (_firePointFlag >= int(FirePoint.size()) || !FirePoint[_firePointFlag]) co_return;   // logged at set-up
-    vk::Transform& muzzle = *FirePoint[_firePointFlag];
-    vk::GameObject* made = vk::Engine::Current().Instantiate(PFBullet, muzzle.Position(), muzzle.Rotation());
-    if (!made) co_return;
-    AimStraightProjectile(made->transform(), bulletTarget->enemyCenterPosInWorld);
+    // Made at the top level of the scene, not under "Area Bullets".
+    vk::PoolLoan bullet = TakeProjectile(*FirePoint[_firePointFlag], nullptr);
+    if (!bullet) co_return;
+    AimStraightProjectile(bullet->transform(), bulletTarget->enemyCenterPosInWorld);
     if (GameAudioManager* sounds = GameAudioManager::Instance.Get())
-        sounds->PlayAudio(AudioIndex::Shoots, made->transform().Position());
+        sounds->PlayAudio(AudioIndex::Shoots, bullet->transform().Position());
 
     // One step at once, then one at the end of every frame.
-    vk::Ref<vk::GameObject> bullet = made;
     float life = 0.0f;
     for (bool first = true;; first = false) {
         if (!first) {
             life += vk::Time::DeltaTime();
             if (life > kBulletLife) {
-                if (bullet) vk::Destroy(bullet.Get());
+                ShotPool::Return(bullet);
                 co_return;
             }
         }

@@ -1,6 +1,5 @@
 #include "game/mecha/PWRifleManager.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/audio/GameAudioManager.h"
@@ -12,17 +11,14 @@ vk::Routine PWRifleManager::BulletFlightPath(std::shared_ptr<EnemyState> bulletT
     if (!bulletTarget) co_return;
     if (_firePointFlag >= int(FirePoint.size()) || !FirePoint[_firePointFlag]) co_return;   // logged at set-up
     PlayFireVFX();
-    vk::Transform& muzzle = *FirePoint[_firePointFlag];
-    vk::GameObject* made =
-        vk::Engine::Current().Instantiate(PFBullet, muzzle.Position(), muzzle.Rotation(), BulletArea.Get());
-    if (!made) co_return;
-    AimStraightProjectile(made->transform(), bulletTarget->enemyCenterPosInWorld);
+    vk::PoolLoan bullet = TakeProjectile(*FirePoint[_firePointFlag], BulletArea.Get());
+    if (!bullet) co_return;
+    AimStraightProjectile(bullet->transform(), bulletTarget->enemyCenterPosInWorld);
     if (GameAudioManager* sounds = GameAudioManager::Instance.Get())
-        sounds->PlayAudio(AudioIndex::Shoot, made->transform().Position());
+        sounds->PlayAudio(AudioIndex::Shoot, bullet->transform().Position());
 
     // One step at once, then one after every wait of kStep. The life counts steps, not time:
     // it first passes kBulletLife at its 500th addition, so a bullet moves at most 500 times.
-    vk::Ref<vk::GameObject> bullet = made;
     float life = 0.0f;
     for (bool first = true;; first = false) {
         if (!first) {

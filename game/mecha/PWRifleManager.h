@@ -17,7 +17,7 @@ public:
 
 protected:
     vk::Routine BulletFlightPath(std::shared_ptr<EnemyState> bulletTarget) override;
-    vk::Routine Explosion(vk::Ref<vk::GameObject> bullet) override { return BulletHit(std::move(bullet)); }
+    vk::Routine Explosion(vk::PoolLoan bullet) override { return BulletHit(std::move(bullet)); }
 };
 
 }  // namespace game

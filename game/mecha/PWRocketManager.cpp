@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
@@ -11,6 +10,7 @@
 #include "engine/services/Tween.h"
 #include "game/audio/GameAudioManager.h"
 #include "game/core/Constants.h"
+#include "game/core/ShotPool.h"
 #include "game/enemies/EnemyManagerBaseHuman.h"
 #include "game/enemies/EnemyManagerBaseTank.h"
 #include "game/enemies/EnemyState.h"
@@ -36,12 +36,14 @@ void PWRocketManager::InitAtStart() {
 
 void PWRocketManager::MakeRocket(size_t i, float slide) {
     if (!RocketStoragePoints[i]) return;
-    vk::GameObject* made = vk::Engine::Current().Instantiate(PFBullet, &transform());
-    if (!made) return;
-    vk::Transform& t = made->transform();
+    // A rocket that flew before came back as a player bullet: untagged again while it is loaded.
+    vk::PoolLoan rocket =
+        ShotPool::Take(PFBullet, &transform(), [](vk::GameObject& r) { r.SetTag(ModelTag::Untagged); });
+    if (!rocket) return;
+    vk::Transform& t = rocket->transform();
     t.SetLocalPosition(RocketStoragePoints[i]->LocalPosition());
     t.SetLocalEulerAngles(glm::vec3(0.0f));
-    ExistRockets.emplace_back(made);
+    ExistRockets.push_back(rocket);
     if (i < RocketShowPoints.size() && RocketShowPoints[i])
         vk::tween::LocalMove(t, RocketShowPoints[i]->LocalPosition(), slide);
 }
@@ -64,9 +66,8 @@ vk::Routine PWRocketManager::LoadInGame() {
     _canFire = true;
 }
 
-void PWRocketManager::DestroyLoadedRockets() {
-    for (auto& rocket : ExistRockets)
-        if (rocket) vk::Destroy(rocket.Get());
+void PWRocketManager::ReturnLoadedRockets() {
+    for (const vk::PoolLoan& rocket : ExistRockets) ShotPool::Return(rocket);
     ExistRockets.clear();
 }
 
@@ -74,12 +75,12 @@ void PWRocketManager::StartReload() { reload_ = StartRoutine(LoadInGame()); }
 
 void PWRocketManager::FixLoadProb() {
     vk::log::Warning("Fix Load Problem");
-    DestroyLoadedRockets();
+    ReturnLoadedRockets();
     StartReload();
 }
 
 void PWRocketManager::OnReviveCalled() {
-    DestroyLoadedRockets();
+    ReturnLoadedRockets();
     StartReload();
 }
 
@@ -113,7 +114,7 @@ vk::Routine PWRocketManager::BulletFlightPath(std::shared_ptr<EnemyState> bullet
         co_return;
     }
     if (_firePointFlag >= int(FirePoint.size()) || !FirePoint[_firePointFlag]) co_return;   // logged at set-up
-    vk::Ref<vk::GameObject> rocket = ExistRockets.front();
+    vk::PoolLoan rocket = ExistRockets.front();
     vk::Transform& muzzle = *FirePoint[_firePointFlag];
     rocket->transform().SetPositionAndRotation(muzzle.Position(), muzzle.Rotation());
     const glm::vec3 fixPos = (target ? target : bulletTarget)->enemyCenterPosInWorld;
@@ -155,7 +156,7 @@ vk::Routine PWRocketManager::BulletFlightPath(std::shared_ptr<EnemyState> bullet
 }
 
 vk::Routine PWRocketManager::LaunchWithParabola(glm::vec3 start, glm::vec3 end, glm::vec3 fixPos,
-                                                vk::Ref<vk::GameObject> bullet) {
+                                                vk::PoolLoan bullet) {
     const bool homing = IsUltimateWeapon;
     const float flight = homing ? BulletFlightTime * 0.5f : BulletFlightTime;
     if (homing) {
@@ -174,7 +175,7 @@ vk::Routine PWRocketManager::LaunchWithParabola(glm::vec3 start, glm::vec3 end, 
     co_await vk::NextFrame();
 }
 
-vk::Routine PWRocketManager::Explosion(vk::Ref<vk::GameObject> bullet) {
+vk::Routine PWRocketManager::Explosion(vk::PoolLoan bullet) {
     if (!bullet) co_return;
     SetChildActive(*bullet, ModelName::PBulletSelf, false);
     SetChildActive(*bullet, ModelName::PBulletFX_Flame, false);
@@ -200,9 +201,7 @@ vk::Routine PWRocketManager::Explosion(vk::Ref<vk::GameObject> bullet) {
         }
     }
     co_await vk::WaitForSeconds(big ? kBigBlastHold : kBlastHold);
-    if (!bullet) co_return;
-    bullet->SetActive(false);
-    vk::Destroy(bullet.Get());
+    ShotPool::Return(bullet);
 }
 
 void PWRocketManager::UpgradeWeaponToUltimate() {

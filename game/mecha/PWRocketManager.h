@@ -23,8 +23,8 @@ public:
     // there (one per rocket the pod holds). Both are children of the pod, paired by index.
     std::vector<TransformRef> RocketShowPoints;
     std::vector<TransformRef> RocketStoragePoints;
-    // The loaded rockets, oldest first; the first goes next.
-    std::vector<vk::Ref<vk::GameObject>> ExistRockets;
+    // The loaded rockets, oldest first; the first goes next. They come from the object pool.
+    std::vector<vk::PoolLoan> ExistRockets;
 
     // Loads every rocket at once, then the base set-up.
     void InitAtStart() override;
@@ -39,8 +39,8 @@ protected:
     // One firing step: a launch, nothing (no target), or the reload of an empty pod.
     vk::Routine Fire() override;
     vk::Routine BulletFlightPath(std::shared_ptr<EnemyState> bulletTarget) override;
-    vk::Routine Explosion(vk::Ref<vk::GameObject> bullet) override;
-    // The loaded rockets are destroyed and the pod reloads.
+    vk::Routine Explosion(vk::PoolLoan bullet) override;
+    // The loaded rockets go back to the pool and the pod reloads.
     void OnReviveCalled() override;
 
 private:
@@ -49,10 +49,10 @@ private:
     void StartReload();
     // A rocket made at storage point i that slides to its rest point in `slide` seconds.
     void MakeRocket(size_t i, float slide);
-    vk::Routine LaunchWithParabola(glm::vec3 start, glm::vec3 end, glm::vec3 fixPos, vk::Ref<vk::GameObject> bullet);
+    vk::Routine LaunchWithParabola(glm::vec3 start, glm::vec3 end, glm::vec3 fixPos, vk::PoolLoan bullet);
     // The next loaded rocket has disappeared: empty the pod and reload it.
     void FixLoadProb();
-    void DestroyLoadedRockets();
+    void ReturnLoadedRockets();
 
     vk::RoutineHandle reload_;   // the reload in progress, if any: the pod is not ready during it
 };

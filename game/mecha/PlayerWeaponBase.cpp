@@ -18,6 +18,7 @@
 #include "game/core/GeometryUtils.h"
 #include "game/core/ModelGamePlay.h"
 #include "game/core/PrefsStorage.h"
+#include "game/core/ShotPool.h"
 #include "game/enemies/EnemyManagerBaseHuman.h"
 #include "game/enemies/EnemyManagerBaseTank.h"
 #include "game/enemies/EnemySpawnManager.h"
@@ -291,13 +292,17 @@ vk::Routine PlayerWeaponBase::BulletFlightPath(std::shared_ptr<EnemyState>) { co
 
 vk::Routine PlayerWeaponBase::BulletStrafing(TransformRef) { co_await vk::NextFrame(); }
 
-vk::Routine PlayerWeaponBase::Explosion(vk::Ref<vk::GameObject>) { co_await vk::NextFrame(); }
+vk::Routine PlayerWeaponBase::Explosion(vk::PoolLoan) { co_await vk::NextFrame(); }
 
 // --- straight projectiles ----------------------------------------------------------------------
 
 float PlayerWeaponBase::SpreadDegrees(int r) const {
     // Accuracy above 1 must not widen the spread again.
     return std::max(0.0f, 1.0f - Accuracy) * float(r);
+}
+
+vk::PoolLoan PlayerWeaponBase::TakeProjectile(const vk::Transform& muzzle, vk::Transform* parent) const {
+    return ShotPool::Take(PFBullet, muzzle.Position(), muzzle.Rotation(), parent);
 }
 
 void PlayerWeaponBase::AimStraightProjectile(vk::Transform& bullet, const glm::vec3& targetCenter) {
@@ -310,7 +315,7 @@ glm::vec3 PlayerWeaponBase::Parabola(const glm::vec3& start, const glm::vec3& en
     return start + (end - start) * std::clamp(t, 0.0f, 1.0f) + glm::vec3(0.0f, 4.0f * height * (t - t * t), 0.0f);
 }
 
-void PlayerWeaponBase::StartArc(vk::Ref<vk::GameObject> projectile, const glm::vec3& start,
+void PlayerWeaponBase::StartArc(vk::PoolLoan projectile, const glm::vec3& start,
                                 std::function<glm::vec3()> end, float height, float duration) {
     if (!projectile) return;
     vk::tween::To<float>([] { return 0.0f; },
@@ -368,14 +373,14 @@ void PlayerWeaponBase::DamageInRadius(const glm::vec3& bulletPos) {
     }
 }
 
-vk::Routine PlayerWeaponBase::BulletHit(vk::Ref<vk::GameObject> bullet) {
+vk::Routine PlayerWeaponBase::BulletHit(vk::PoolLoan bullet) {
     if (!bullet) co_return;
     DamageInRadius(bullet->transform().Position());
     if (!bullet) co_return;
     SetChildActive(*bullet, ModelName::PBulletSelf, false);
     SetChildActive(*bullet, ModelName::PBulletFX_Hit, true);
     co_await vk::WaitForSeconds(2.0f);
-    if (bullet) vk::Destroy(bullet.Get());
+    ShotPool::Return(bullet);
 }
 
 void PlayerWeaponBase::SetChildActive(vk::GameObject& projectile, const char* name, bool active) {

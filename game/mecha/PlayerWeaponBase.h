@@ -19,6 +19,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/services/Pool.h"
 #include "game/core/Enums.h"
 #include "game/core/StatRecords.h"
 #include "game/core/TransformRef.h"
@@ -120,7 +121,7 @@ protected:
     // One shot of a strafing sweep (fires nothing in the base).
     virtual vk::Routine BulletStrafing(TransformRef muzzle);
     // What a projectile does at the end of its flight.
-    virtual vk::Routine Explosion(vk::Ref<vk::GameObject> bullet);
+    virtual vk::Routine Explosion(vk::PoolLoan bullet);
     virtual void OnReviveCalled() {}
     virtual void RecordChildrenRotation() {}
     virtual void RestoreRotation() {}
@@ -133,6 +134,9 @@ protected:
     float StraightHitReach() const;
     // Kills every enemy within DamageRadius of the point and loosens building fragments.
     void DamageInRadius(const glm::vec3& bulletPos);
+    // A projectile of PFBullet from the object pool at the muzzle's position and rotation, under
+    // `parent` (null: the top level), in its authored look (ShotPool).
+    vk::PoolLoan TakeProjectile(const vk::Transform& muzzle, vk::Transform* parent) const;
     // Places a straight projectile at the current muzzle, aims it at the target's centre and
     // turns it by the random spread.
     void AimStraightProjectile(vk::Transform& bullet, const glm::vec3& targetCenter);
@@ -141,14 +145,14 @@ protected:
 
     // Carries a curved projectile from `start` along the arc of height `height` to the point
     // `end` gives at each step, over `duration` seconds of game time with a sine-in ease, facing
-    // where it goes. The carrying dies with the projectile; it is not a routine of the weapon, so
-    // the end of a run does not stop it.
-    static void StartArc(vk::Ref<vk::GameObject> projectile, const glm::vec3& start, std::function<glm::vec3()> end,
+    // where it goes. The carrying ends when the projectile goes back to the pool; it is not a
+    // routine of the weapon, so the end of a run does not stop it.
+    static void StartArc(vk::PoolLoan projectile, const glm::vec3& start, std::function<glm::vec3()> end,
                          float height, float duration);
 
     // The hit of a small-calibre bullet (machine gun, rifle): the blast rule at its position, its
-    // body off and its hit effect on, gone 2 s later.
-    vk::Routine BulletHit(vk::Ref<vk::GameObject> bullet);
+    // body off and its hit effect on, back to the pool 2 s later.
+    vk::Routine BulletHit(vk::PoolLoan bullet);
 
     // Switches the direct child `name` of a projectile on or off; a missing child is skipped.
     static void SetChildActive(vk::GameObject& projectile, const char* name, bool active);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/services/Pool.h"
 #include "engine/services/Tween.h"
@@ -104,6 +106,52 @@ TEST_F(PoolTest, ReturningAForeignObjectDestroysItAndReturningTwiceDoesNothing) 
     GameObject* x = Pool().Take("Bullet", area);
     GameObject* y = Pool().Take("Bullet", area);
     EXPECT_NE(x, y);
+}
+
+TEST_F(PoolTest, ALoanEndsWhenItsCopyGoesBackAndStaysEndedWhenTheCopyIsLentAgain) {
+    PoolLoan first = Pool().Lend("Bullet", {1.0f, 0.0f, 0.0f}, glm::quat(1, 0, 0, 0), area);
+    ASSERT_TRUE(first);
+    GameObject* copy = first.Get();
+    EXPECT_EQ(copy->transform().Parent(), area);
+    Pool().Return(copy);   // sent back by someone else
+    EXPECT_FALSE(first);
+
+    PoolLoan second = Pool().Lend("Bullet", area);
+    ASSERT_EQ(second.Get(), copy) << "the same copy, lent again";
+    EXPECT_FALSE(first) << "the old loan does not come back to life";
+    Pool().Return(first);
+    EXPECT_TRUE(copy->ActiveSelf()) << "returning through the old loan leaves the new lending alone";
+    EXPECT_EQ(Pool().IdleCount("Bullet"), 0);
+
+    Pool().Return(second);
+    EXPECT_FALSE(second);
+    EXPECT_EQ(Pool().IdleCount("Bullet"), 1);
+
+    PoolLoan third = Pool().Lend("Bullet", area);
+    ASSERT_TRUE(third);
+    Destroy(third.Get());
+    EXPECT_FALSE(third) << "a destroyed copy ends its loan";
+    EXPECT_FALSE(Pool().Lend("Nothing")) << "an unknown template lends nothing";
+}
+
+TEST_F(PoolTest, ThePrepareStepRunsOnEveryLentCopyAndOnAReusedOneBeforeItIsSwitchedOn) {
+    std::vector<bool> activeWhenPrepared;
+    auto prepare = [&](GameObject& o) {
+        activeWhenPrepared.push_back(o.ActiveSelf());
+        o.transform().Find("BulletSelf")->gameObject().SetActive(true);
+    };
+    PoolLoan fresh = Pool().Lend("Bullet", area, prepare);
+    ASSERT_TRUE(fresh);
+    GameObject* copy = fresh.Get();
+    const int enables = copy->GetComponent<Probe>()->enables;
+    copy->transform().Find("BulletSelf")->gameObject().SetActive(false);   // what a flight might do
+    Pool().Return(fresh);
+
+    PoolLoan again = Pool().Lend("Bullet", {2.0f, 0.0f, 0.0f}, glm::quat(1, 0, 0, 0), area, prepare);
+    ASSERT_EQ(again.Get(), copy);
+    EXPECT_EQ(activeWhenPrepared, (std::vector<bool>{true, false})) << "a reused copy is prepared while off";
+    EXPECT_TRUE(copy->transform().Find("BulletSelf")->gameObject().ActiveSelf());
+    EXPECT_EQ(copy->GetComponent<Probe>()->enables, enables + 1);
 }
 
 TEST_F(PoolTest, ReturnKillsTweensOnTheCopyAndItsChildren) {

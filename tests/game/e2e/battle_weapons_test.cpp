@@ -115,7 +115,7 @@ TEST_P(RocketPodInBattle, ALostRocketMeansAWholeReloadBeforeTheNextLaunch) {
     ASSERT_GE(capacity, 2u);
 
     // A launch is a loaded rocket that has left the pod and still exists.
-    std::vector<vk::Ref<vk::GameObject>> loaded;
+    std::vector<vk::PoolLoan> loaded;
     std::vector<double> launches;
     auto watch = [&] {
         for (const auto& r : loaded)

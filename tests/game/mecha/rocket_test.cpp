@@ -90,7 +90,7 @@ TEST_P(BoostTest, EachBoostMoveIsSpeedTimesDtSquared) {
     const float dt = GetParam();
     Pod& pod = MakePod();
     engine.Frame(dt);
-    vk::Ref<vk::GameObject> rocket = pod.ExistRockets[0];
+    vk::PoolLoan rocket = pod.ExistRockets[0];
     pod.Launch(AddEnemy(5.0f, {0.0f, 1.0f, 100.0f}));
     EXPECT_EQ(rocket->transform().Parent(), nullptr);
     EXPECT_TRUE(ChildOn(*rocket, ModelName::PBulletFX_Flame));
@@ -108,7 +108,7 @@ TEST_F(RocketTest, RocketArcsToTheTargetWhereItsBlastDealsItsDamage) {
     game::EnemyManagerBaseHuman& beyond = Soldier({12.0f, 0.0f, 20.0f}, 100);
     Pod& pod = MakePod();
     engine.Frame(0.02f);
-    vk::Ref<vk::GameObject> rocket = pod.ExistRockets[0];
+    vk::PoolLoan rocket = pod.ExistRockets[0];
     pod.Launch(soldier.state);
 
     const float t = RunUntilBlast(*rocket);
@@ -141,7 +141,8 @@ TEST_F(RocketTest, BlastDamagesATankOncePerColliderInReachAndLoosensFragments) {
         if (c->gameObject().CompareTag(game::ModelTag::EnemyTank)) ++colliders;
     ASSERT_GE(colliders, 1);
 
-    vk::GameObject* rocket = engine.Instantiate(game::MechaNames::RocketTemplate, {0.0f, 1.0f, 10.0f}, glm::quat(1, 0, 0, 0));
+    vk::PoolLoan rocket =
+        vk::PoolManager::Instance()->Lend(game::MechaNames::RocketTemplate, {0.0f, 1.0f, 10.0f}, glm::quat(1, 0, 0, 0));
     pod.StartRoutine(pod.Explosion(rocket));
     EXPECT_EQ(tank->state->Health(), std::max(0, before - 7 * colliders));
     EXPECT_FALSE(fragBody.IsKinematic());
@@ -182,7 +183,7 @@ TEST_P(HomingTest, OnlyTheUltimateArcFollowsTheTargetAndInHalfTheTime) {
     auto enemy = AddEnemy(5.0f, {0.0f, 1.0f, 30.0f});
     pod.target = enemy;
     engine.Frame(0.02f);
-    vk::Ref<vk::GameObject> rocket = pod.ExistRockets[0];
+    vk::PoolLoan rocket = pod.ExistRockets[0];
     pod.Launch(enemy);
     Run(1.2f);   // boost and turn done, the arc is on its way
     const glm::vec3 before = enemy->enemyCenterPosInWorld;
@@ -216,10 +217,10 @@ TEST_F(RocketTest, UltimateSetsTheDamageTo250OnceWhateverTheCardsDid) {
     EXPECT_EQ(other.Damage, 250);
 }
 
-TEST_F(RocketTest, ReviveDestroysTheLoadedRocketsAndReloadsFromTheFirst) {
+TEST_F(RocketTest, ReviveSendsTheLoadedRocketsBackAndReloadsFromTheFirst) {
     Pod& pod = MakePod(3.0f);
     Run(0.6f);
-    const std::vector<vk::Ref<vk::GameObject>> old = pod.ExistRockets;
+    const std::vector<vk::PoolLoan> old = pod.ExistRockets;
     game::GameFailEvent::Trigger();
     game::ReviveEvent::Trigger();
     for (const auto& r : old) EXPECT_FALSE(r);
@@ -237,14 +238,14 @@ TEST_F(RocketTest, ReviveDestroysTheLoadedRocketsAndReloadsFromTheFirst) {
 TEST_F(RocketTest, OnlyLaunchedRocketsAreClearedWithTheBulletsOfARevive) {
     Pod& pod = MakePod(3.0f);
     engine.Frame(0.02f);
-    vk::Ref<vk::GameObject> flying = pod.ExistRockets[0];
+    vk::PoolLoan flying = pod.ExistRockets[0];
     pod.Launch(AddEnemy(5.0f, {0.0f, 1.0f, 200.0f}));
     Run(0.3f);
     game::GameFailEvent::Trigger();
     // The revive restarts the pod, then the run clears every player bullet.
     game::ReviveEvent::Trigger();
     ASSERT_EQ(pod.ExistRockets.size(), 1u);
-    vk::Ref<vk::GameObject> reloaded = pod.ExistRockets[0];
+    vk::PoolLoan reloaded = pod.ExistRockets[0];
     for (vk::GameObject* b : Bullets()) vk::Destroy(b);
     EXPECT_FALSE(flying);
     EXPECT_TRUE(reloaded);

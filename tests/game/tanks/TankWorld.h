@@ -201,6 +201,12 @@ protected:
     }
 
     // Live test bullets anywhere in the scene.
+    // A shot that has ended: back in the object pool (switched off and parked under it) or gone.
+    static bool Ended(const vk::Ref<vk::GameObject>& shot) {
+        const vk::PoolManager* pool = vk::PoolManager::Existing();
+        return !shot || (!shot->ActiveSelf() && pool && shot->transform().Parent() == &pool->transform());
+    }
+
     std::vector<vk::GameObject*> Bullets() const {
         std::vector<vk::GameObject*> out;
         for (ShotProbe* p : engine.FindObjectsOfType<ShotProbe>()) out.push_back(&p->gameObject());

@@ -261,7 +261,7 @@ TEST_F(World, EndOfRunFreezesTheTankAndItsShotsGoWithIt) {
     EXPECT_EQ(body->Constraints(), vk::RigidbodyConstraints::FreezeAll);
     engine.Frame(kDt);
     EXPECT_FALSE(object) << "the spawner destroys every enemy at the end of a run";
-    EXPECT_FALSE(bullet);
+    EXPECT_TRUE(Ended(bullet));
 }
 
 // Reaches the mecha's weapon base's hit test and blast.

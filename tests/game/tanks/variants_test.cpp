@@ -118,9 +118,9 @@ TEST_F(World, StraightBulletThatMeetsNothingIsGoneFourSecondsAfterItWasFired) {
     ASSERT_EQ(Bullets().size(), 1u);
     vk::Ref<vk::GameObject> bullet = Bullets()[0];
     Run(4.0f);
-    EXPECT_TRUE(bullet) << "still out after 4 s";
+    EXPECT_FALSE(Ended(bullet)) << "still out after 4 s";
     Run(3.0f * kDt);
-    EXPECT_FALSE(bullet);
+    EXPECT_TRUE(Ended(bullet));
 }
 
 struct EndCase {
@@ -155,9 +155,9 @@ TEST_P(ShotEnd, HitOnTheMechaShowsItsEffectForTwoSecondsWhereItHit) {
     EXPECT_EQ(fragBody.IsKinematic(), !c.blasts);
     vk::Ref<vk::GameObject> ref = &bullet;
     Run(1.5f);
-    EXPECT_TRUE(ref);
+    EXPECT_FALSE(Ended(ref));
     Run(0.6f);
-    EXPECT_FALSE(ref);
+    EXPECT_TRUE(Ended(ref));
 }
 
 INSTANTIATE_TEST_SUITE_P(Tanks, ShotEnd,
@@ -262,7 +262,7 @@ TEST_F(World, RocketLobsOntoWhereTheTargetStoodAndExplodesThere) {
     EXPECT_FALSE(fragBody.IsKinematic());
     vk::Ref<vk::GameObject> ref = &rocket;
     Run(2.1f);
-    EXPECT_FALSE(ref);
+    EXPECT_TRUE(Ended(ref));
 }
 
 TEST_F(World, MortarGoesThroughItsVolleysFiringNothing) {
