@@ -108,7 +108,8 @@ void FrameWithCrowd(benchmark::State& state, int enemies, int tanks, int extraBu
     Battle::TopUp(enemies, tanks);
     for (int i = 0; i < 120; ++i) battle.Frame();   // they close in and start firing
     int bullets = 0;
-    double alive = 0.0;   // enemies alive at the start of each timed frame, summed
+    double alive = 0.0;     // enemies alive at the start of each timed frame, summed
+    double touching = 0.0;  // pairs of colliders in contact after each timed frame, summed
     for (auto _ : state) {
         state.PauseTiming();
         Battle::TopUp(enemies, tanks);
@@ -116,7 +117,10 @@ void FrameWithCrowd(benchmark::State& state, int enemies, int tanks, int extraBu
         alive += Battle::Alive();
         state.ResumeTiming();
         battle.Frame();
+        state.PauseTiming();
         bullets += Battle::Bullets();
+        touching += vk::Physics::TouchingPairCount();
+        state.ResumeTiming();
     }
     state.counters["enemies"] = benchmark::Counter(alive, benchmark::Counter::kAvgIterations);
     state.counters["tanks"] = double(Battle::AliveTanks());
@@ -124,6 +128,9 @@ void FrameWithCrowd(benchmark::State& state, int enemies, int tanks, int extraBu
     // Seconds per living enemy per frame (printed with an SI prefix, e.g. 6u = 6 us). The spawner's
     // own waves join the crowd, so a small crowd may hold more than it was topped up to.
     state.counters["per_enemy"] = benchmark::Counter(alive, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // A denser crowd touches more neighbours: the solver's share of the cost grows with this, not
+    // with the number of soldiers as such.
+    state.counters["touching_per_enemy"] = alive > 0.0 ? touching / alive : 0.0;
 }
 
 void BM_Frame500SoldiersAnd1000Bullets(benchmark::State& state) { FrameWithCrowd(state, 500, 0, 1000); }

@@ -75,6 +75,8 @@ public:
     static bool GetIgnoreLayerCollision(int layerA, int layerB);
 
     static void SyncTransforms();
+    // Pairs of colliders touching after the last step (0 without a physics system); for measurements.
+    static int TouchingPairCount();
 
 private:
     static PhysicsSystem* System();

@@ -76,6 +76,8 @@ bool PhysicsSystem::GetIgnoreLayerCollision(int layerA, int layerB) const {
     return ((world_->layerCollides[size_t(layerA)] >> unsigned(layerB)) & 1u) == 0;
 }
 
+int PhysicsSystem::TouchingPairCount() const { return world_->TouchingPairCount(); }
+
 void PhysicsSystem::SyncTransforms() {
     world_->Sync();
     world_->SyncForQuery();
@@ -159,6 +161,11 @@ void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
 bool Physics::GetIgnoreLayerCollision(int layerA, int layerB) {
     PhysicsSystem* s = System();
     return s && s->GetIgnoreLayerCollision(layerA, layerB);
+}
+
+int Physics::TouchingPairCount() {
+    PhysicsSystem* s = System();
+    return s ? s->TouchingPairCount() : 0;
 }
 
 void Physics::SyncTransforms() {

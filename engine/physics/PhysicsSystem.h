@@ -43,6 +43,8 @@ public:
     bool GetIgnoreLayerCollision(int layerA, int layerB) const;
 
     void SyncTransforms();
+    // Pairs of colliders touching after the last step (for measurements).
+    int TouchingPairCount() const;
 
     physics::World& World() { return *world_; }
 

@@ -130,6 +130,13 @@ void World::SetGravity(const glm::vec3& g) {
     for (auto& b : bodies_) ApplySettings(*b);
 }
 
+int World::TouchingPairCount() const {
+    int n = 0;
+    for (int i = 0, count = dispatcher_->getNumManifolds(); i < count; ++i)
+        n += dispatcher_->getManifoldByIndexInternal(i)->getNumContacts() > 0;
+    return n;
+}
+
 void World::SetLayerCollision(int layerA, int layerB, bool collide) {
     auto set = [&](int i, int j) {
         if (collide) layerCollides[size_t(i)] |= 1u << unsigned(j);

@@ -126,6 +126,9 @@ public:
                                        int layerMask, QueryTriggers triggers);
     std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius, int layerMask, QueryTriggers triggers);
 
+    // Pairs of colliders touching after the last step (one or more contact points each).
+    int TouchingPairCount() const;
+
     void SetLayerCollision(int layerA, int layerB, bool collide);
     glm::vec3 Gravity() const { return gravity_; }
     void SetGravity(const glm::vec3& g);
