@@ -366,7 +366,9 @@ TEST_F(BulletsInTheAir, ADefeatAndReviveInMidFightHandsOutWholeBulletsAfterwards
     for (size_t i = 0; i < watches.size(); ++i) {
         const ShotWatch& w = watches[i];
         EXPECT_GT(w.made + w.Reuses(), fired[i]) << w.Shot() << ": not fired after the revive";
-        if (waiting[i] > 0) EXPECT_GT(w.Reuses(), reused[i]) << w.Shot() << ": what waited is not handed out again";
+        if (waiting[i] > 0) {
+            EXPECT_GT(w.Reuses(), reused[i]) << w.Shot() << ": what waited is not handed out again";
+        }
         EXPECT_EQ(w.madeWhileOneWaited, 0) << w.Shot();
     }
 }
