@@ -29,6 +29,7 @@
 #include "game/run/ExperienceManager.h"
 #include "game/ui/UIManager.h"
 #include "game/upgrades/MechaUpgradeRules.h"
+#include "support/PointerTap.h"
 
 namespace {
 
@@ -85,14 +86,7 @@ protected:
 
     // A mouse press on the middle of an element: down on one frame, up on the next.
     void Tap(const vk::GameObject& element) {
-        const auto* rt = element.GetComponent<vk::RectTransform>();
-        ASSERT_NE(rt, nullptr) << element.Name();
-        glm::vec2 centre(0.0f);
-        for (const glm::vec2& corner : rt->ScreenCorners()) centre += corner * 0.25f;
-        vk::Input::InjectMouseButton(0, true, centre);
-        Frame();
-        vk::Input::InjectMouseButton(0, false, centre);
-        Frame();
+        vk::test::TapElement(element, [this] { Frame(); });
     }
     template <class T>
     void Tap(const vk::Ref<T>& element) {

@@ -41,6 +41,7 @@
 #include "game/ui/UIButtonSwitch.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIOptions.h"
+#include "support/PointerTap.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -110,14 +111,7 @@ protected:
     // A tap on the middle of an element, as the mouse makes it: down on one frame, up on the next.
     void Tap(const vk::GameObject& element) {
         ASSERT_TRUE(element.ActiveInHierarchy()) << element.Name() << " is hidden";
-        const vk::RectTransform* rt = element.GetComponent<vk::RectTransform>();
-        ASSERT_NE(rt, nullptr) << element.Name() << " is not an interface element";
-        glm::vec2 centre(0.0f);
-        for (const glm::vec2& corner : rt->ScreenCorners()) centre += corner * 0.25f;
-        for (bool down : {true, false}) {
-            vk::Input::InjectMouseButton(0, down, centre);
-            Frame();
-        }
+        vk::test::TapElement(element, [this] { Frame(); });
     }
     template <class T>
     void Tap(const vk::Ref<T>& element) {

@@ -35,6 +35,7 @@
 #include "game/run/GameProcessManager.h"
 #include "game/ui/UIManager.h"
 #include "game/upgrades/UpgradeRule.h"
+#include "support/PointerTap.h"
 
 namespace ui_test {
 
@@ -140,14 +141,7 @@ protected:
 
     // A tap on the middle of an element, as the mouse makes it: down on one frame, up on the next.
     void Tap(const vk::GameObject& element) {
-        const vk::RectTransform* rt = element.GetComponent<vk::RectTransform>();
-        ASSERT_NE(rt, nullptr) << element.Name() << " is not an interface element";
-        glm::vec2 centre(0.0f);
-        for (const glm::vec2& corner : rt->ScreenCorners()) centre += corner * 0.25f;
-        vk::Input::InjectMouseButton(0, true, centre);
-        engine.Frame(kDt);
-        vk::Input::InjectMouseButton(0, false, centre);
-        engine.Frame(kDt);
+        vk::test::TapElement(element, [this] { engine.Frame(kDt); });
     }
     template <class T>
     void Tap(const vk::Ref<T>& element) {
