@@ -88,8 +88,9 @@ protected:
     void Tap(const vk::GameObject& element) {
         vk::test::TapElement(element, [this] { Frame(); });
     }
-    template <class T>
-    void Tap(const vk::Ref<T>& element) {
+    // Through a handle (a Ref or a TransformRef) on the element or one of its components.
+    template <class Handle>
+    void Tap(const Handle& element) {
         ASSERT_TRUE(element);
         Tap(element->gameObject());
     }

@@ -113,12 +113,9 @@ protected:
         ASSERT_TRUE(element.ActiveInHierarchy()) << element.Name() << " is hidden";
         vk::test::TapElement(element, [this] { Frame(); });
     }
-    template <class T>
-    void Tap(const vk::Ref<T>& element) {
-        ASSERT_TRUE(element);
-        Tap(element->gameObject());
-    }
-    void Tap(const game::TransformRef& element) {
+    // Through a handle (a Ref or a TransformRef) on the element or one of its components.
+    template <class Handle>
+    void Tap(const Handle& element) {
         ASSERT_TRUE(element);
         Tap(element->gameObject());
     }
