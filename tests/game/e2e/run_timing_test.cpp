@@ -4,6 +4,7 @@
 // and a jittered step where timing matters.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <initializer_list>
 #include <string>
 #include <tuple>
@@ -80,13 +81,34 @@ void ExpectTheCountdownMoves(ShippedGame& game, double seconds = 2.5) {
         << "the countdown stands at " << before << " with time scale " << vk::Time::TimeScale();
 }
 
-// The mecha made unbreakable and left standing until the countdown runs out, every card menu on
-// the way answered.
+// The mecha made unbreakable and driven round a circle until the countdown runs out, every card
+// menu on the way answered. The run goes in long frames up to its last seconds, which are played
+// at the test's own step.
 void PlayToTheVictory(ShippedGame& game) {
+    constexpr float kLongFrame = 0.1f;
+    constexpr int kLastSeconds = 3;
     ModelGamePlay::ConstantResitant = 1000000;
     game.AnswerCardMenus();
-    ASSERT_TRUE(game.RunUntil([&] { return ShippedGame::Shown(game.Ui().PageWin); }, game.FramesFor(610.0)))
+    const double startedAt = vk::Time::Elapsed();
+    auto steer = [&] {
+        const double t = vk::Time::Elapsed() - startedAt;
+        vk::Input::InjectStick(float(std::cos(t * 0.3)), float(std::sin(t * 0.3)));
+    };
+    const game::GameProcessManager& run = *game::GameProcessManager::Instance();
+    ASSERT_TRUE(game.RunUntil(
+        [&] {
+            steer();
+            return run.RecordCounter() != 0 && run.RecordCounter() <= kLastSeconds;
+        },
+        int(610 / kLongFrame), kLongFrame));
+    ASSERT_TRUE(game.RunUntil(
+        [&] {
+            steer();
+            return ShippedGame::Shown(game.Ui().PageWin);
+        },
+        game.FramesFor(kLastSeconds + 10.0)))
         << "no victory";
+    vk::Input::InjectStick(0.0f, 0.0f);
     game.AnswerCardMenus(false);
 }
 
@@ -167,7 +189,7 @@ TEST_P(RunTiming, ALevelUpInTheFrameOfTheVictoryLeavesTheNextRunRunning) {
     ASSERT_TRUE(lastTick.leveled);
     EXPECT_FALSE(game.CardMenuOpen());
     EXPECT_FALSE(Paused()) << "the menu the victory took off gave back its pause";
-    game.RunFor(1.0);
+    game.RunForUnscaled(1.0);
     EXPECT_FALSE(game.CardMenuOpen()) << "nothing of the run comes back";
 
     game.Tap(game.Ui().BtnWinClaim);
@@ -246,7 +268,7 @@ TEST_P(OwedWeapons, TheReviveGivesTheWeaponGrantsStillOwed) {
     Defeat();
     ASSERT_TRUE(ShippedGame::Shown(game.Ui().PageFail));
     EXPECT_FALSE(Paused());
-    game.RunFor(5.0);   // the grants wait for the revive
+    game.RunForUnscaled(5.0);   // the grants wait for the revive
     EXPECT_FALSE(game.CardMenuOpen());
 
     Revive(game);
@@ -255,7 +277,7 @@ TEST_P(OwedWeapons, TheReviveGivesTheWeaponGrantsStillOwed) {
         game.TakeCard(0);
     }
     EXPECT_EQ(game::GameProcessManager::Instance()->WeaponCounter(), 0);
-    game.RunFor(3.0);
+    game.RunForUnscaled(3.0);
     EXPECT_FALSE(game.CardMenuOpen()) << "no grant beyond the three";
     EXPECT_EQ(ModelGamePlay::WeaponMountedNum, mounted + 3);
     EXPECT_FALSE(Paused());
