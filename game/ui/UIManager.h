@@ -7,8 +7,8 @@
 // shows the level-up and weapon-grant card menus for the run manager.
 //
 // One card menu shows at a time. A menu asked for while another is open, or while the pause page
-// or the defeat page shows, waits in line: the next one opens when the open one closes, at the
-// resume or at the revive. Whatever takes an open menu off the screen (a pick, another page, the
+// or an end page shows, waits in line: the next one opens when the open one closes, at the resume
+// or at the revive. Whatever takes an open menu off the screen (a pick, another page, the
 // scene's end) gives back the time scale that was in force when the menu opened; a page that
 // takes it puts it back at the head of the line, so the defeat page keeps it for the revive. A
 // victory drops the menus still waiting.
