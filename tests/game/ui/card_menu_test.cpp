@@ -193,6 +193,15 @@ TEST_F(CardMenu, AVictoryDropsTheMenusForGood) {
     EXPECT_EQ(PageShown(), "Page Win");
 }
 
+// A scene load that takes an open menu away gives back the pause the menu took.
+TEST_F(CardMenu, ALoadOfTheSceneUnderAnOpenMenuGivesBackItsPause) {
+    ModelGamePlay::PlayerLevel.SetValue(1);
+    ASSERT_TRUE(MenuOpen());
+    ASSERT_EQ(vk::Time::TimeScale(), 0.0f);
+    engine.LoadSceneNow(kScene);
+    EXPECT_EQ(vk::Time::TimeScale(), 1.0f);
+}
+
 TEST_F(CardMenu, ClosingSetsTheExperienceBarToTheLevelsRowOrTheLastRow) {
     ModelGamePlay::ExpLevelUpRequire = {10, 20, 30};
     ModelGamePlay::PlayerLevel.SetValue(1);   // the run manager opens a menu
