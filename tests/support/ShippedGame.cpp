@@ -123,6 +123,8 @@ void ShippedGame::WriteDataFolder() {
 
 void ShippedGame::Start() {
     ASSERT_FALSE(engine_) << "the game is running already";
+    // Each start is a fresh process: nothing but the data folder is left of the one before.
+    ProcessGuard::ResetAll();
     const bool firstStart = !started_;
     started_ = true;
     if (firstStart) WriteDataFolder();
@@ -180,6 +182,16 @@ void ShippedGame::Launch() {
     ReachStartPage();
 }
 
+void ShippedGame::AcceptTermsAndLogIn() {
+    for (const char* name : {content::opening::kAcceptButton, content::opening::kLoginButton}) {
+        ASSERT_TRUE(RunUntil([&] { return GameObject::Find(name) != nullptr; })) << name << " never showed";
+        RunForUnscaled(0.5);   // faded in
+        GameObject* button = GameObject::Find(name);
+        ASSERT_NE(button, nullptr) << name << " went away";
+        Tap(*button);
+    }
+}
+
 void ShippedGame::Quit() {
     if (engine_) {
         engine_->RequestQuit();
@@ -192,7 +204,7 @@ void ShippedGame::Quit() {
     Settings::Instance().Close();
     SaveFile::Instance().Close();
     lock_.Release();
-    cardTapUp_.reset();
+    cardTap_ = CardTap::None;
     Input::Reset();
 }
 
@@ -207,10 +219,14 @@ void ShippedGame::Step(float dt) {
 }
 
 void ShippedGame::AfterFrame() {
-    if (cardTapUp_) {
-        Input::InjectMouseButton(0, false, *cardTapUp_);
-        cardTapUp_.reset();
+    // An answering tap: the pointer went down on the card in the frame before last, up in the
+    // last one, which took the card.
+    if (cardTap_ == CardTap::Up) {
+        cardTap_ = CardTap::None;
         ++cardsTaken_;
+    } else if (cardTap_ == CardTap::Down) {
+        Input::InjectMouseButton(0, false, cardTapAt_);
+        cardTap_ = CardTap::Up;
         return;
     }
     if (!answerCards_ || !CardMenuOpen()) return;
@@ -220,10 +236,10 @@ void ShippedGame::AfterFrame() {
     if (!card.IsActiveAndEnabled() || !card.IsInteractable()) return;
     const RectTransform* rt = card.GetComponent<RectTransform>();
     if (!rt) return;
-    glm::vec2 centre(0.0f);
-    for (const glm::vec2& corner : rt->ScreenCorners()) centre += corner * 0.25f;
-    Input::InjectMouseButton(0, true, centre);
-    cardTapUp_ = centre;
+    cardTapAt_ = glm::vec2(0.0f);
+    for (const glm::vec2& corner : rt->ScreenCorners()) cardTapAt_ += corner * 0.25f;
+    Input::InjectMouseButton(0, true, cardTapAt_);
+    cardTap_ = CardTap::Down;
 }
 
 bool ShippedGame::RunUntil(const std::function<bool()>& done, int maxFrames) {

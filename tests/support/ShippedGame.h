@@ -90,6 +90,9 @@ public:
     void ReachStartPage();
     // Start() then ReachStartPage(): the game as a player with consent stored first sees it.
     void Launch();
+    // The opening as a first-time player goes through it: the privacy dialog's accept tapped,
+    // then the login button. ReachStartPage() may follow.
+    void AcceptTermsAndLogIn();
     // The executable's quit: every component hears it, the engine and window go, the process's
     // stores are closed and the folder unlocked. Launch() may follow, on the same data folder.
     void Quit();
@@ -143,7 +146,7 @@ public:
     // While on, every card menu that opens is answered with a tap on its first card: the pointer
     // goes down after the frame in which the card can be taken and up after the next.
     void AnswerCardMenus(bool on = true) { answerCards_ = on; }
-    // Cards taken by AnswerCardMenus so far.
+    // Cards taken by AnswerCardMenus so far, counted after the frame that took each.
     int CardsTaken() const { return cardsTaken_; }
 
     vk::Engine& Engine();
@@ -181,7 +184,9 @@ private:
     std::unique_ptr<vk::Engine> engine_;
     bool started_ = false;
     bool answerCards_ = false;
-    std::optional<glm::vec2> cardTapUp_;   // an answering tap half done
+    enum class CardTap { None, Down, Up };   // where an answering tap is
+    CardTap cardTap_ = CardTap::None;
+    glm::vec2 cardTapAt_{0.0f};
     int cardsTaken_ = 0;
 };
 
