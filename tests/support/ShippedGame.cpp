@@ -322,6 +322,14 @@ void ShippedGame::StartRun() {
     ASSERT_TRUE(RunUntil([&] { return Shown(Ui().PageGame); }, 120)) << "the run did not start";
 }
 
+void ShippedGame::LaunchRun(RunStyle style) {
+    Launch();
+    if (::testing::Test::HasFatalFailure()) return;
+    StartRun();
+    if (style.unkillable) game::ModelGamePlay::ConstantResitant = 1000000;
+    AnswerCardMenus(style.answerCards);
+}
+
 game::UIManager& ShippedGame::Ui() {
     game::UIManager* ui = game::UIManager::Instance();
     EXPECT_NE(ui, nullptr) << "no battle interface";
@@ -331,6 +339,19 @@ game::UIManager& ShippedGame::Ui() {
 bool ShippedGame::StartPageShown() {
     game::UIManager* ui = game::UIManager::Instance();
     return ui && Shown(ui->PageStart);
+}
+
+std::string ShippedGame::PageShown() {
+    game::UIManager* ui = game::UIManager::Instance();
+    if (!ui) return "";
+    std::string shown;
+    int count = 0;
+    for (const auto* page : {&ui->PageStart, &ui->PageGame, &ui->PagePause, &ui->PageOption, &ui->PageWin, &ui->PageFail})
+        if (Shown(*page)) {
+            shown = (*page)->Name();
+            ++count;
+        }
+    return count == 1 ? shown : "";
 }
 
 bool ShippedGame::CardMenuOpen() {

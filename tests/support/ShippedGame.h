@@ -136,10 +136,21 @@ public:
 
     // Taps Start on the start page and waits for the game page.
     void StartRun();
+    // How the long whole-game runs are played.
+    struct RunStyle {
+        bool unkillable = true;    // every hit on the mecha absorbed
+        bool answerCards = true;   // AnswerCardMenus()
+    };
+    // Launch(), StartRun(), then the run played in that style.
+    void LaunchRun(RunStyle style);
+    void LaunchRun() { LaunchRun(RunStyle{}); }
     // The battle's interface (fails the test when there is none).
     game::UIManager& Ui();
     static bool Shown(const Ref<GameObject>& object) { return object && object->ActiveInHierarchy(); }
     bool StartPageShown();
+    // The one page of the battle that shows (start, game, pause, options, victory, defeat), by
+    // its object's name; "" when none or more than one do.
+    static std::string PageShown();
     bool CardMenuOpen();
     // Taps card `index` of the open card menu.
     void TakeCard(std::size_t index);

@@ -27,14 +27,6 @@ protected:
     // One frame at 1/60 s; a card menu that has opened is answered with a tap on its first card.
     void Step() { app.Step(1.0f / 60.0f); }
 
-    // Start tapped on the battle's start page; `unkillable`: the mecha outlives the test.
-    void StartRun(bool unkillable = true) {
-        app.Launch();
-        app.StartRun();
-        app.AnswerCardMenus();
-        if (unkillable) ModelGamePlay::ConstantResitant = 1000000;
-    }
-
     std::vector<game::SupportingForceBase*> Units() const {
         std::vector<game::SupportingForceBase*> out;
         for (game::SupportingForceBase* u : vk::FindObjectsOfType<game::SupportingForceBase>(false))
@@ -46,7 +38,7 @@ protected:
 };
 
 TEST_F(AlliesInBattle, TheStartBonusJoinsTheFightAndTheEndOfTheRunClearsIt) {
-    StartRun(false);
+    app.LaunchRun({.unkillable = false});
     game::SupportingForceManager* manager = game::SupportingForceManager::Instance();
     ASSERT_NE(manager, nullptr);
 
@@ -106,7 +98,7 @@ private:
 };
 
 TEST_F(AlliesInBattle, AUnitKilledBeforeItsFirstFrameIsCountedOutAndNeverFights) {
-    StartRun();
+    app.LaunchRun();
     game::SupportingForceManager* manager = game::SupportingForceManager::Instance();
     ASSERT_NE(manager, nullptr);
     auto& killer = vk::GameObject::Create("Kill On Arrival").AddComponent<KillOnArrival>();
@@ -132,7 +124,7 @@ TEST_F(AlliesInBattle, AUnitKilledBeforeItsFirstFrameIsCountedOutAndNeverFights)
 // A unit killed while its bullets show their effects: the hit spark of a tracer, the trail of a
 // rocket. The recalled bullets go back to the pool as they were authored.
 TEST_F(AlliesInBattle, BulletsRecalledAtADeathGoBackToThePoolAsAuthored) {
-    StartRun();
+    app.LaunchRun();
     game::SupportingForceManager* manager = game::SupportingForceManager::Instance();
     ASSERT_NE(manager, nullptr);
     manager->IncreaseOneTypeSFCapacity(SupportingForceType::TankRocket, 2);

@@ -187,18 +187,9 @@ private:
     std::vector<const vk::GameObject*> parked_;
 };
 
-// The shipped battle with a run started by tapping Start, the mecha unkillable, every card menu
-// answered.
 class BulletBattle : public ::testing::Test {
 protected:
     explicit BulletBattle(vk::test::ShippedGameOptions options) : app(std::move(options)) {}
-
-    void StartRun() {
-        app.Launch();
-        app.StartRun();
-        ModelGamePlay::ConstantResitant = 1000000;   // every hit is absorbed
-        app.AnswerCardMenus();
-    }
 
     vk::test::ShippedGame app;
 };
@@ -216,7 +207,7 @@ bool SpawnTank(const char* kind, const glm::vec3& offset = {0.0f, 0.0f, 18.0f}) 
 
 TEST_P(PooledShots, AReturnedBulletWaitsUntouchedAndComesBackAsTheNextShotLookingNew) {
     const PoolCase c = GetParam();
-    StartRun();
+    app.LaunchRun();
 
     if (c.shooter == Shooter::Mecha) {
         if (c.weapon != PlayerWeaponType::Cannon) game::AddWeaponEvent::Trigger(c.weapon);
@@ -277,7 +268,7 @@ protected:
     BulletsInTheAir() : BulletBattle({.seed = 11u, .step = vk::test::kJittered}) {}
 
     void StartRun() {
-        BulletBattle::StartRun();
+        app.LaunchRun();
         for (const char* shot : {MechaNames::CannonShellTemplate, MechaNames::GrenadeTemplate,
                                  MechaNames::MachineGunBulletTemplate, MechaNames::RifleBulletTemplate,
                                  MechaNames::RocketTemplate, TankTemplates::Tracer, TankTemplates::Shell,

@@ -29,19 +29,11 @@ class BattleSpawn : public ::testing::Test {
 protected:
     explicit BattleSpawn(vk::test::FrameStep step = vk::test::kStep60) : app({.seed = 7u, .step = step}) {}
 
-    // A run started by tapping Start, the mecha unkillable, every card menu answered.
-    void StartRun() {
-        app.Launch();
-        app.StartRun();
-        ModelGamePlay::ConstantResitant = 1000000;   // every hit is absorbed
-        app.AnswerCardMenus();
-    }
-
     vk::test::ShippedGame app;
 };
 
 TEST_F(BattleSpawn, TheSpawnAreaIsTheSpawnersBoundsAndNothingInThePhysicsWorld) {
-    StartRun();
+    app.LaunchRun();
     EnemySpawnManager* spawner = EnemySpawnManager::Instance();
     ASSERT_NE(spawner, nullptr);
     const vk::BoxCollider* area = spawner->CurrentCollider();
@@ -80,7 +72,7 @@ protected:
 };
 
 TEST_P(WavesInsideTheWalls, WhereverTheMechaStands) {
-    StartRun();
+    app.LaunchRun();
     EnemySpawnManager* spawner = EnemySpawnManager::Instance();
     ASSERT_NE(spawner, nullptr);
     const float hx = kFieldWidth * 0.5f, hz = kFieldLength * 0.5f;
@@ -122,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, WavesInsideTheWalls, ::testing::ValuesIn(vk::tes
 // A soldier killed in the frame it leaves the pool, before the physics has seen it: its body's
 // collider is switched off on purpose, which is no authoring mistake to warn about.
 TEST_F(BattleSpawn, ASoldierKilledAsItLeavesThePoolIsNoMissingCollider) {
-    StartRun();
+    app.LaunchRun();
     vk::LogCapture log;
     vk::PoolManager* pool = vk::PoolManager::Instance();
     ASSERT_NE(pool, nullptr);

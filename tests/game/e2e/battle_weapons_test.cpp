@@ -29,13 +29,6 @@ class BattleWeapons : public ::testing::Test {
 protected:
     explicit BattleWeapons(vk::test::ShippedGameOptions options = {.seed = 5u}) : app(std::move(options)) {}
 
-    // A run started by tapping Start, the mecha unkillable.
-    void StartRun() {
-        app.Launch();
-        app.StartRun();
-        ModelGamePlay::ConstantResitant = 1000000;   // every hit is absorbed
-    }
-
     // Taps the first card of the open menu whose title is not the rocket pod's, so every grant
     // needs a mount point. False when there is none to take.
     bool TakeAPointWeapon() {
@@ -60,7 +53,7 @@ protected:
 };
 
 TEST_F(WholeWeaponTrack, MountsSixWeaponsOnPointsOfTheirOwn) {
-    StartRun();
+    app.LaunchRun({.answerCards = false});
     int menus = 0;
     for (int i = 0; i < 20 * 60; ++i) {
         app.Step();
@@ -91,8 +84,7 @@ protected:
 };
 
 TEST_P(RocketPodInBattle, ALostRocketMeansAWholeReloadBeforeTheNextLaunch) {
-    StartRun();
-    app.AnswerCardMenus();
+    app.LaunchRun();
     auto run = [&](float seconds, auto&& each) {
         for (float t = 0.0f; t < seconds;) {
             const float dt = app.NextStep();

@@ -77,9 +77,7 @@ TEST_P(RunStats, RowsFollowTheRunAtEveryFrameStep) {
     game::RunStatsFile stats(path);
     ASSERT_TRUE(stats.IsOpen());
     game::UICounterEvent::Register({this, &RunStats::OnTick});
-    app.Launch();
-    app.StartRun();
-    app.AnswerCardMenus();
+    app.LaunchRun({.unkillable = false});
     const double started = vk::Time::Elapsed();
 
     app.RunFor(5.5);
