@@ -12,7 +12,6 @@
 #include "engine/render/Quality.h"
 #include "engine/render/Window.h"
 #include "engine/sdk/AdvertPanel.h"
-#include "engine/sdk/SdkThread.h"
 #include "engine/services/Localisation.h"
 #include "engine/services/Random.h"
 #include "engine/services/SaveFile.h"
@@ -27,6 +26,7 @@
 #include "game/platform/SDKManager.h"
 #include "game/run/GameProcessManager.h"
 #include "game/ui/UIManager.h"
+#include "support/SettledFrames.h"
 
 namespace vk::test {
 namespace {
@@ -213,8 +213,7 @@ void ShippedGame::Quit() {
 void ShippedGame::Step() { Step(steps_.Next()); }
 
 void ShippedGame::Step(float dt) {
-    Engine().Frame(dt);
-    sdk::SdkThread::WaitAllIdle();
+    sdk::test::SettledFrame(Engine(), dt);
     AfterFrame();
 }
 
