@@ -2,7 +2,7 @@
 // with consent stored, the desktop stand-ins answering as configured, then the battle's start page.
 // The options page is worked with pointer taps; its choices take effect, reach the disk at the
 // quit and hold at the next start. A bad saved health bonus gives a run that can still be lost
-// and claimed.
+// and claimed. The developer keys work only with the developer flag.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -180,5 +180,26 @@ TEST_F(BadSavedHealthBonus, GivesARunThatCanBeLostAndClaimed) {
     ASSERT_TRUE(app.RunUntil([&] { return game::UIManager::Instance() && Shown(Ui().PageStart); }, 120))
         << "a fresh battle after the claim";
 }
+
+// The executable's --developer: Ctrl+S from the keyboard adds a coin to the run, S alone does
+// nothing; without the flag neither does anything.
+class DeveloperKeys : public ::testing::TestWithParam<bool> {
+protected:
+    DeveloperKeys() : app({.developer = GetParam()}) {}
+    vk::test::ShippedGame app;
+};
+
+TEST_P(DeveloperKeys, CtrlSAddsACoinOnlyWithTheFlag) {
+    app.Launch();
+    app.StartRun();
+    const int coins = ModelGamePlay::CoinNum.Value();
+    app.PressKey(vk::Key::S);
+    EXPECT_EQ(ModelGamePlay::CoinNum.Value(), coins) << "S alone";
+    app.PressKey(vk::Key::S, {vk::Key::LeftCtrl});
+    EXPECT_EQ(ModelGamePlay::CoinNum.Value(), coins + (GetParam() ? 1 : 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Flag, DeveloperKeys, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "On" : "Off"); });
 
 }  // namespace
