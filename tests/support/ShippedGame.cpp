@@ -257,14 +257,18 @@ bool ShippedGame::RunUntil(const std::function<bool()>& done, int maxFrames, flo
     return true;
 }
 
+// Twice the frames the time needs, and ten seconds more: room for card menus and the like, but a
+// pause that never ends fails soon.
 void ShippedGame::RunFor(double gameSeconds) {
     const double until = Time::Elapsed() + gameSeconds;
-    EXPECT_TRUE(RunUntil([&] { return Time::Elapsed() >= until; }, 1000000)) << "game time stood still";
+    EXPECT_TRUE(RunUntil([&] { return Time::Elapsed() >= until; }, 2 * FramesFor(gameSeconds + 5.0)))
+        << "game time stood still";
 }
 
 void ShippedGame::RunFor(double gameSeconds, float dt) {
     const double until = Time::Elapsed() + gameSeconds;
-    EXPECT_TRUE(RunUntil([&] { return Time::Elapsed() >= until; }, 1000000, dt)) << "game time stood still";
+    EXPECT_TRUE(RunUntil([&] { return Time::Elapsed() >= until; }, 2 * int((gameSeconds + 5.0) / dt) + 1, dt))
+        << "game time stood still";
 }
 
 void ShippedGame::RunForUnscaled(double seconds) {

@@ -88,7 +88,8 @@ public:
     // Frames until the battle's start page shows, free of the splash advert. Fails the test when
     // it does not come.
     void ReachStartPage();
-    // Start() then ReachStartPage(): the game as a player with consent stored first sees it.
+    // Start() then ReachStartPage(): the game as a player with consent stored first sees it (from
+    // the opening, or from the battle when that is the scene given). Other scenes: Start().
     void Launch();
     // The opening as a first-time player goes through it: the privacy dialog's accept tapped,
     // then the login button. ReachStartPage() may follow.
@@ -104,7 +105,7 @@ public:
     // Frames until `done` holds (checked before each), at most `maxFrames`; whether it came.
     bool RunUntil(const std::function<bool()>& done, int maxFrames = kDefaultMaxFrames);
     bool RunUntil(const std::function<bool()>& done, int maxFrames, float dt);
-    // Frames for this much game time (scaled: a pause stops it; at most a million frames).
+    // Frames for this much game time (scaled: a pause stops it, and one that lasts fails the test).
     void RunFor(double gameSeconds);
     void RunFor(double gameSeconds, float dt);
     // Frames for this much unscaled time (it runs on under a pause).

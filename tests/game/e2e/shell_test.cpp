@@ -181,6 +181,26 @@ TEST_F(BadSavedHealthBonus, GivesARunThatCanBeLostAndClaimed) {
         << "a fresh battle after the claim";
 }
 
+// The choices saved in the save file hold from the first start, and a splash advert that fails
+// to load (the stand-in told so through the platform settings) leaves the way to the start page
+// open.
+class SavedChoices : public Shell {
+protected:
+    SavedChoices()
+        : Shell({.save = {{game::PlayerData::kSaveKey, {{"enableSound", false}, {"qualityLevel", int(Level::High)}}}},
+                 .platform = {{"desktopStandIn", {{"adverts", {{"splashLoad", "error"}}}}}}}) {}
+};
+
+TEST_F(SavedChoices, HoldFromTheFirstStartWithNoSplashAdvert) {
+    app.Launch();
+    EXPECT_EQ(app.Adverts().behaviour.splashLoad, vk::sdk::AdBehaviour::SplashLoad::Error);
+    ExpectVolumes(-70.0f);
+    ExpectQuality(Level::High);
+    app.Tap(Ui().sBtnOption);
+    EXPECT_FALSE(Options().buttonSound->State());
+    EXPECT_EQ(Options().buttonQuality->Value(), "High");
+}
+
 // The executable's --developer: Ctrl+S from the keyboard adds a coin to the run, S alone does
 // nothing; without the flag neither does anything.
 class DeveloperKeys : public ::testing::TestWithParam<bool> {
