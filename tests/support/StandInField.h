@@ -1,6 +1,6 @@
 #pragma once
-// The pieces the small unit worlds of the battle (allies, enemies, tanks) build their fields
-// from: the engine they share, the stand-in mecha, a box that stands for whatever a test needs in a place, frames for a
+// What the small unit worlds of the battle (allies, enemies, tanks) are built on: the engine they
+// share, the stand-in mecha, a box that stands for whatever a test needs in a place, frames for a
 // time, and the count of the bullets in flight under "Area Bullets".
 #include <gtest/gtest.h>
 
@@ -11,32 +11,16 @@
 #include "content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/services/Tween.h"
 #include "game/core/Constants.h"
 #include "game/core/ModelGamePlay.h"
+#include "game/enemies/EnemySpawnManager.h"
 
 namespace vk::test {
-
-// The engine of a small unit world: physics, tweens and the game's content (the world adds its
-// own templates and its field scene). At the end the time scale is back to 1 and the empty scene
-// is loaded: the unload runs every OnDestroy, so the process-wide channels let go of the field.
-class StandInWorld : public ::testing::Test {
-protected:
-    StandInWorld() {
-        Physics::Install(engine);
-        engine.AddSystem<TweenSystem>();
-        content::RegisterAll(engine);
-    }
-    ~StandInWorld() override {
-        Time::SetTimeScale(1.0f);
-        engine.LoadSceneNow("Empty");
-    }
-
-    Engine engine;
-};
 
 // The stand-in mecha with its feet at `ground`: its body 1 above them, and the run state told both.
 inline void PlaceStandInMecha(GameObject& mecha, const glm::vec3& ground) {
@@ -80,5 +64,34 @@ inline int ActiveBullets() {
             if (c->gameObject().ActiveInHierarchy()) ++n;
     return n;
 }
+
+// The engine of a small unit world: physics, tweens and the game's content (the world adds its
+// own templates and its field scene, with the stand-in mecha and the spawner it needs), and the
+// log caught from the start. At the end the time scale is back to 1 and the empty scene
+// is loaded: the unload runs every OnDestroy, so the process-wide channels let go of the field.
+class StandInWorld : public ::testing::Test {
+protected:
+    StandInWorld() {
+        Physics::Install(engine);
+        engine.AddSystem<TweenSystem>();
+        content::RegisterAll(engine);
+    }
+    ~StandInWorld() override {
+        Time::SetTimeScale(1.0f);
+        engine.LoadSceneNow("Empty");
+    }
+
+    // The stand-in mecha with its feet at `ground`.
+    void PlaceMecha(const glm::vec3& ground) { PlaceStandInMecha(*mecha, ground); }
+    static GameObject& Box(const char* tag, const glm::vec3& at, const glm::vec3& size = glm::vec3(1.0f)) {
+        return CreateTaggedBox(tag, at, size);
+    }
+    static int ActiveBullets() { return vk::test::ActiveBullets(); }
+
+    Engine engine;
+    LogCapture log;
+    game::EnemySpawnManager* spawner = nullptr;
+    GameObject* mecha = nullptr;
+};
 
 }  // namespace vk::test

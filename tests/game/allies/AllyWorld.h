@@ -194,9 +194,6 @@ protected:
         manager->PFTankTwinBarrel = kMainTank;
     }
 
-    void PlaceMecha(const glm::vec3& ground) {
-        vk::test::PlaceStandInMecha(*mecha, ground);
-    }
 
     // --- helpers -----------------------------------------------------------------------------
 
@@ -217,16 +214,12 @@ protected:
         spawner->RefreshAndSortEnemyList();
     }
 
-    static vk::GameObject& Box(const char* tag, const glm::vec3& at, const glm::vec3& size = glm::vec3(1.0f)) {
-        return vk::test::CreateTaggedBox(tag, at, size);
-    }
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine.Frame(kDt);
     }
     void Run(float seconds) { vk::test::RunSeconds(engine, seconds, kDt); }
 
-    static int ActiveBullets() { return vk::test::ActiveBullets(); }
 
     static int CountSFTransform(const game::TransformRef& t) {
         int n = 0;
@@ -235,11 +228,8 @@ protected:
         return n;
     }
 
-    vk::LogCapture log;
     Tuning tuning;
-    game::EnemySpawnManager* spawner = nullptr;
     game::SupportingForceManager* manager = nullptr;
-    vk::GameObject* mecha = nullptr;
 };
 
 }  // namespace ally_test

@@ -134,10 +134,6 @@ protected:
         mecha = &vk::test::CreateStandInMecha();
     }
 
-    // Puts the stand-in mecha with its feet at `ground`.
-    void PlaceMecha(const glm::vec3& ground) {
-        vk::test::PlaceStandInMecha(*mecha, ground);
-    }
 
     // A soldier from the pool at a position, facing +z.
     game::EnemyManagerBaseHuman* Soldier(const glm::vec3& at) {
@@ -153,19 +149,12 @@ protected:
         return a;
     }
 
-    static vk::GameObject& Box(const char* tag, const glm::vec3& at, const glm::vec3& size = glm::vec3(1.0f)) {
-        return vk::test::CreateTaggedBox(tag, at, size);
-    }
 
     void Run(float seconds) { vk::test::RunSeconds(engine, seconds, kDt); }
 
-    static int ActiveBullets() { return vk::test::ActiveBullets(); }
 
-    vk::LogCapture log;
     SoldierTuning tuning;
-    game::EnemySpawnManager* spawner = nullptr;
     game::ExperienceManager* experience = nullptr;
-    vk::GameObject* mecha = nullptr;
 };
 
 }  // namespace enemy_test

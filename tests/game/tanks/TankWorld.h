@@ -106,10 +106,6 @@ protected:
         mecha = &vk::test::CreateStandInMecha();
     }
 
-    // The stand-in mecha with its feet at `ground`; its aim point is 1 above them.
-    void PlaceMecha(const glm::vec3& ground) {
-        vk::test::PlaceStandInMecha(*mecha, ground);
-    }
 
     // A tank of kind T at `at`, facing +z, as the spawner takes it from the pool; its first frame
     // is still to come.
@@ -175,9 +171,6 @@ protected:
 
     void Run(float seconds) { vk::test::RunSeconds(engine, seconds, kDt); }
 
-    static vk::GameObject& Box(const char* tag, const glm::vec3& at, const glm::vec3& size = glm::vec3(1.0f)) {
-        return vk::test::CreateTaggedBox(tag, at, size);
-    }
 
     // Live test bullets anywhere in the scene.
     // A shot that has ended: back in the object pool (switched off and parked under it) or gone.
@@ -192,12 +185,9 @@ protected:
         return out;
     }
 
-    vk::LogCapture log;
     game::EnemyDataBase record = QuietRecord();
     TankShape shape;
-    game::EnemySpawnManager* spawner = nullptr;
     game::ExperienceManager* experience = nullptr;
-    vk::GameObject* mecha = nullptr;
 
 private:
     int tankCount_ = 0;
