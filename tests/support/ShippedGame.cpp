@@ -147,8 +147,11 @@ void ShippedGame::Start() {
         Input::SetScreenSize(options_.windowSize);
     }
 
-    // The platform SDK of the executable, over this game's own stand-ins.
+    // The platform SDK of the executable, over this game's own stand-ins (fresh, as in a new
+    // process).
     game::PlatformConfig config = PlatformSettings(options_.platform);
+    ads_.Reset();
+    account_.Reset();
     ads_.behaviour = config.adverts;
     account_.behaviour = config.account;
     auto platform = std::make_unique<game::PlatformSDK>(std::move(config), ads_, account_);
