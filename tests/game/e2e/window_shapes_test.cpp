@@ -1,7 +1,8 @@
 // The shipped game in a real window (a virtual display in CI) of three shapes: the portrait
 // default, a landscape window and a tall phone. From the opening scene on, every page is drawn,
-// written to build/screenshots/pages/, checked for overlapping controls and texts and for
-// controls off the window, and every button is tapped, off its centre, and does what it says.
+// the splash and rewarded-video adverts included, written to build/screenshots/pages/, checked
+// for overlapping controls and texts and for controls off the window, and every button is tapped,
+// off its centre, and does what it says; a button about to be pressed stays where it is drawn.
 // The advert and account stand-ins answer as content/data/platform.json says.
 #include <gtest/gtest.h>
 
@@ -44,7 +45,8 @@ using vk::GameObject;
 using vk::RectTransform;
 
 constexpr float kDt = 1.0f / 30.0f;
-constexpr const char* kAdvertPanel = "Rewarded Video Advert";   // the advert stand-in's page
+constexpr const char* kAdvertPanel = "Rewarded Video Advert";   // the advert stand-in's pages
+constexpr const char* kSplashPanel = "Splash Advert";
 
 struct Shape {
     const char* name;
@@ -238,6 +240,10 @@ TEST_P(WindowShapes, EveryPageFitsAndEveryButtonWorks) {
     Click(Object(opening::kLoginButton));
 
     // The splash advert and the battle's load.
+    ASSERT_TRUE(RunUntil([&] { return engine.Find(kSplashPanel) != nullptr; }, 10.0f)) << "the splash advert";
+    Frames(3);
+    Screenshot("splash_advert");
+    ExpectNothingOverlaps(*engine.Find(kSplashPanel));
     ASSERT_TRUE(RunUntil([&] { return engine.ActiveSceneName() == content::battle::kSceneName; }, 20.0f, 0.1f));
     ASSERT_TRUE(RunUntil([&] { return UIManager::Instance() && Shown(UIManager::Instance()->PageStart); }, 5.0f));
     RunUntil([&] { return !engine.Find("Splash Advert"); }, 10.0f, 0.1f);
@@ -320,6 +326,10 @@ TEST_P(WindowShapes, EveryPageFitsAndEveryButtonWorks) {
     Screenshot("defeat");
     ExpectNothingOverlaps(*ui->PageFail);
     Click(ui->BtnFailAds->gameObject());
+    ASSERT_TRUE(RunUntil([&] { return engine.Find(kAdvertPanel) != nullptr; }, 5.0f)) << "the rewarded video";
+    Frames(3);
+    Screenshot("rewarded_video");
+    ExpectNothingOverlaps(*engine.Find(kAdvertPanel));
     ASSERT_TRUE(RunUntil([&] { return Shown(ui->PageGame); }, 15.0f, 0.1f)) << "the advert revives";
     ASSERT_TRUE(RunUntil([&] { return !engine.Find(kAdvertPanel); }, 5.0f, 0.1f)) << "the advert closes";
     EXPECT_GT(ModelGamePlay::PlayerHealth.Value(), 0);
@@ -354,10 +364,17 @@ TEST_P(WindowShapes, EveryPageFitsAndEveryButtonWorks) {
     ASSERT_TRUE(RunUntil([&] { return game::SDKManager::Instance().IsRewardVideoReady(); }, 10.0f, 0.1f));
     Screenshot("victory");
     ExpectNothingOverlaps(*ui->PageWin);
+    const Box claimBefore = BoxOf(*ui->BtnWinClaim->GetComponent<RectTransform>());
     Click(ui->BtnWinAds->gameObject());
     ASSERT_TRUE(RunUntil([&] { return !ui->BtnWinAds->gameObject().ActiveSelf(); }, 15.0f, 0.1f));
     ASSERT_TRUE(RunUntil([&] { return !engine.Find(kAdvertPanel); }, 5.0f, 0.1f)) << "the advert closes";
     EXPECT_EQ(ModelGamePlay::CoinNum.Value(), startCoins + 20) << "the advert doubles the run's coins";
+    // The claim button did not move under the pointer while the page was open.
+    Frames(2);
+    const Box claimAfter = BoxOf(*ui->BtnWinClaim->GetComponent<RectTransform>());
+    EXPECT_LT(glm::distance(claimAfter.lo, claimBefore.lo) + glm::distance(claimAfter.hi, claimBefore.hi), 0.5f)
+        << "the claim button moved from (" << claimBefore.lo.x << ", " << claimBefore.lo.y << ") to ("
+        << claimAfter.lo.x << ", " << claimAfter.lo.y << ")";
     Click(ui->BtnWinClaim->gameObject());
     EXPECT_TRUE(RunUntil([&] { return UIManager::Instance() && UIManager::Instance() != ui; }, 2.0f));
 }
