@@ -23,6 +23,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 #include "engine/services/Settings.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
@@ -178,7 +179,9 @@ protected:
 
     // Every control and every text shown below `page`: on the window, and none over another
     // (a label inside its own button is the button's).
-    void ExpectNothingOverlaps(GameObject& page) {
+    // With `wholeBoxes`, texts count by their whole boxes rather than their ink: a page laid out
+    // so (the advert pages, whose title comes from elsewhere and may be of any length).
+    void ExpectNothingOverlaps(GameObject& page, bool wholeBoxes = false) {
         struct Item {
             std::string name;
             const vk::Transform* transform;
@@ -192,7 +195,9 @@ protected:
                                  o.GetComponent<game::UIButtonSelector>();
             Box box;
             if (rt && control && &o != &page) items.push_back({o.Name(), &o.transform(), BoxOf(*rt)});
-            else if (auto* text = o.GetComponent<vk::Text>(); text && text->color.a > 0.0f && InkOf(*text, box))
+            else if (auto* text = o.GetComponent<vk::Text>(); text && text->color.a > 0.0f && rt && wholeBoxes)
+                items.push_back({o.Name() + " \"" + text->text + "\"", &o.transform(), BoxOf(*rt)});
+            else if (text && text->color.a > 0.0f && InkOf(*text, box))
                 items.push_back({o.Name() + " \"" + text->text + "\"", &o.transform(), box});
             for (vk::Transform* t : o.transform().Children()) walk(t->gameObject());
         };
@@ -206,6 +211,17 @@ protected:
                     << page.Name() << ": " << items[i].name << " overlaps " << items[j].name;
             }
         }
+    }
+
+    // An advert page is laid out as the interface under it is: the same scale at every shape.
+    void ExpectAdvertPage(const char* name) {
+        GameObject* advert = engine.Find(name);
+        ASSERT_NE(advert, nullptr) << name;
+        ExpectNothingOverlaps(*advert, true);
+        auto* canvas = advert->GetComponent<vk::Canvas>();
+        auto* under = Root().GetComponent<vk::Canvas>();
+        ASSERT_TRUE(canvas && under);
+        EXPECT_FLOAT_EQ(canvas->ScaleFactor(), under->ScaleFactor()) << name << " is scaled unlike the interface";
     }
 
     void Screenshot(const std::string& page) {
@@ -243,7 +259,7 @@ TEST_P(WindowShapes, EveryPageFitsAndEveryButtonWorks) {
     ASSERT_TRUE(RunUntil([&] { return engine.Find(kSplashPanel) != nullptr; }, 10.0f)) << "the splash advert";
     Frames(3);
     Screenshot("splash_advert");
-    ExpectNothingOverlaps(*engine.Find(kSplashPanel));
+    ExpectAdvertPage(kSplashPanel);
     ASSERT_TRUE(RunUntil([&] { return engine.ActiveSceneName() == content::battle::kSceneName; }, 20.0f, 0.1f));
     ASSERT_TRUE(RunUntil([&] { return UIManager::Instance() && Shown(UIManager::Instance()->PageStart); }, 5.0f));
     RunUntil([&] { return !engine.Find("Splash Advert"); }, 10.0f, 0.1f);
@@ -329,7 +345,7 @@ TEST_P(WindowShapes, EveryPageFitsAndEveryButtonWorks) {
     ASSERT_TRUE(RunUntil([&] { return engine.Find(kAdvertPanel) != nullptr; }, 5.0f)) << "the rewarded video";
     Frames(3);
     Screenshot("rewarded_video");
-    ExpectNothingOverlaps(*engine.Find(kAdvertPanel));
+    ExpectAdvertPage(kAdvertPanel);
     ASSERT_TRUE(RunUntil([&] { return Shown(ui->PageGame); }, 15.0f, 0.1f)) << "the advert revives";
     ASSERT_TRUE(RunUntil([&] { return !engine.Find(kAdvertPanel); }, 5.0f, 0.1f)) << "the advert closes";
     EXPECT_GT(ModelGamePlay::PlayerHealth.Value(), 0);
