@@ -315,6 +315,8 @@ TEST_P(WindowShapes, EveryPageFitsAndEveryButtonWorks) {
     Frames(10);
     Screenshot("game");
     ExpectNothingOverlaps(*ui->PageGame);
+    EXPECT_GT(ui->Counter->outlineWidth, 0.0f) << "the countdown has a rim to stand out from the field";
+    EXPECT_GT(ui->CoinNum->outlineWidth, 0.0f) << "so have the coins";
     Click(ui->BtnPause->gameObject());
     ASSERT_TRUE(Shown(ui->PagePause));
     EXPECT_EQ(vk::Time::TimeScale(), 0.0f);
