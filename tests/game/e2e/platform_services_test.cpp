@@ -178,6 +178,20 @@ TEST_P(RevivePlatformServices, SecondTapWhileTheRewardIsCheckedKeepsTheWatchedRe
     EXPECT_EQ(game.Log().Count("OnReceiveRewarded"), 1);
 }
 
+// Numbers beyond what they are read as (an int here) in the platform settings: each is logged with
+// the file and its key, the default stands, and the game goes on to the battle.
+TEST(PlatformSettings, NumbersBeyondTheirTypeAreLoggedAndTheGameGoesOn) {
+    ShippedGameOptions o;
+    o.platform = {{"desktopStandIn", {{"adverts", {{"verifyTimes", 1e39}}}, {"account", {{"antiAddictionCode", 1e39}}}}}};
+    ShippedGame game(o);
+    game.Launch();
+    EXPECT_TRUE(game.Log().Contains("platform.json: desktopStandIn.adverts: \"verifyTimes\""));
+    EXPECT_TRUE(game.Log().Contains("platform.json: desktopStandIn.account: \"antiAddictionCode\""));
+    EXPECT_EQ(game.Adverts().behaviour.verifyTimes, 1);
+    EXPECT_EQ(game.Account().behaviour.antiAddictionCode, vk::sdk::AntiAddictionCode::kLoginSuccess);
+    EXPECT_TRUE(game.Log().Contains("code: 500"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Steps, PlatformServices, ::testing::ValuesIn(vk::test::kFrameSteps), vk::test::FrameStepName);
 
 INSTANTIATE_TEST_SUITE_P(Steps, RevivePlatformServices,
