@@ -8,6 +8,7 @@
 #include "app/Options.h"
 #include "content/Content.h"
 #include "engine/boot/Boot.h"
+#include "engine/core/ContentDir.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LeakCheck.h"
 #include "engine/render/Quality.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
         vk::log::Error("--screenshot needs a window; leave out --headless");
         return 2;
     }
+    vk::log::Info("Content from " + vk::ContentDir());
     vk::stored::FolderLock dataLock;
     if (std::optional<int> exit = app::TakeDataFolder(options.dataDir, dataLock)) return *exit;
     if (!options.quality.empty())
