@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <cstdlib>
 
+#include "app/WindowPlacement.h"
+
 namespace app {
 
 std::string DefaultDataDir() {
@@ -15,6 +17,18 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& o) {
     CLI::App cli{"Varkoth"};
     o.dataDir = DefaultDataDir();
     cli.add_flag("--headless", o.headless, "Run without a window or audio device");
+    cli.add_option_function<std::string>(
+           "--window",
+           [&](const std::string& text) {
+               std::string error;
+               o.window = ParseWindowSize(text, error);
+           },
+           "Size of the window at start, WIDTHxHEIGHT (default: its size at the last quit, else 540x960)")
+        ->check([](const std::string& text) {
+            std::string error;
+            ParseWindowSize(text, error);
+            return error;
+        });
     cli.add_option("--seconds", o.seconds, "Stop after this much game time")->check(CLI::NonNegativeNumber);
     cli.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
     cli.add_option("--dt", o.dt, "Fixed frame time in seconds (default: real time)")->check(CLI::Range(0.0001, 1.0));

@@ -4,10 +4,13 @@
 #include <optional>
 #include <string>
 
+#include <glm/glm.hpp>
+
 namespace app {
 
 struct Options {
     bool headless = false;
+    std::optional<glm::ivec2> window;   // --window WxH
     double seconds = 0.0;
     long frames = 0;
     float dt = 0.0f;

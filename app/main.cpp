@@ -6,6 +6,7 @@
 #include "app/DataFolder.h"
 #include "app/FrameLoop.h"
 #include "app/Options.h"
+#include "app/WindowPlacement.h"
 #include "content/Content.h"
 #include "engine/boot/Boot.h"
 #include "engine/core/ContentDir.h"
@@ -14,6 +15,7 @@
 #include "engine/render/Quality.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
+#include "engine/services/Settings.h"
 #include "engine/services/StoredFile.h"
 #include "game/run/GameProcessManager.h"
 #include "game/run/RunStatsFile.h"
@@ -32,20 +34,24 @@ int main(int argc, char** argv) {
         vk::log::Error("Cannot open the stats file " + options.statsFile);
         return 2;
     }
-    if (!options.screenshot.empty() && options.headless) {
-        vk::log::Error("--screenshot needs a window; leave out --headless");
+    if (options.headless && (!options.screenshot.empty() || options.window)) {
+        vk::log::Error(std::string(options.window ? "--window" : "--screenshot") +
+                       " needs a window; leave out --headless");
         return 2;
     }
     vk::log::Info("Content from " + vk::ContentDir());
     vk::stored::FolderLock dataLock;
     if (std::optional<int> exit = app::TakeDataFolder(options.dataDir, dataLock)) return *exit;
+    // The settings are read before the window, which opens as they kept it (Boot opens them again
+    // on the same file).
+    vk::Settings::Instance().Open(options.dataDir);
     if (!options.quality.empty())
         vk::QualitySettings::SetQualityLevel(vk::QualitySettings::FindLevel(options.quality));
 
     // The window outlives the engine, whose renderer uses its context until the end.
     std::unique_ptr<vk::render::Window> window;
     if (!options.headless) {
-        vk::render::WindowOptions windowOptions;
+        vk::render::WindowOptions windowOptions = app::StartWindow(options.window);
         windowOptions.vsync = !options.MeasureFps();
         window = vk::render::Window::Create(windowOptions);
         if (!window) {
@@ -80,6 +86,7 @@ int main(int argc, char** argv) {
         }
 
         app::RunFrames(engine, window.get(), options);
+        if (window) app::KeepWindow(*window);   // written with the settings at quit
 
         if (!options.screenshot.empty() && !renderer.ScreenshotWritten()) {
             vk::log::Error("The screenshot was not written");
