@@ -85,6 +85,20 @@ InputSystem::~InputSystem() {
     input::S().padConnected = false;
 }
 
+bool InputSystem::DeliverKey(Key key, bool down) {
+    SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN;
+    for (int sc = 0; sc < SDL_NUM_SCANCODES && scancode == SDL_SCANCODE_UNKNOWN; ++sc)
+        if (FromScancode(SDL_Scancode(sc)) == key) scancode = SDL_Scancode(sc);
+    if (key == Key::Unknown || scancode == SDL_SCANCODE_UNKNOWN) return false;
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = scancode;
+    event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+    HandleSdlEvent(event);
+    return true;
+}
+
 void InputSystem::HandleSdlEvent(const SDL_Event& ev) {
     using K = input::Event::Kind;
     switch (ev.type) {

@@ -3,6 +3,7 @@
 // is open, SDL's events (keyboard, mouse, touch, game controllers). Closing the window asks the
 // engine to quit.
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 
 union SDL_Event;
 
@@ -16,6 +17,9 @@ public:
 
     // Reads one SDL event into Input's queue (public for the window's own event pump).
     static void HandleSdlEvent(const SDL_Event& event);
+    // A key going down or up as SDL's event pump delivers it (its scancode and key code), read
+    // through HandleSdlEvent: how tests press keys. False when SDL has no key for `key`.
+    static bool DeliverKey(Key key, bool down);
 };
 
 }  // namespace vk
