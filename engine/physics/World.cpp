@@ -204,6 +204,11 @@ void World::KinematicChanged(Rigidbody& r) {
     for (ColliderEntry* e : b->triggers) MarkDirty(*e);
 }
 
+void World::SeparationGroupChanged(Rigidbody& r) {
+    // Pairs are chosen when objects first meet: choose this body's again.
+    if (BodyEntry* b = r.entry_) Refresh(b->proxy);
+}
+
 void World::Add(Joint& j) {
     if (j.entry_) return;
     auto e = std::make_unique<JointEntry>();

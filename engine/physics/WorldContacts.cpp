@@ -17,6 +17,7 @@ uint64_t PairKey(uint64_t a, uint64_t b) { return (a << 32) | (b & 0xffffffffull
 
 void World::Step(float dt) {
     Sync();
+    SeparateGroups();
     for (auto& b : bodies_)
         b->preStepVelocity = b->proxy.inWorld ? ToGlm(b->proxy.rb->getLinearVelocity()) : glm::vec3(0.0f);
     world_->stepSimulation(dt, 0, dt);
@@ -29,6 +30,50 @@ void World::Step(float dt) {
     Deliver(events);
     events.clear();
     events_.swap(events);
+}
+
+void World::SeparateGroups() {
+    grouped_.clear();
+    for (auto& owned : bodies_)
+        if (owned->comp->separationGroup_ > 0 && owned->proxy.inWorld)
+            grouped_.emplace_back(owned->comp->separationGroup_, owned.get());
+    if (grouped_.size() < 2) return;
+    auto byGroup = [](const auto& x, const auto& y) { return x.first < y.first; };
+    if (!std::is_sorted(grouped_.begin(), grouped_.end(), byGroup))
+        std::stable_sort(grouped_.begin(), grouped_.end(), byGroup);
+    for (size_t first = 0; first < grouped_.size();) {
+        size_t last = first;
+        while (last < grouped_.size() && grouped_[last].first == grouped_[first].first) ++last;
+        members_.clear();
+        for (size_t i = first; i < last; ++i) {
+            const btRigidBody& rb = *grouped_[i].second->proxy.rb;
+            btVector3 lo, hi;
+            rb.getCollisionShape()->getAabb(rb.getWorldTransform(), lo, hi);
+            const btVector3 half = (hi - lo) * 0.5f;
+            const btVector3 factor = rb.getLinearFactor();
+            SeparationMember m;
+            m.at = {(lo.x() + hi.x()) * 0.5f, (lo.z() + hi.z()) * 0.5f};
+            m.radius = std::max(half.x(), half.z());
+            m.low = lo.y();
+            m.high = hi.y();
+            m.free = {factor.x(), factor.z()};
+            m.mobility = m.free == glm::vec2(0.0f) ? 0.0f : rb.getInvMass();
+            members_.push_back(m);
+        }
+        separation_.Separate(members_);
+        for (size_t i = first; i < last; ++i) {
+            const glm::vec2 moved = members_[i - first].moved;
+            if (moved == glm::vec2(0.0f)) continue;
+            btRigidBody& rb = *grouped_[i].second->proxy.rb;
+            btTransform pose = rb.getWorldTransform();
+            pose.setOrigin(pose.getOrigin() + btVector3(moved.x, 0.0f, moved.y));
+            // Moved as a teleport: no velocity comes of it. The write-back sees the new pose.
+            rb.setWorldTransform(pose);
+            rb.setInterpolationWorldTransform(pose);
+            rb.activate(true);
+        }
+        first = last;
+    }
 }
 
 ColliderEntry* World::ColliderOf(const btCollisionObject* o, int childIndex) const {
@@ -45,6 +90,11 @@ ColliderEntry* World::ColliderOf(const btCollisionObject* o, int childIndex) con
 
 bool World::NeedPair(const Proxy& a, const Proxy& b) const {
     if (a.body && a.body == b.body) return false;
+    // Two bodies of one separation group are kept apart by SeparateGroups instead.
+    if (a.body && b.body && !a.trigger && !b.trigger) {
+        const int group = a.body->comp->separationGroup_;
+        if (group > 0 && group == b.body->comp->separationGroup_) return false;
+    }
     if (((layerCollides[size_t(a.layer)] >> unsigned(b.layer)) & 1u) == 0) return false;
     if (!a.body && !b.body) return false;
     if (a.trigger || b.trigger) return true;

@@ -1,0 +1,89 @@
+#include "engine/physics/Separation.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vk::physics {
+
+namespace {
+
+uint32_t Bucket(const glm::ivec2& cell, uint32_t mask) {
+    return ((uint32_t(cell.x) * 73856093u) ^ (uint32_t(cell.y) * 19349663u)) & mask;
+}
+
+// Moves a member by `delta` along the axes it is free on, never further than its cap from where
+// the pass found it.
+void Move(SeparationMember& m, glm::vec2 delta) {
+    glm::vec2 total = m.moved + delta * m.free;
+    const float cap = SeparationGrid::kMaxMove * m.radius;
+    const float length = glm::length(total);
+    if (length > cap) total *= cap / length;
+    m.at += total - m.moved;
+    m.moved = total;
+}
+
+// A direction for two members on the very same spot, different for each pair.
+glm::vec2 Spread(uint32_t i, uint32_t j) {
+    const float turn = float((i * 2654435761u + j * 40503u) & 0xffffu) / 65536.0f;
+    const float angle = turn * 6.28318531f;
+    return {std::cos(angle), std::sin(angle)};
+}
+
+void Push(SeparationMember& a, SeparationMember& b, uint32_t i, uint32_t j) {
+    if (a.high < b.low || b.high < a.low) return;
+    const glm::vec2 d = b.at - a.at;
+    const float reach = a.radius + b.radius;
+    const float d2 = glm::dot(d, d);
+    if (d2 >= reach * reach) return;
+    const float share = a.mobility + b.mobility;
+    if (!(share > 0.0f)) return;
+    const float distance = std::sqrt(d2);
+    const glm::vec2 n = distance > 1e-6f ? d / distance : Spread(i, j);
+    const float overlap = reach - distance;
+    Move(a, -n * (overlap * a.mobility / share));
+    Move(b, n * (overlap * b.mobility / share));
+}
+
+}  // namespace
+
+void SeparationGrid::Separate(std::vector<SeparationMember>& members) {
+    const auto n = uint32_t(members.size());
+    if (n < 2) return;
+    float cell = 0.0f;
+    for (const SeparationMember& m : members) cell = std::max(cell, 2.0f * m.radius);
+    if (!(cell > 0.0f) || !std::isfinite(cell)) return;
+
+    // Members sorted into buckets by hashed cell, each bucket in member order. Cells that share a
+    // bucket are told apart by the cell each member keeps.
+    uint32_t buckets = 1;
+    while (buckets < 2 * n) buckets <<= 1;
+    const uint32_t mask = buckets - 1;
+    cells_.resize(n);
+    bucketStart_.assign(size_t(buckets) + 1, 0);
+    for (uint32_t i = 0; i < n; ++i) {
+        cells_[i] = glm::ivec2(glm::floor(members[i].at / cell));
+        ++bucketStart_[Bucket(cells_[i], mask)];
+    }
+    for (uint32_t b = 1; b < buckets; ++b) bucketStart_[b] += bucketStart_[b - 1];
+    bucketStart_[buckets] = n;
+    order_.resize(n);
+    for (uint32_t i = n; i-- > 0;) order_[--bucketStart_[Bucket(cells_[i], mask)]] = i;
+
+    // Two members closer than their radii sit in the same or neighbouring cells.
+    for (int sweep = 0; sweep < kSweeps; ++sweep) {
+        for (uint32_t i = 0; i < n; ++i) {
+            for (int dz = -1; dz <= 1; ++dz) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const glm::ivec2 c = cells_[i] + glm::ivec2(dx, dz);
+                    const uint32_t b = Bucket(c, mask);
+                    for (uint32_t k = bucketStart_[b], end = bucketStart_[b + 1]; k < end; ++k) {
+                        const uint32_t j = order_[k];
+                        if (j > i && cells_[j] == c) Push(members[i], members[j], i, j);
+                    }
+                }
+            }
+        }
+    }
+}
+
+}  // namespace vk::physics
