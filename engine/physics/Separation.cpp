@@ -69,21 +69,38 @@ void SeparationGrid::Separate(std::vector<SeparationMember>& members) {
     order_.resize(n);
     for (uint32_t i = n; i-- > 0;) order_[--bucketStart_[Bucket(cells_[i], mask)]] = i;
 
-    // Two members closer than their radii sit in the same or neighbouring cells.
-    for (int sweep = 0; sweep < kSweeps; ++sweep) {
-        for (uint32_t i = 0; i < n; ++i) {
-            for (int dz = -1; dz <= 1; ++dz) {
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const glm::ivec2 c = cells_[i] + glm::ivec2(dx, dz);
-                    const uint32_t b = Bucket(c, mask);
-                    for (uint32_t k = bucketStart_[b], end = bucketStart_[b + 1]; k < end; ++k) {
-                        const uint32_t j = order_[k];
-                        if (j > i && cells_[j] == c) Push(members[i], members[j], i, j);
-                    }
-                }
+    // Two members closer than their radii sit in the same or neighbouring cells: each pair is
+    // found once, from the member whose cell comes first (its own cell, then the four after it).
+    pairs_.clear();
+    static constexpr glm::ivec2 kAfter[] = {{1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+    for (uint32_t i = 0; i < n; ++i) {
+        const SeparationMember& a = members[i];
+        auto consider = [&](uint32_t j) {
+            const SeparationMember& b = members[j];
+            const glm::vec2 d = b.at - a.at;
+            // Near enough that the pass may bring them into touch.
+            const float reach = a.radius + b.radius + kMaxMove * (a.radius + b.radius);
+            if (glm::dot(d, d) < reach * reach && a.high >= b.low && b.high >= a.low) pairs_.push_back({i, j});
+        };
+        const uint32_t own = Bucket(cells_[i], mask);
+        for (uint32_t k = bucketStart_[own], end = bucketStart_[own + 1]; k < end; ++k) {
+            const uint32_t j = order_[k];
+            if (j > i && cells_[j] == cells_[i]) consider(j);
+        }
+        for (const glm::ivec2& step : kAfter) {
+            const glm::ivec2 c = cells_[i] + step;
+            const uint32_t b = Bucket(c, mask);
+            for (uint32_t k = bucketStart_[b], end = bucketStart_[b + 1]; k < end; ++k) {
+                const uint32_t j = order_[k];
+                if (cells_[j] == c) consider(j);
             }
         }
     }
+    // Pairs in member order, so that the result does not hang on the cells' layout.
+    std::sort(pairs_.begin(), pairs_.end(),
+              [](const glm::uvec2& x, const glm::uvec2& y) { return x.x < y.x || (x.x == y.x && x.y < y.y); });
+    for (int sweep = 0; sweep < kSweeps; ++sweep)
+        for (const glm::uvec2& p : pairs_) Push(members[p.x], members[p.y], p.x, p.y);
 }
 
 }  // namespace vk::physics

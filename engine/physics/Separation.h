@@ -36,6 +36,7 @@ private:
     std::vector<glm::ivec2> cells_;       // each member's grid cell
     std::vector<uint32_t> bucketStart_;   // members by hashed cell: start of each bucket in order_
     std::vector<uint32_t> order_;
+    std::vector<glm::uvec2> pairs_;       // members that may touch, each pair once
 };
 
 }  // namespace vk::physics
