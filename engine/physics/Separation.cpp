@@ -11,15 +11,11 @@ uint32_t Bucket(const glm::ivec2& cell, uint32_t mask) {
     return ((uint32_t(cell.x) * 73856093u) ^ (uint32_t(cell.y) * 19349663u)) & mask;
 }
 
-// Moves a member by `delta` along the axes it is free on, never further than its cap from where
-// the pass found it.
+// Moves a member by `delta` along the axes it is free on. (Its cap is applied once, at the end.)
 void Move(SeparationMember& m, glm::vec2 delta) {
-    glm::vec2 total = m.moved + delta * m.free;
-    const float cap = SeparationGrid::kMaxMove * m.radius;
-    const float length = glm::length(total);
-    if (length > cap) total *= cap / length;
-    m.at += total - m.moved;
-    m.moved = total;
+    delta *= m.free;
+    m.at += delta;
+    m.moved += delta;
 }
 
 // A direction for two members on the very same spot, different for each pair.
@@ -78,8 +74,8 @@ void SeparationGrid::Separate(std::vector<SeparationMember>& members) {
         auto consider = [&](uint32_t j) {
             const SeparationMember& b = members[j];
             const glm::vec2 d = b.at - a.at;
-            // Near enough that the pass may bring them into touch.
-            const float reach = a.radius + b.radius + kMaxMove * (a.radius + b.radius);
+            // Touching, or near enough that the pass may well bring them into touch.
+            const float reach = (a.radius + b.radius) * 1.1f;
             if (glm::dot(d, d) < reach * reach && a.high >= b.low && b.high >= a.low) pairs_.push_back({i, j});
         };
         const uint32_t own = Bucket(cells_[i], mask);
@@ -96,11 +92,14 @@ void SeparationGrid::Separate(std::vector<SeparationMember>& members) {
             }
         }
     }
-    // Pairs in member order, so that the result does not hang on the cells' layout.
-    std::sort(pairs_.begin(), pairs_.end(),
-              [](const glm::uvec2& x, const glm::uvec2& y) { return x.x < y.x || (x.x == y.x && x.y < y.y); });
     for (int sweep = 0; sweep < kSweeps; ++sweep)
         for (const glm::uvec2& p : pairs_) Push(members[p.x], members[p.y], p.x, p.y);
+    // No member is moved further than its cap.
+    for (SeparationMember& m : members) {
+        const float cap = kMaxMove * m.radius;
+        const float d2 = glm::dot(m.moved, m.moved);
+        if (d2 > cap * cap) m.moved *= cap / std::sqrt(d2);
+    }
 }
 
 }  // namespace vk::physics

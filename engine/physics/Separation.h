@@ -16,7 +16,7 @@ struct SeparationMember {
     float high = 0.0f;
     float mobility = 0.0f;  // its share of a push against another (its inverse mass); 0: it stays
     glm::vec2 free{1.0f};   // 1 along the ground axes (x, z) it may move along, else 0
-    glm::vec2 moved{0.0f};  // out: how far the pass moved it
+    glm::vec2 moved{0.0f};  // out: how far the pass moves it (at is left where the pushes took it)
 };
 
 class SeparationGrid {
