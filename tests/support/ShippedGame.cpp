@@ -1,0 +1,341 @@
+#include "support/ShippedGame.h"
+
+#include <SDL.h>
+
+#include "content/Content.h"
+#include "content/scenes/battle.h"
+#include "content/scenes/opening.h"
+#include "engine/boot/Boot.h"
+#include "engine/core/ContentDir.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/Quality.h"
+#include "engine/render/Window.h"
+#include "engine/sdk/AdvertPanel.h"
+#include "engine/sdk/SdkThread.h"
+#include "engine/services/Localisation.h"
+#include "engine/services/Random.h"
+#include "engine/services/SaveFile.h"
+#include "engine/services/Settings.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/ModelGamePlay.h"
+#include "game/core/Resources.h"
+#include "game/platform/OpenManager.h"
+#include "game/platform/PlatformConfig.h"
+#include "game/platform/PlatformSDK.h"
+#include "game/platform/SDKManager.h"
+#include "game/run/GameProcessManager.h"
+#include "game/ui/UIManager.h"
+
+namespace vk::test {
+namespace {
+
+// The key as SDL names it on the keyboard.
+SDL_Scancode ScancodeOf(vk::Key key) {
+    const int k = int(key);
+    if (k >= int(Key::A) && k <= int(Key::Z)) return SDL_Scancode(SDL_SCANCODE_A + (k - int(Key::A)));
+    if (k >= int(Key::Num1) && k <= int(Key::Num9)) return SDL_Scancode(SDL_SCANCODE_1 + (k - int(Key::Num1)));
+    if (k >= int(Key::F1) && k <= int(Key::F12)) return SDL_Scancode(SDL_SCANCODE_F1 + (k - int(Key::F1)));
+    switch (key) {
+        case Key::Num0: return SDL_SCANCODE_0;
+        case Key::Up: return SDL_SCANCODE_UP;
+        case Key::Down: return SDL_SCANCODE_DOWN;
+        case Key::Left: return SDL_SCANCODE_LEFT;
+        case Key::Right: return SDL_SCANCODE_RIGHT;
+        case Key::Space: return SDL_SCANCODE_SPACE;
+        case Key::Enter: return SDL_SCANCODE_RETURN;
+        case Key::Escape: return SDL_SCANCODE_ESCAPE;
+        case Key::Tab: return SDL_SCANCODE_TAB;
+        case Key::Backspace: return SDL_SCANCODE_BACKSPACE;
+        case Key::LeftShift: return SDL_SCANCODE_LSHIFT;
+        case Key::RightShift: return SDL_SCANCODE_RSHIFT;
+        case Key::LeftCtrl: return SDL_SCANCODE_LCTRL;
+        case Key::RightCtrl: return SDL_SCANCODE_RCTRL;
+        default: return SDL_SCANCODE_UNKNOWN;
+    }
+}
+
+// content/data/platform.json with the test's changes merged over it.
+game::PlatformConfig PlatformSettings(const nlohmann::json& changes) {
+    const std::string file = game::resources::Path(game::PlatformConfig::kResourceName, ".json");
+    const std::optional<std::string> text = game::resources::ReadText(file);
+    EXPECT_TRUE(text) << "cannot read " << file;
+    nlohmann::json merged = nlohmann::json::parse(text.value_or("{}"), nullptr, false);
+    EXPECT_TRUE(merged.is_object()) << file << " is not a JSON object";
+    merged.merge_patch(changes);
+    return game::PlatformConfig::FromJsonText(merged.dump());
+}
+
+}  // namespace
+
+// --- the process-wide state -------------------------------------------------------------------
+
+ShippedGame::ProcessGuard::ProcessGuard() {
+    ResetAll();
+    log::SetStderr(false);
+}
+
+ShippedGame::ProcessGuard::~ProcessGuard() {
+    ResetAll();
+    log::SetStderr(true);
+}
+
+void ShippedGame::ProcessGuard::ResetAll() {
+    game::SDKManager::ReplaceInstanceForTests(nullptr);
+    Settings::Instance().Close();
+    SaveFile::Instance().Close();
+    Localisation::Instance().Open(ContentDir() + "/texts");
+    Random::Global().Seed(5489u);   // the generator's own first seed
+    Input::Reset();
+    QualitySettings::SetQualityLevel(QualitySettings::kDefaultLevel);
+    Time::SetTimeScale(1.0f);
+    Time::SetTargetFrameRate(-1);   // the engine's own default, until the game asks
+    game::ModelGamePlay::Reset();
+    game::GameProcessManager::DeveloperKeys = false;
+}
+
+// --- life ---------------------------------------------------------------------------------------
+
+ShippedGame::ShippedGame(ShippedGameOptions options) : options_(std::move(options)), steps_(options_.step) {
+    if (options_.dataDir.empty()) dataDir_ = ownDir_.emplace().Path();
+    else dataDir_ = options_.dataDir;
+}
+
+ShippedGame::~ShippedGame() { Quit(); }
+
+void ShippedGame::WriteDataFolder() {
+    Settings& settings = Settings::Instance();
+    settings.Open(dataDir_);
+    if (options_.consentStored) settings.SetInt(game::OpenManager::kUserAgreedKey, 1);
+    for (const auto& [key, value] : options_.settings.items()) {
+        if (value.is_number_integer()) settings.SetInt(key, value.get<int>());
+        else if (value.is_number()) settings.SetFloat(key, value.get<float>());
+        else ADD_FAILURE() << "setting " << key << " is neither an int nor a float";
+    }
+    settings.Close();
+    if (options_.save.empty()) return;
+    SaveFile& save = SaveFile::Instance();
+    save.Open(dataDir_);
+    for (const auto& [key, record] : options_.save.items()) EXPECT_TRUE(save.SaveJson(key, record)) << key;
+    save.Close();
+}
+
+void ShippedGame::Start() {
+    ASSERT_FALSE(engine_) << "the game is running already";
+    const bool firstStart = !started_;
+    started_ = true;
+    if (firstStart) WriteDataFolder();
+
+    // As the executable: the folder made and locked, the window before the engine.
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir_, ec);
+    std::string why;
+    ASSERT_EQ(lock_.Acquire(dataDir_.string(), why), stored::FolderLock::Result::Taken) << why;
+    game::GameProcessManager::DeveloperKeys = options_.developer;
+    if (options_.window) {
+        render::WindowOptions windowOptions;
+        windowOptions.width = options_.windowSize.x;
+        windowOptions.height = options_.windowSize.y;
+        windowOptions.vsync = false;
+        window_ = render::Window::Create(windowOptions);
+        if (!window_) GTEST_SKIP() << "no window with an OpenGL 3.3 context";
+        ASSERT_EQ(window_->DrawableSize(), options_.windowSize);
+    } else {
+        Input::SetScreenSize(options_.windowSize);
+    }
+
+    // The platform SDK of the executable, over this game's own stand-ins.
+    game::PlatformConfig config = PlatformSettings(options_.platform);
+    ads_.behaviour = config.adverts;
+    account_.behaviour = config.account;
+    auto platform = std::make_unique<game::PlatformSDK>(std::move(config), ads_, account_);
+    platform_ = platform.get();
+    game::SDKManager::ReplaceInstanceForTests(std::move(platform));
+
+    engine_ = std::make_unique<vk::Engine>();
+    BootOptions boot;
+    boot.headless = !window_;
+    boot.window = window_.get();
+    boot.dataDir = dataDir_.string();
+    boot.language = options_.language;
+    boot.seed = options_.seed;
+    Boot(*engine_, boot);
+    content::RegisterAll(*engine_);
+    const std::string scene = options_.scene.empty() ? content::opening::kSceneName : options_.scene;
+    ASSERT_TRUE(engine_->HasScene(scene)) << "no scene " << scene;
+    ASSERT_TRUE(engine_->LoadSceneNow(scene));
+}
+
+void ShippedGame::ReachStartPage() {
+    ASSERT_TRUE(engine_) << "the game is not running";
+    ASSERT_TRUE(RunUntil([&] { return StartPageShown() && !engine_->FindObjectOfType<sdk::AdvertPanel>(); }))
+        << "the battle's start page never showed";
+    ASSERT_EQ(engine_->ActiveSceneName(), content::battle::kSceneName);
+}
+
+void ShippedGame::Launch() {
+    Start();
+    if (::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure()) return;
+    ReachStartPage();
+}
+
+void ShippedGame::Quit() {
+    if (engine_) {
+        engine_->RequestQuit();
+        engine_->Shutdown();
+        engine_.reset();
+    }
+    window_.reset();
+    game::SDKManager::ReplaceInstanceForTests(nullptr);   // before the stand-ins go
+    platform_ = nullptr;
+    Settings::Instance().Close();
+    SaveFile::Instance().Close();
+    lock_.Release();
+    cardTapUp_.reset();
+    Input::Reset();
+}
+
+// --- frames -------------------------------------------------------------------------------------
+
+void ShippedGame::Step() { Step(steps_.Next()); }
+
+void ShippedGame::Step(float dt) {
+    Engine().Frame(dt);
+    sdk::SdkThread::WaitAllIdle();
+    AfterFrame();
+}
+
+void ShippedGame::AfterFrame() {
+    if (cardTapUp_) {
+        Input::InjectMouseButton(0, false, *cardTapUp_);
+        cardTapUp_.reset();
+        ++cardsTaken_;
+        return;
+    }
+    if (!answerCards_ || !CardMenuOpen()) return;
+    game::UIManager& ui = *game::UIManager::Instance();
+    if (ui.BtnsUpgrade.empty() || !ui.BtnsUpgrade.front()) return;
+    Button& card = *ui.BtnsUpgrade.front();
+    if (!card.IsActiveAndEnabled() || !card.IsInteractable()) return;
+    const RectTransform* rt = card.GetComponent<RectTransform>();
+    if (!rt) return;
+    glm::vec2 centre(0.0f);
+    for (const glm::vec2& corner : rt->ScreenCorners()) centre += corner * 0.25f;
+    Input::InjectMouseButton(0, true, centre);
+    cardTapUp_ = centre;
+}
+
+bool ShippedGame::RunUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; !done(); ++i) {
+        if (i == maxFrames || !engine_) return false;
+        Step();
+    }
+    return true;
+}
+
+bool ShippedGame::RunUntil(const std::function<bool()>& done, int maxFrames, float dt) {
+    for (int i = 0; !done(); ++i) {
+        if (i == maxFrames || !engine_) return false;
+        Step(dt);
+    }
+    return true;
+}
+
+void ShippedGame::RunFor(double gameSeconds) {
+    const double until = Time::Elapsed() + gameSeconds;
+    EXPECT_TRUE(RunUntil([&] { return Time::Elapsed() >= until; }, 1000000)) << "game time stood still";
+}
+
+void ShippedGame::RunFor(double gameSeconds, float dt) {
+    const double until = Time::Elapsed() + gameSeconds;
+    EXPECT_TRUE(RunUntil([&] { return Time::Elapsed() >= until; }, 1000000, dt)) << "game time stood still";
+}
+
+void ShippedGame::RunForUnscaled(double seconds) {
+    const double until = Time::UnscaledElapsed() + seconds;
+    while (engine_ && Time::UnscaledElapsed() < until) Step();
+}
+
+void ShippedGame::RunFrames(int frames) {
+    for (int i = 0; i < frames && engine_; ++i) Step();
+}
+
+// --- the player's hands -------------------------------------------------------------------------
+
+void ShippedGame::Tap(const GameObject& element, glm::vec2 where) {
+    ASSERT_TRUE(element.ActiveInHierarchy()) << element.Name() << " is hidden";
+    const RectTransform* rt = element.GetComponent<RectTransform>();
+    ASSERT_NE(rt, nullptr) << element.Name() << " is not an interface element";
+    const auto corners = rt->ScreenCorners();
+    glm::vec2 lo = corners[0], hi = corners[0];
+    for (const glm::vec2& c : corners) {
+        lo = glm::min(lo, c);
+        hi = glm::max(hi, c);
+    }
+    const glm::vec2 at = lo + (hi - lo) * where;
+    for (bool down : {true, false}) {
+        if (window_) Input::InjectPointer(1, at, down);
+        else Input::InjectMouseButton(0, down, at);
+        Step();
+    }
+}
+
+void ShippedGame::Key(vk::Key key, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = ScancodeOf(key);
+    ASSERT_NE(event.key.keysym.scancode, SDL_SCANCODE_UNKNOWN) << "no SDL key for key " << int(key);
+    event.key.keysym.sym = SDL_GetKeyFromScancode(event.key.keysym.scancode);
+    InputSystem::HandleSdlEvent(event);
+}
+
+void ShippedGame::PressKey(vk::Key key, std::initializer_list<vk::Key> held) {
+    for (vk::Key h : held) Key(h, true);
+    Key(key, true);
+    Step();
+    Key(key, false);
+    for (vk::Key h : held) Key(h, false);
+    Step();
+}
+
+void ShippedGame::StartRun() {
+    ASSERT_TRUE(StartPageShown()) << "no start page";
+    Tap(Ui().sBtnStart);
+    ASSERT_TRUE(RunUntil([&] { return Shown(Ui().PageGame); }, 120)) << "the run did not start";
+}
+
+game::UIManager& ShippedGame::Ui() {
+    game::UIManager* ui = game::UIManager::Instance();
+    EXPECT_NE(ui, nullptr) << "no battle interface";
+    return *ui;
+}
+
+bool ShippedGame::StartPageShown() {
+    game::UIManager* ui = game::UIManager::Instance();
+    return ui && Shown(ui->PageStart);
+}
+
+bool ShippedGame::CardMenuOpen() {
+    game::UIManager* ui = game::UIManager::Instance();
+    return ui && Shown(ui->UpgradeMenu);
+}
+
+void ShippedGame::TakeCard(std::size_t index) {
+    ASSERT_TRUE(CardMenuOpen()) << "no card menu";
+    ASSERT_LT(index, Ui().BtnsUpgrade.size());
+    Tap(Ui().BtnsUpgrade[index]);
+}
+
+vk::Engine& ShippedGame::Engine() {
+    EXPECT_TRUE(engine_) << "the game is not running";
+    return *engine_;
+}
+
+game::PlatformSDK& ShippedGame::Platform() {
+    EXPECT_NE(platform_, nullptr) << "the game is not running";
+    return *platform_;
+}
+
+}  // namespace vk::test
