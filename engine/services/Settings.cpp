@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/services/JsonNumber.h"
 #include "engine/services/StoredFile.h"
 
@@ -144,7 +145,13 @@ bool Settings::Flush() {
     return true;
 }
 
-void SettingsSystem::EndFrame() { Settings::Instance().Flush(); }
+void SettingsSystem::EndFrame() {
+    // A disk that refuses one write usually refuses the next: trying every frame would only
+    // spend the frame on it.
+    const double now = Time::UnscaledElapsed();
+    if (now < retryAt_) return;
+    if (!Settings::Instance().Flush()) retryAt_ = now + kRetrySeconds;
+}
 void SettingsSystem::OnQuit() { Settings::Instance().Flush(); }
 
 }  // namespace vk
