@@ -1,6 +1,10 @@
 // The battle scene under load, headless: one frame of logic and physics with many living soldiers
 // (and tanks) chasing and firing at the mecha, their bullets in flight included; the cost per
 // soldier over a series of crowd sizes; and a whole 600 s run at a fixed 1/60 s step.
+//
+// Every crowd case times the same amount of work: kFrames frames with the spawner's own waves off,
+// so a crowd of N is N enemies (topped up as the mecha kills them). scripts/bench.sh prints the
+// figures as ratios to BM_RawBulletCrowd (bench/physics.cpp).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -31,6 +35,12 @@ namespace {
 using game::ModelGamePlay;
 
 constexpr float kDt = 1.0f / 60.0f;
+constexpr int kFrames = 3000;            // timed frames of every crowd case
+constexpr float kAreaPerSoldier = 4.0f;  // square metres, for the fixed-density placement
+
+// Where a crowd is placed (and topped up): on a ring 8 to 20 from the mecha, which gets denser as
+// the crowd grows, or spread from 8 out over an area that grows with the crowd.
+enum class Placement { ClosingRing, FixedDensity };
 
 // A headless engine with the battle loaded and the run started from the start page; the mecha takes
 // no damage. Frames answer every card menu with its first card, so level-ups do not pause the run.
@@ -46,6 +56,10 @@ struct Battle {
         engine.LoadSceneNow(content::battle::kSceneName);
         for (int i = 0; i < 30 && !game::UIAutoPlay::PressStart(); ++i) engine.Frame(kDt);
         ModelGamePlay::ConstantResitant = 1000000;
+    }
+    // Only the benchmark's own crowd: the spawner keeps its registry but places no waves.
+    static void StopWaves() {
+        if (auto* spawner = game::EnemySpawnManager::Instance()) spawner->CancelInvoke("SpawnEnemyWhithCount");
     }
     void Frame() {
         engine.Frame(kDt);
@@ -68,16 +82,20 @@ struct Battle {
             n += !e->EnemyIsDead() && dynamic_cast<game::EnemyManagerBaseTank*>(e->EManager.Get()) != nullptr;
         return n;
     }
-    // Enemies on a ring 8 to 20 away from the mecha until `count` are alive, `tanks` of them tanks.
-    static void TopUp(int count, int tanks = 0) {
+    // Enemies placed around the mecha until `count` are alive, `tanks` of them tanks.
+    static void TopUp(int count, int tanks, Placement placement) {
         static const char* const kTanks[] = {content::TankTemplates::Gatlin, content::TankTemplates::MG,
                                              content::TankTemplates::Rifle};
         vk::Random& r = vk::Random::Global();
         const glm::vec3 c = ModelGamePlay::PlayerPosition();
+        // Fixed density: uniform over the annulus from 8 whose area is kAreaPerSoldier a soldier.
+        const float inner2 = 64.0f;
+        const float outer2 = inner2 + float(count) * kAreaPerSoldier / 3.14159265f;
         int tanksAlive = tanks > 0 ? AliveTanks() : 0;
         for (int n = Alive(); n < count; ++n) {
             const float a = r.Range(0.0f, 6.2831853f);
-            const float d = r.Range(8.0f, 20.0f);
+            const float d = placement == Placement::ClosingRing ? r.Range(8.0f, 20.0f)
+                                                                : std::sqrt(r.Range(inner2, outer2));
             const char* kind = n % 3 ? content::EnemyTemplates::SoldierRifle : content::EnemyTemplates::SoldierGunner;
             if (tanksAlive < tanks) kind = kTanks[tanksAlive++ % 3];
             vk::PoolManager::Instance()->Take(kind, c + glm::vec3(std::cos(a) * d, 0.0f, std::sin(a) * d),
@@ -103,16 +121,18 @@ struct Battle {
 
 // One frame with `enemies` alive, `tanks` of them tanks; the crowd (and, when asked, the bullets in
 // flight) is topped up between frames, outside the timing: the mecha's weapons keep killing some.
-void FrameWithCrowd(benchmark::State& state, int enemies, int tanks, int extraBullets = 0) {
+void FrameWithCrowd(benchmark::State& state, int enemies, int tanks, int extraBullets = 0,
+                    Placement placement = Placement::ClosingRing) {
     Battle battle;
-    Battle::TopUp(enemies, tanks);
+    Battle::StopWaves();
+    Battle::TopUp(enemies, tanks, placement);
     for (int i = 0; i < 120; ++i) battle.Frame();   // they close in and start firing
     int bullets = 0;
     double alive = 0.0;     // enemies alive at the start of each timed frame, summed
     double touching = 0.0;  // pairs of colliders in contact after each timed frame, summed
     for (auto _ : state) {
         state.PauseTiming();
-        Battle::TopUp(enemies, tanks);
+        Battle::TopUp(enemies, tanks, placement);
         if (extraBullets > 0) Battle::TopUpBullets(extraBullets);
         alive += Battle::Alive();
         state.ResumeTiming();
@@ -125,8 +145,7 @@ void FrameWithCrowd(benchmark::State& state, int enemies, int tanks, int extraBu
     state.counters["enemies"] = benchmark::Counter(alive, benchmark::Counter::kAvgIterations);
     state.counters["tanks"] = double(Battle::AliveTanks());
     state.counters["bullets"] = benchmark::Counter(double(bullets), benchmark::Counter::kAvgIterations);
-    // Seconds per living enemy per frame (printed with an SI prefix, e.g. 6u = 6 us). The spawner's
-    // own waves join the crowd, so a small crowd may hold more than it was topped up to.
+    // Seconds per living enemy per frame (printed with an SI prefix, e.g. 6u = 6 us).
     state.counters["per_enemy"] = benchmark::Counter(alive, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     // A denser crowd touches more neighbours: the solver's share of the cost grows with this, not
     // with the number of soldiers as such.
@@ -134,14 +153,23 @@ void FrameWithCrowd(benchmark::State& state, int enemies, int tanks, int extraBu
 }
 
 void BM_Frame500SoldiersAnd1000Bullets(benchmark::State& state) { FrameWithCrowd(state, 500, 0, 1000); }
-BENCHMARK(BM_Frame500SoldiersAnd1000Bullets)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_Frame500SoldiersAnd1000Bullets)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
 
 void BM_Frame450SoldiersAnd50Tanks(benchmark::State& state) { FrameWithCrowd(state, 500, 50); }
-BENCHMARK(BM_Frame450SoldiersAnd50Tanks)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_Frame450SoldiersAnd50Tanks)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
 
-// The cost per soldier should stay flat as the crowd grows.
+void BM_Frame1000SoldiersAnd2000Bullets(benchmark::State& state) { FrameWithCrowd(state, 1000, 0, 2000); }
+BENCHMARK(BM_Frame1000SoldiersAnd2000Bullets)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
+
+// The cost per soldier should stay flat as the crowd grows: on the closing ring (the crowd gets
+// denser as it grows) and at a fixed density (the crowd spreads over more ground).
 void BM_FrameScaling(benchmark::State& state) { FrameWithCrowd(state, int(state.range(0)), 0); }
-BENCHMARK(BM_FrameScaling)->Arg(50)->Arg(100)->Arg(300)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FrameScaling)->Arg(50)->Arg(100)->Arg(300)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
+
+void BM_FrameScalingFixedDensity(benchmark::State& state) {
+    FrameWithCrowd(state, int(state.range(0)), 0, 0, Placement::FixedDensity);
+}
+BENCHMARK(BM_FrameScalingFixedDensity)->Arg(50)->Arg(100)->Arg(300)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
 
 void BM_WholeRun(benchmark::State& state) {
     for (auto _ : state) {

@@ -1,9 +1,14 @@
 // A battle's physics load: 500 soldier capsules crowding around the mecha (gravity off, height
 // and rotations frozen, walked by transform writes as the soldiers are), 1,000 bullet rays of 0.5
 // units and 20 blast overlaps per physics step. The goal is under 2 ms per step.
+//
+// BM_RawBulletCrowd is the same crowd written on Bullet alone, without the engine: the reference
+// the other benchmarks' figures are read against (scripts/bench.sh prints them as ratios to it).
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <cmath>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -22,6 +27,9 @@ constexpr int kRays = 1000;
 constexpr int kOverlaps = 20;
 constexpr float kStep = 0.02f;
 constexpr float kWalkSpeed = 3.0f;
+constexpr int kWarmUpSteps = 1500;   // 30 s of game time: the crowd gathers and settles
+constexpr float kRadius = 0.35f;
+constexpr float kHeight = 1.8f;
 
 class Battle {
 public:
@@ -34,15 +42,15 @@ public:
             o.transform().SetPosition({std::cos(a) * d, 0.0f, std::sin(a) * d});
             auto& capsule = o.AddComponent<CapsuleCollider>();
             capsule.SetCenter({0, 0.9f, 0});
-            capsule.SetRadius(0.35f);
-            capsule.SetHeight(1.8f);
+            capsule.SetRadius(kRadius);
+            capsule.SetHeight(kHeight);
             auto& body = o.AddComponent<Rigidbody>();
             body.SetUseGravity(false);
             body.SetConstraints(RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation);
             soldiers_.push_back(&o.transform());
         }
         // Let the crowd gather and settle around the point (30 s of game time) before measuring.
-        for (int i = 0; i < 1500; ++i) Walk(), physics_.PhysicsStep(kStep);
+        for (int i = 0; i < kWarmUpSteps; ++i) Walk(), physics_.PhysicsStep(kStep);
     }
 
     // Each soldier runs at the point, as its per-frame move does.
@@ -112,5 +120,76 @@ void BM_BattleQueriesOnly(benchmark::State& state) {
     for (auto _ : state) battle.Queries();
 }
 BENCHMARK(BM_BattleQueriesOnly)->Unit(benchmark::kMillisecond);
+
+// The simulation-only crowd on Bullet alone, set up as the engine sets up its world and bodies:
+// the same placement, capsules, constraints, damping, sleeping thresholds and depenetration, and
+// the same pose writes (a teleport that keeps the velocity).
+class RawCrowd {
+public:
+    RawCrowd()
+        : dispatcher_(&config_),
+          world_(&dispatcher_, &broadphase_, &solver_, &config_),
+          shape_(kRadius, kHeight - 2.0f * kRadius) {
+        world_.setGravity(btVector3(0, 0, 0));
+        world_.setForceUpdateAllAabbs(false);
+        world_.getSolverInfo().m_erp2 = 0.8f;
+        std::mt19937 rng(7);
+        std::uniform_real_distribution<float> angle(0.0f, 6.2831853f);
+        std::uniform_real_distribution<float> distance(8.0f, 40.0f);
+        btVector3 inertia(0, 0, 0);
+        shape_.calculateLocalInertia(1.0f, inertia);
+        for (int i = 0; i < kSoldiers; ++i) {
+            float a = angle(rng), d = distance(rng);
+            btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &shape_, inertia);
+            auto body = std::make_unique<btRigidBody>(info);
+            btTransform pose(btQuaternion::getIdentity(), btVector3(std::cos(a) * d, kCentreY, std::sin(a) * d));
+            body->setWorldTransform(pose);
+            body->setInterpolationWorldTransform(pose);
+            body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+            body->setGravity(btVector3(0, 0, 0));
+            body->setLinearFactor(btVector3(1, 0, 1));
+            body->setAngularFactor(btVector3(0, 0, 0));
+            body->setDamping(0.0f, 0.05f);
+            body->setSleepingThresholds(0.1f, 0.1f);
+            world_.addRigidBody(body.get());
+            bodies_.push_back(std::move(body));
+        }
+        for (int i = 0; i < kWarmUpSteps; ++i) Step();
+    }
+    ~RawCrowd() {
+        for (auto& b : bodies_) world_.removeRigidBody(b.get());
+    }
+
+    void Step() {
+        for (auto& b : bodies_) {
+            btTransform pose = b->getWorldTransform();
+            btVector3 p = pose.getOrigin();
+            btVector3 to(-p.x(), 0.0f, -p.z());
+            float len = to.length();
+            if (len <= 1.0f) continue;
+            pose.setOrigin(p + to / len * (kWalkSpeed * kStep));
+            b->setWorldTransform(pose);
+            b->setInterpolationWorldTransform(pose);
+            b->activate(true);
+        }
+        world_.stepSimulation(kStep, 0, kStep);
+    }
+
+private:
+    static constexpr float kCentreY = kHeight * 0.5f;
+    btDefaultCollisionConfiguration config_;
+    btCollisionDispatcher dispatcher_;
+    btDbvtBroadphase broadphase_;
+    btSequentialImpulseConstraintSolver solver_;
+    btDiscreteDynamicsWorld world_;
+    btCapsuleShape shape_;
+    std::vector<std::unique_ptr<btRigidBody>> bodies_;
+};
+
+void BM_RawBulletCrowd(benchmark::State& state) {
+    RawCrowd crowd;
+    for (auto _ : state) crowd.Step();
+}
+BENCHMARK(BM_RawBulletCrowd)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include "engine/render/Quality.h"
 #include "engine/render/Window.h"
 #include "engine/sdk/AdvertPanel.h"
-#include "engine/sdk/SdkThread.h"
 #include "engine/services/Localisation.h"
 #include "engine/services/Random.h"
 #include "engine/services/SaveFile.h"
@@ -27,6 +26,7 @@
 #include "game/platform/SDKManager.h"
 #include "game/run/GameProcessManager.h"
 #include "game/ui/UIManager.h"
+#include "support/SettledFrames.h"
 
 namespace vk::test {
 namespace {
@@ -123,6 +123,8 @@ void ShippedGame::WriteDataFolder() {
 
 void ShippedGame::Start() {
     ASSERT_FALSE(engine_) << "the game is running already";
+    // Each start is a fresh process: nothing but the data folder is left of the one before.
+    ProcessGuard::ResetAll();
     const bool firstStart = !started_;
     started_ = true;
     if (firstStart) WriteDataFolder();
@@ -145,8 +147,11 @@ void ShippedGame::Start() {
         Input::SetScreenSize(options_.windowSize);
     }
 
-    // The platform SDK of the executable, over this game's own stand-ins.
+    // The platform SDK of the executable, over this game's own stand-ins (fresh, as in a new
+    // process).
     game::PlatformConfig config = PlatformSettings(options_.platform);
+    ads_.Reset();
+    account_.Reset();
     ads_.behaviour = config.adverts;
     account_.behaviour = config.account;
     auto platform = std::make_unique<game::PlatformSDK>(std::move(config), ads_, account_);
@@ -180,6 +185,16 @@ void ShippedGame::Launch() {
     ReachStartPage();
 }
 
+void ShippedGame::AcceptTermsAndLogIn() {
+    for (const char* name : {content::opening::kAcceptButton, content::opening::kLoginButton}) {
+        ASSERT_TRUE(RunUntil([&] { return GameObject::Find(name) != nullptr; })) << name << " never showed";
+        RunForUnscaled(0.5);   // faded in
+        GameObject* button = GameObject::Find(name);
+        ASSERT_NE(button, nullptr) << name << " went away";
+        Tap(*button);
+    }
+}
+
 void ShippedGame::Quit() {
     if (engine_) {
         engine_->RequestQuit();
@@ -192,7 +207,7 @@ void ShippedGame::Quit() {
     Settings::Instance().Close();
     SaveFile::Instance().Close();
     lock_.Release();
-    cardTapUp_.reset();
+    cardTap_ = CardTap::None;
     Input::Reset();
 }
 
@@ -201,16 +216,19 @@ void ShippedGame::Quit() {
 void ShippedGame::Step() { Step(steps_.Next()); }
 
 void ShippedGame::Step(float dt) {
-    Engine().Frame(dt);
-    sdk::SdkThread::WaitAllIdle();
+    sdk::test::SettledFrame(Engine(), dt);
     AfterFrame();
 }
 
 void ShippedGame::AfterFrame() {
-    if (cardTapUp_) {
-        Input::InjectMouseButton(0, false, *cardTapUp_);
-        cardTapUp_.reset();
+    // An answering tap: the pointer went down on the card in the frame before last, up in the
+    // last one, which took the card.
+    if (cardTap_ == CardTap::Up) {
+        cardTap_ = CardTap::None;
         ++cardsTaken_;
+    } else if (cardTap_ == CardTap::Down) {
+        Input::InjectMouseButton(0, false, cardTapAt_);
+        cardTap_ = CardTap::Up;
         return;
     }
     if (!answerCards_ || !CardMenuOpen()) return;
@@ -220,10 +238,10 @@ void ShippedGame::AfterFrame() {
     if (!card.IsActiveAndEnabled() || !card.IsInteractable()) return;
     const RectTransform* rt = card.GetComponent<RectTransform>();
     if (!rt) return;
-    glm::vec2 centre(0.0f);
-    for (const glm::vec2& corner : rt->ScreenCorners()) centre += corner * 0.25f;
-    Input::InjectMouseButton(0, true, centre);
-    cardTapUp_ = centre;
+    cardTapAt_ = glm::vec2(0.0f);
+    for (const glm::vec2& corner : rt->ScreenCorners()) cardTapAt_ += corner * 0.25f;
+    Input::InjectMouseButton(0, true, cardTapAt_);
+    cardTap_ = CardTap::Down;
 }
 
 bool ShippedGame::RunUntil(const std::function<bool()>& done, int maxFrames) {
@@ -242,14 +260,18 @@ bool ShippedGame::RunUntil(const std::function<bool()>& done, int maxFrames, flo
     return true;
 }
 
+// Twice the frames the time needs, and ten seconds more: room for card menus and the like, but a
+// pause that never ends fails soon.
 void ShippedGame::RunFor(double gameSeconds) {
     const double until = Time::Elapsed() + gameSeconds;
-    EXPECT_TRUE(RunUntil([&] { return Time::Elapsed() >= until; }, 1000000)) << "game time stood still";
+    EXPECT_TRUE(RunUntil([&] { return Time::Elapsed() >= until; }, 2 * FramesFor(gameSeconds + 5.0)))
+        << "game time stood still";
 }
 
 void ShippedGame::RunFor(double gameSeconds, float dt) {
     const double until = Time::Elapsed() + gameSeconds;
-    EXPECT_TRUE(RunUntil([&] { return Time::Elapsed() >= until; }, 1000000, dt)) << "game time stood still";
+    EXPECT_TRUE(RunUntil([&] { return Time::Elapsed() >= until; }, 2 * int((gameSeconds + 5.0) / dt) + 1, dt))
+        << "game time stood still";
 }
 
 void ShippedGame::RunForUnscaled(double seconds) {
@@ -306,6 +328,14 @@ void ShippedGame::StartRun() {
     ASSERT_TRUE(RunUntil([&] { return Shown(Ui().PageGame); }, 120)) << "the run did not start";
 }
 
+void ShippedGame::LaunchRun(RunStyle style) {
+    Launch();
+    if (::testing::Test::HasFatalFailure()) return;
+    StartRun();
+    if (style.unkillable) game::ModelGamePlay::ConstantResitant = 1000000;
+    AnswerCardMenus(style.answerCards);
+}
+
 game::UIManager& ShippedGame::Ui() {
     game::UIManager* ui = game::UIManager::Instance();
     EXPECT_NE(ui, nullptr) << "no battle interface";
@@ -315,6 +345,19 @@ game::UIManager& ShippedGame::Ui() {
 bool ShippedGame::StartPageShown() {
     game::UIManager* ui = game::UIManager::Instance();
     return ui && Shown(ui->PageStart);
+}
+
+std::string ShippedGame::PageShown() {
+    game::UIManager* ui = game::UIManager::Instance();
+    if (!ui) return "";
+    std::string shown;
+    int count = 0;
+    for (const auto* page : {&ui->PageStart, &ui->PageGame, &ui->PagePause, &ui->PageOption, &ui->PageWin, &ui->PageFail})
+        if (Shown(*page)) {
+            shown = (*page)->Name();
+            ++count;
+        }
+    return count == 1 ? shown : "";
 }
 
 bool ShippedGame::CardMenuOpen() {

@@ -88,8 +88,12 @@ public:
     // Frames until the battle's start page shows, free of the splash advert. Fails the test when
     // it does not come.
     void ReachStartPage();
-    // Start() then ReachStartPage(): the game as a player with consent stored first sees it.
+    // Start() then ReachStartPage(): the game as a player with consent stored first sees it (from
+    // the opening, or from the battle when that is the scene given). Other scenes: Start().
     void Launch();
+    // The opening as a first-time player goes through it: the privacy dialog's accept tapped,
+    // then the login button. ReachStartPage() may follow.
+    void AcceptTermsAndLogIn();
     // The executable's quit: every component hears it, the engine and window go, the process's
     // stores are closed and the folder unlocked. Launch() may follow, on the same data folder.
     void Quit();
@@ -101,7 +105,7 @@ public:
     // Frames until `done` holds (checked before each), at most `maxFrames`; whether it came.
     bool RunUntil(const std::function<bool()>& done, int maxFrames = kDefaultMaxFrames);
     bool RunUntil(const std::function<bool()>& done, int maxFrames, float dt);
-    // Frames for this much game time (scaled: a pause stops it; at most a million frames).
+    // Frames for this much game time (scaled: a pause stops it, and one that lasts fails the test).
     void RunFor(double gameSeconds);
     void RunFor(double gameSeconds, float dt);
     // Frames for this much unscaled time (it runs on under a pause).
@@ -133,17 +137,28 @@ public:
 
     // Taps Start on the start page and waits for the game page.
     void StartRun();
+    // How the long whole-game runs are played.
+    struct RunStyle {
+        bool unkillable = true;    // every hit on the mecha absorbed
+        bool answerCards = true;   // AnswerCardMenus()
+    };
+    // Launch(), StartRun(), then the run played in that style.
+    void LaunchRun(RunStyle style);
+    void LaunchRun() { LaunchRun(RunStyle{}); }
     // The battle's interface (fails the test when there is none).
     game::UIManager& Ui();
     static bool Shown(const Ref<GameObject>& object) { return object && object->ActiveInHierarchy(); }
     bool StartPageShown();
+    // The one page of the battle that shows (start, game, pause, options, victory, defeat), by
+    // its object's name; "" when none or more than one do.
+    static std::string PageShown();
     bool CardMenuOpen();
     // Taps card `index` of the open card menu.
     void TakeCard(std::size_t index);
     // While on, every card menu that opens is answered with a tap on its first card: the pointer
     // goes down after the frame in which the card can be taken and up after the next.
     void AnswerCardMenus(bool on = true) { answerCards_ = on; }
-    // Cards taken by AnswerCardMenus so far.
+    // Cards taken by AnswerCardMenus so far, counted after the frame that took each.
     int CardsTaken() const { return cardsTaken_; }
 
     vk::Engine& Engine();
@@ -181,7 +196,9 @@ private:
     std::unique_ptr<vk::Engine> engine_;
     bool started_ = false;
     bool answerCards_ = false;
-    std::optional<glm::vec2> cardTapUp_;   // an answering tap half done
+    enum class CardTap { None, Down, Up };   // where an answering tap is
+    CardTap cardTap_ = CardTap::None;
+    glm::vec2 cardTapAt_{0.0f};
     int cardsTaken_ = 0;
 };
 

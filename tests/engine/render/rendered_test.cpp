@@ -2,7 +2,6 @@
 // the camera projects known objects.
 #include <gtest/gtest.h>
 
-#include <stb/stb_image.h>
 
 #include <cstdlib>
 
@@ -19,29 +18,20 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 #include "support/TempDir.h"
+#include "support/Screenshot.h"
 
 using namespace vk;
 
 namespace {
 
-struct Image {
-    int w = 0, h = 0;
-    std::vector<unsigned char> px;
-    glm::vec3 At(glm::vec2 p) const {
-        int x = std::clamp(int(p.x), 0, w - 1), y = std::clamp(int(p.y), 0, h - 1);
-        const unsigned char* c = &px[size_t((y * w + x) * 4)];
-        return glm::vec3(c[0], c[1], c[2]) / 255.0f;
-    }
-};
+using Image = vk::test::Shot;
 
 class RenderedTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-        render::WindowOptions opt;
-        opt.vsync = false;
-        window = render::Window::Create(opt);
-        if (!window) GTEST_SKIP() << "no OpenGL 3.3 context";
+        std::string whyNot;
+        window = test::OpenTestWindow(whyNot);
+        if (!window) GTEST_SKIP() << whyNot;
         QualitySettings::SetQualityLevel(QualityLevel::High);   // full-size scene target
         system = &engine.AddSystem<render::RenderSystem>(window.get());
         ASSERT_TRUE(system->HasContext());
@@ -73,22 +63,7 @@ protected:
         o.transform().SetPosition(pos);
         return o.AddComponent<MeshRenderer>(Mesh::Primitive(PrimitiveType::Box), Material::Make(color));
     }
-    Image Shoot() {
-        std::string file = dir.File("shot.png");
-        system->RequestScreenshot(file, 1);
-        engine.Frame(0.02f);
-        EXPECT_TRUE(system->ScreenshotWritten());
-        Image img;
-        int n = 0;
-        unsigned char* data = stbi_load(file.c_str(), &img.w, &img.h, &n, 4);
-        if (!data) {
-            ADD_FAILURE() << "cannot read " << file;
-            return img;
-        }
-        img.px.assign(data, data + img.w * img.h * 4);
-        stbi_image_free(data);
-        return img;
-    }
+    Image Shoot() { return test::CaptureFrame(engine, *system, dir.File("shot.png"), 0.02f); }
     glm::vec2 Screen(glm::vec3 world) const { return glm::vec2(cam->WorldToScreenPoint(world)); }
 
     test::TempDir dir;

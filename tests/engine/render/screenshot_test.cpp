@@ -2,7 +2,6 @@
 // each object where the scene's camera projects it.
 #include <gtest/gtest.h>
 
-#include <stb/stb_image.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,21 +11,14 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "support/TempDir.h"
+#include "support/Screenshot.h"
 
 using namespace vk;
 namespace layout = content::render_test;
 
 namespace {
 
-struct Shot {
-    int w = 0, h = 0;
-    std::vector<unsigned char> px;
-    glm::vec3 At(glm::vec2 p) const {
-        int x = std::clamp(int(p.x), 0, w - 1), y = std::clamp(int(p.y), 0, h - 1);
-        const unsigned char* c = &px[size_t((y * w + x) * 4)];
-        return glm::vec3(c[0], c[1], c[2]) / 255.0f;
-    }
-};
+using Shot = vk::test::Shot;
 
 float Similarity(glm::vec3 a, glm::vec3 b) { return glm::dot(glm::normalize(a + 1e-4f), glm::normalize(b + 1e-4f)); }
 
@@ -60,12 +52,8 @@ TEST_F(ScreenshotTest, RenderTestSceneShowsItsObjectsWhereTheCameraPutsThem) {
                       " --data-dir '" + dir.File("data") + "' --screenshot '" + file + "' > '" + dir.File("log.txt") +
                       "' 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << "the game failed; see its log";
-    Shot shot;
-    int n = 0;
-    unsigned char* data = stbi_load(file.c_str(), &shot.w, &shot.h, &n, 4);
-    ASSERT_NE(data, nullptr);
-    shot.px.assign(data, data + shot.w * shot.h * 4);
-    stbi_image_free(data);
+    const Shot shot = vk::test::ReadShot(file);
+    ASSERT_FALSE(shot.px.empty());
     EXPECT_EQ(shot.w, 540);
     EXPECT_EQ(shot.h, 960);
 

@@ -12,6 +12,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/sdk/SdkThread.h"
+#include "support/SettledFrames.h"
 
 namespace vk::sdk::test {
 
@@ -54,22 +55,9 @@ private:
 class SdkTest : public ::testing::Test {
 protected:
     // A frame, then the SDK threads finish what it gave them, so their answers come next frame.
-    void Frame(float dt = 0.02f) {
-        engine.Frame(dt);
-        SdkThread::WaitAllIdle();
-    }
-
+    void Frame(float dt = 0.02f) { vk::sdk::test::SettledFrame(engine, dt); }
     // Runs frames until `done` holds (failing after 2000).
-    bool RunUntil(const std::function<bool()>& done, float dt = 0.02f) {
-        for (int frames = 0; !done(); ++frames) {
-            if (frames == 2000) {
-                ADD_FAILURE() << "not reached in 2000 frames";
-                return false;
-            }
-            Frame(dt);
-        }
-        return true;
-    }
+    bool RunUntil(const std::function<bool()>& done, float dt = 0.02f) { return vk::sdk::test::SettledRunUntil(engine, done, dt); }
     // A few frames, for what must not happen.
     void Settle(int frames = 5) {
         for (int i = 0; i < frames; ++i) Frame();

@@ -2,7 +2,6 @@
 // pixels inside the rectangles of its text, bar, icon and button.
 #include <gtest/gtest.h>
 
-#include <stb/stb_image.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,20 +16,13 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "support/TempDir.h"
+#include "support/Screenshot.h"
 
 using namespace vk;
 
 namespace {
 
-struct Shot {
-    int w = 0, h = 0;
-    std::vector<unsigned char> px;
-    glm::vec3 At(glm::vec2 p) const {
-        int x = std::clamp(int(p.x), 0, w - 1), y = std::clamp(int(p.y), 0, h - 1);
-        const unsigned char* c = &px[size_t((y * w + x) * 4)];
-        return glm::vec3(c[0], c[1], c[2]) / 255.0f;
-    }
-};
+using Shot = vk::test::Shot;
 
 struct PixelBox {
     glm::vec2 lo, hi;
@@ -76,11 +68,9 @@ void ExpectColor(glm::vec3 got, glm::vec3 want, const char* what) {
 class RenderedPageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-        render::WindowOptions opt;
-        opt.vsync = false;
-        window = render::Window::Create(opt);
-        if (!window) GTEST_SKIP() << "no OpenGL 3.3 context";
+        std::string whyNot;
+        window = test::OpenTestWindow(whyNot);
+        if (!window) GTEST_SKIP() << whyNot;
         renderer = &engine.AddSystem<render::RenderSystem>(window.get());
         UiHooks hooks;
         hooks.screenSize = [] { return Input::ScreenSize(); };
@@ -105,19 +95,7 @@ protected:
 
     Shot Capture(std::string file = "") {
         if (file.empty()) file = dir.File("page.png");
-        renderer->RequestScreenshot(file, 1);
-        engine.Frame(0.02f);
-        EXPECT_TRUE(renderer->ScreenshotWritten());
-        Shot shot;
-        int n = 0;
-        unsigned char* data = stbi_load(file.c_str(), &shot.w, &shot.h, &n, 4);
-        if (!data) {
-            ADD_FAILURE() << "cannot read " << file;
-            return shot;
-        }
-        shot.px.assign(data, data + shot.w * shot.h * 4);
-        stbi_image_free(data);
-        return shot;
+        return test::CaptureFrame(engine, *renderer, file, 0.02f);
     }
 
     test::TempDir dir;

@@ -31,6 +31,7 @@
 #include "game/core/PrefsStorage.h"
 #include "game/enemies/EnemyManagerBaseHuman.h"
 #include "game/enemies/EnemySpawnManager.h"
+#include "support/StandInField.h"
 
 namespace ally_test {
 
@@ -64,22 +65,17 @@ struct Tuning {
     int enemyHitPoint = 100;
 };
 
-class World : public ::testing::Test {
+class World : public vk::test::StandInWorld {
 protected:
     World() {
         Record::shots.clear();
         ClearSupportSettings();
-        vk::Physics::Install(engine);
-        engine.AddSystem<vk::TweenSystem>();
-        content::RegisterAll(engine);
-        game::RegisterCore(engine);
         RegisterTemplates();
         engine.RegisterScene("Allies Field", [this] { BuildField(true); });
         engine.RegisterScene("Manager Field", [this] { BuildField(false); });
         engine.LoadSceneNow("Allies Field");
     }
     ~World() override {
-        vk::Time::SetTimeScale(1.0f);
         engine.LoadSceneNow("Empty");
         ClearSupportSettings();
     }
@@ -183,12 +179,7 @@ protected:
         if (withSpawner) spawner = &vk::GameObject::Create("Enemy Spawner").AddComponent<game::EnemySpawnManager>();
         else spawner = nullptr;
 
-        mecha = &vk::GameObject::Create("Mecha");
-        mecha->SetTag(game::ModelTag::Player);
-        mecha->AddComponent<vk::BoxCollider>().SetSize({2.0f, 2.0f, 2.0f});
-        vk::GameObject& hit = vk::GameObject::Create("HitTransform", &mecha->transform());
-        game::ModelGamePlay::PlayerBodyTrans = hit.transform();
-        PlaceMecha({0.0f, 0.0f, 0.0f});
+        mecha = &vk::test::CreateStandInMecha();
 
         vk::GameObject& m = vk::GameObject::Create("Supporting Force Manager");
         m.transform().SetPosition({2.0f, 0.0f, -20.0f});
@@ -203,11 +194,6 @@ protected:
         manager->PFTankTwinBarrel = kMainTank;
     }
 
-    void PlaceMecha(const glm::vec3& ground) {
-        mecha->transform().SetPosition(ground + glm::vec3(0.0f, 1.0f, 0.0f));
-        game::ModelGamePlay::SetPlayerPosition(ground);
-        game::ModelGamePlay::SetPlayerCenterPos(ground + glm::vec3(0.0f, 1.0f, 0.0f));
-    }
 
     // --- helpers -----------------------------------------------------------------------------
 
@@ -228,26 +214,12 @@ protected:
         spawner->RefreshAndSortEnemyList();
     }
 
-    vk::GameObject& Box(const char* tag, const glm::vec3& at, const glm::vec3& size = glm::vec3(1.0f)) {
-        vk::GameObject& o = vk::GameObject::Create(std::string("Box ") + tag);
-        o.SetTag(tag);
-        o.transform().SetPosition(at);
-        o.AddComponent<vk::BoxCollider>().SetSize(size);
-        return o;
-    }
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine.Frame(kDt);
     }
-    void Run(float seconds) { Frames(int(seconds / kDt + 0.5f)); }
+    void Run(float seconds) { vk::test::RunSeconds(engine, seconds, kDt); }
 
-    int ActiveBullets() const {
-        vk::GameObject* area = vk::GameObject::Find(game::ModelName::BulletArea);
-        int n = 0;
-        for (vk::Transform* c : area->transform().Children())
-            if (c->gameObject().ActiveInHierarchy()) ++n;
-        return n;
-    }
 
     static int CountSFTransform(const game::TransformRef& t) {
         int n = 0;
@@ -256,12 +228,8 @@ protected:
         return n;
     }
 
-    vk::Engine engine;
-    vk::LogCapture log;
     Tuning tuning;
-    game::EnemySpawnManager* spawner = nullptr;
     game::SupportingForceManager* manager = nullptr;
-    vk::GameObject* mecha = nullptr;
 };
 
 }  // namespace ally_test

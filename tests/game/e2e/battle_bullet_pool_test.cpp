@@ -14,10 +14,8 @@
 
 #include "content/scenes/battle.h"
 #include "content/templates/tanks.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/services/Pool.h"
-#include "engine/services/Random.h"
 #include "engine/services/Tween.h"
 #include "game/core/Commands.h"
 #include "game/core/Constants.h"
@@ -28,7 +26,7 @@
 #include "game/mecha/PWRocketManager.h"
 #include "game/mecha/PlayerWeaponBase.h"
 #include "game/run/GameProcessManager.h"
-#include "tests/game/e2e/BattleWorld.h"
+#include "support/ShippedGame.h"
 
 namespace {
 
@@ -74,8 +72,7 @@ struct PoolCase {
     PlayerWeaponType weapon;   // mounted for Shooter::Mecha (the cannon is there from the start)
     const char* tank;          // spawned for Shooter::Tank
     const char* shot;          // the template of its bullet
-    float dt;
-    bool jitter;
+    vk::test::FrameStep step;
 };
 
 void PrintTo(const PoolCase& c, std::ostream* os) { *os << c.name; }
@@ -190,9 +187,16 @@ private:
     std::vector<const vk::GameObject*> parked_;
 };
 
-class PooledShots : public e2e_test::BattleWorld, public ::testing::WithParamInterface<PoolCase> {
+class BulletBattle : public ::testing::Test {
 protected:
-    PooledShots() : BattleWorld(7) {}
+    explicit BulletBattle(vk::test::ShippedGameOptions options) : app(std::move(options)) {}
+
+    vk::test::ShippedGame app;
+};
+
+class PooledShots : public BulletBattle, public ::testing::WithParamInterface<PoolCase> {
+protected:
+    PooledShots() : BulletBattle({.seed = 7u, .step = GetParam().step}) {}
 };
 
 // A tank of the kind, 18 units ahead of the mecha.
@@ -203,8 +207,7 @@ bool SpawnTank(const char* kind, const glm::vec3& offset = {0.0f, 0.0f, 18.0f}) 
 
 TEST_P(PooledShots, AReturnedBulletWaitsUntouchedAndComesBackAsTheNextShotLookingNew) {
     const PoolCase c = GetParam();
-    StartRun();
-    auto next = [&] { return c.jitter ? c.dt * vk::Random::Global().Range(0.6f, 1.4f) : c.dt; };
+    app.LaunchRun();
 
     if (c.shooter == Shooter::Mecha) {
         if (c.weapon != PlayerWeaponType::Cannon) game::AddWeaponEvent::Trigger(c.weapon);
@@ -215,12 +218,12 @@ TEST_P(PooledShots, AReturnedBulletWaitsUntouchedAndComesBackAsTheNextShotLookin
         ASSERT_TRUE(SpawnTank(c.tank));
     }
 
-    ShotWatch watch(engine, c.shot);
+    ShotWatch watch(app.Engine(), c.shot);
     for (float t = 0.0f; t < 90.0f && watch.Reuses() < 3;) {
-        const float dt = next();
-        Step(dt);
+        const float dt = app.NextStep();
+        app.Step(dt);
         t += dt;
-        watch.AfterFrame(engine);
+        watch.AfterFrame(app.Engine());
     }
     ASSERT_GE(watch.made, 1) << "no " << c.shot << " was ever fired";
     // A copy can go back and be lent out again within one frame (a volley's next shot in the
@@ -250,16 +253,10 @@ std::vector<PoolCase> Cases() {
         {"ApocalypseTank", Shooter::Tank, PlayerWeaponType::Cannon, TankTemplates::Apocalypse, TankTemplates::Shell},
         {"RocketTank", Shooter::Tank, PlayerWeaponType::Cannon, TankTemplates::Rocket, TankTemplates::Missile},
     };
-    struct StepKind {
-        const char* name;
-        float dt;
-        bool jitter;
-    };
-    const StepKind steps[] = {{"At60Hz", 1.0f / 60.0f, false}, {"At33Hz", 0.03f, false}, {"Jittered", 1.0f / 60.0f, true}};
     std::vector<PoolCase> out;
     for (const Kind& k : kinds)
-        for (const StepKind& s : steps)
-            out.push_back({std::string(k.name) + s.name, k.shooter, k.weapon, k.tank, k.shot, s.dt, s.jitter});
+        for (const vk::test::FrameStep& s : vk::test::kFrameSteps)
+            out.push_back({std::string(k.name) + s.name, k.shooter, k.weapon, k.tank, k.shot, s});
     return out;
 }
 
@@ -268,14 +265,17 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PooledShots, ::testing::ValuesIn(Cases()),
 
 // Every kind of bullet in the air at once: all the weapons mounted and one tank of each firing kind
 // around the mecha.
-class BulletsInTheAir : public e2e_test::BattleWorld {
+class BulletsInTheAir : public BulletBattle {
 protected:
-    BulletsInTheAir() : BattleWorld(11) {
+    BulletsInTheAir() : BulletBattle({.seed = 11u, .step = vk::test::kJittered}) {}
+
+    void StartRun() {
+        app.LaunchRun();
         for (const char* shot : {MechaNames::CannonShellTemplate, MechaNames::GrenadeTemplate,
                                  MechaNames::MachineGunBulletTemplate, MechaNames::RifleBulletTemplate,
                                  MechaNames::RocketTemplate, TankTemplates::Tracer, TankTemplates::Shell,
                                  TankTemplates::Missile})
-            watches.emplace_back(engine, shot);
+            watches.emplace_back(app.Engine(), shot);
     }
 
     // Keeps one living tank of every firing kind around the mecha.
@@ -307,26 +307,26 @@ protected:
 
     void Play(float seconds, const std::function<bool()>& until = nullptr) {
         for (float t = 0.0f; t < seconds && !(until && until());) {
-            const float dt = 1.0f / 60.0f * vk::Random::Global().Range(0.6f, 1.4f);
-            Step(dt);
+            const float dt = app.NextStep();
+            app.Step(dt);
             t += dt;
-            for (ShotWatch& w : watches) w.AfterFrame(engine);
+            for (ShotWatch& w : watches) w.AfterFrame(app.Engine());
             if (keepTanks) KeepTanks();
         }
     }
 
     // How many templates have a copy out of the pool.
-    int KindsOut() const {
+    int KindsOut() {
         int kinds = 0;
         for (const ShotWatch& w : watches) {
             bool out = false;
-            for (vk::GameObject* o : Copies(engine, w.Shot())) out = out || !Parked(*o);
+            for (vk::GameObject* o : Copies(app.Engine(), w.Shot())) out = out || !Parked(*o);
             kinds += out;
         }
         return kinds;
     }
     // Every kind has flown, and most are in the air now.
-    bool Busy() const {
+    bool Busy() {
         for (const ShotWatch& w : watches)
             if (w.made == 0) return false;
         return KindsOut() >= 6;
@@ -360,7 +360,7 @@ TEST_F(BulletsInTheAir, ADefeatAndReviveInMidFightHandsOutWholeBulletsAfterwards
         fired.push_back(w.made + w.Reuses());
         reused.push_back(w.Reuses());
         int n = 0;
-        for (vk::GameObject* o : Copies(engine, w.Shot())) n += Parked(*o);
+        for (vk::GameObject* o : Copies(app.Engine(), w.Shot())) n += Parked(*o);
         waiting.push_back(n);
     }
     Play(30.0f);
@@ -382,25 +382,25 @@ TEST_F(BulletsInTheAir, LoadingTheSceneWithEveryBulletInFlightLeavesNothingBehin
     ASSERT_TRUE(Busy()) << "every kind of bullet has flown and most are in the air";
     std::vector<vk::Ref<vk::GameObject>> copies;
     for (const ShotWatch& w : watches)
-        for (vk::GameObject* o : Copies(engine, w.Shot())) copies.emplace_back(o);
+        for (vk::GameObject* o : Copies(app.Engine(), w.Shot())) copies.emplace_back(o);
 
     keepTanks = false;
     // As after a run: the battle loads again while shots fly, blasts show and rockets wait on the pod.
-    ASSERT_TRUE(engine.LoadSceneNow(content::battle::kSceneName));
+    ASSERT_TRUE(app.Engine().LoadSceneNow(content::battle::kSceneName));
     for (const auto& o : copies) EXPECT_FALSE(o) << "a bullet outlived its scene";
-    for (int i = 0; i < 300; ++i) engine.Frame(1.0f / 60.0f);   // any routine or tween left would run now
-    for (const ShotWatch& w : watches) EXPECT_TRUE(Copies(engine, w.Shot()).empty()) << w.Shot();
+    for (int i = 0; i < 300; ++i) app.Step(1.0f / 60.0f);   // any routine or tween left would run now
+    for (const ShotWatch& w : watches) EXPECT_TRUE(Copies(app.Engine(), w.Shot()).empty()) << w.Shot();
 
     // The new scene's pool starts empty and serves the next run.
-    ASSERT_TRUE(game::UIAutoPlay::PressStart());
+    app.StartRun();
     ModelGamePlay::ConstantResitant = 1000000;
     vk::PoolManager* pool = vk::PoolManager::Instance();
     ASSERT_NE(pool, nullptr);
     for (const ShotWatch& w : watches) EXPECT_EQ(pool->IdleCount(w.Shot()), 0) << w.Shot();
-    ShotWatch cannon(engine, MechaNames::CannonShellTemplate);
+    ShotWatch cannon(app.Engine(), MechaNames::CannonShellTemplate);
     for (int i = 0; i < 20 * 60 && cannon.Reuses() == 0; ++i) {
-        Step(1.0f / 60.0f);
-        cannon.AfterFrame(engine);
+        app.Step(1.0f / 60.0f);
+        cannon.AfterFrame(app.Engine());
     }
     EXPECT_GT(cannon.Reuses(), 0);
 }

@@ -5,23 +5,15 @@
 
 #include <algorithm>
 #include <functional>
-#include <ostream>
 #include <string>
 #include <vector>
 
-#include "content/Content.h"
 #include "content/scenes/battle.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/boot/Boot.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/services/Random.h"
-#include "engine/services/Settings.h"
 #include "engine/ui/Controls.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/audio/AudioUnit.h"
 #include "game/core/ModelGamePlay.h"
@@ -29,95 +21,44 @@
 #include "game/run/ExperienceManager.h"
 #include "game/ui/UIManager.h"
 #include "game/upgrades/MechaUpgradeRules.h"
-#include "support/PointerTap.h"
+#include "support/ShippedGame.h"
 
 namespace {
 
 using game::ModelGamePlay;
 
-struct FrameSteps {
-    const char* name;
-    std::vector<float> steps;   // cycled
-};
-const FrameSteps kFrameSteps[] = {
-    {"1/60", {1.0f / 60.0f}}, {"0.03", {0.03f}}, {"jittered", {0.012f, 0.021f, 0.017f, 0.033f, 0.009f}}};
-
-void PrintTo(const FrameSteps& steps, std::ostream* os) { *os << steps.name; }
-
-class BattleMenus : public ::testing::TestWithParam<FrameSteps> {
+class BattleMenus : public ::testing::TestWithParam<vk::test::FrameStep> {
 protected:
-    BattleMenus() {
-        vk::log::SetStderr(false);
-        vk::Settings::Instance().Close();
-        vk::Input::Reset();
-        vk::Input::SetScreenSize({540, 960});
-        vk::Boot(engine, {.seed = 7u});
-        content::RegisterAll(engine);
-    }
-    ~BattleMenus() override {
-        vk::Input::InjectStick(0.0f, 0.0f);
-        vk::Time::SetTimeScale(1.0f);
-        engine.LoadSceneNow("Empty");
-        vk::Input::Reset();
-        vk::Settings::Instance().Close();
-        vk::log::SetStderr(true);
-    }
+    BattleMenus() : app({.seed = 7u, .step = GetParam()}) {}
 
-    game::UIManager& Ui() { return *game::UIManager::Instance(); }
-
-    void Frame() {
-        const std::vector<float>& steps = GetParam().steps;
-        engine.Frame(steps[frame_++ % steps.size()]);
-    }
-    // Frames until `seconds` of real time have gone by.
-    void Run(double seconds) {
-        const double until = vk::Time::UnscaledElapsed() + seconds;
-        while (vk::Time::UnscaledElapsed() < until) Frame();
-    }
-    // Frames until `done` holds, at most `seconds` of real time; whether it came.
-    bool RunUntil(const std::function<bool()>& done, double seconds) {
-        const double until = vk::Time::UnscaledElapsed() + seconds;
-        while (!done()) {
-            if (vk::Time::UnscaledElapsed() >= until) return false;
-            Frame();
-        }
-        return true;
-    }
-
-    // A mouse press on the middle of an element: down on one frame, up on the next.
-    void Tap(const vk::GameObject& element) {
-        vk::test::TapElement(element, [this] { Frame(); });
-    }
-    // Through a handle (a Ref or a TransformRef) on the element or one of its components.
-    template <class Handle>
-    void Tap(const Handle& element) {
-        ASSERT_TRUE(element);
-        Tap(element->gameObject());
+    game::UIManager& Ui() { return app.Ui(); }
+    // Frames until `seconds` of unscaled time have gone by.
+    void Run(double seconds) { app.RunForUnscaled(seconds); }
+    // Frames until `done` holds, at most `seconds` of unscaled time; whether it came.
+    bool RunUntil(const std::function<bool()>& done, double seconds) { return app.RunUntil(done, app.FramesFor(seconds)); }
+    template <class Element>
+    void Tap(const Element& element) {
+        app.Tap(element);
     }
 
     static bool Shown(const vk::Ref<vk::GameObject>& object) { return object && object->ActiveInHierarchy(); }
-    bool MenuOpen() { return Shown(Ui().UpgradeMenu); }
+    bool MenuOpen() { return app.CardMenuOpen(); }
     static bool Paused() { return vk::Time::TimeScale() == 0.0f; }
 
-    // Loads the battle, waits for the start page and taps its start button.
+    // Launches the game, taps Start on the battle's start page and lets the run begin.
     void StartRun() {
-        ASSERT_TRUE(engine.LoadSceneNow(content::battle::kSceneName));
-        Run(0.5);
-        ASSERT_TRUE(Shown(Ui().PageStart));
-        Tap(Ui().sBtnStart->gameObject());
-        ASSERT_TRUE(RunUntil([this] { return Shown(Ui().PageGame); }, 2.0));
+        app.Launch();
+        app.StartRun();
         Run(0.5);
     }
 
     // An orb worth `value` dropped on the mecha: picked up at once, credited 0.2 s of real time later.
     static void OrbOnTheMecha(int value) { game::ExperienceManager::Instance()->ExpDrop(value, ModelGamePlay::PlayerCenterPos()); }
 
-    vk::Engine engine;
-    size_t frame_ = 0;
+    vk::test::ShippedGame app;
 };
 
-INSTANTIATE_TEST_SUITE_P(Steps, BattleMenus, ::testing::ValuesIn(kFrameSteps),
-                         [](const auto& info) { return std::string(info.index == 0 ? "Step60" : info.index == 1 ? "Step30ms" : "Jittered"); });
+INSTANTIATE_TEST_SUITE_P(Steps, BattleMenus, ::testing::ValuesIn(vk::test::kFrameSteps), vk::test::FrameStepName);
 
 // Two orbs credited on the same frame raise two levels: two menus, one after the other, each
 // tap applying only the card it shows.
@@ -150,7 +91,7 @@ TEST_P(BattleMenus, TwoLevelUpsAtOnceComeAsTwoMenusOneAfterTheOther) {
 TEST_P(BattleMenus, ALevelUpDuringThePauseOpensItsMenuAtTheResume) {
     StartRun();
     OrbOnTheMecha(10);
-    Frame();   // picked up; the credit follows in real time
+    app.Step();   // picked up; the credit follows in real time
     Tap(Ui().BtnPause);
     ASSERT_TRUE(Shown(Ui().PagePause));
     const double gameTime = vk::Time::Elapsed();

@@ -6,17 +6,9 @@
 #include <cmath>
 #include <vector>
 
-#include "content/Content.h"
 #include "content/scenes/battle.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/input/InputSystem.h"
-#include "engine/physics/Physics.h"
-#include "engine/services/Random.h"
-#include "engine/services/Settings.h"
-#include "engine/services/Tween.h"
 #include "game/core/EventChannels.h"
 #include "game/core/ModelGamePlay.h"
 #include "game/core/PrefsStorage.h"
@@ -24,8 +16,8 @@
 #include "game/enemies/EnemyManagerBaseTank.h"
 #include "game/enemies/EnemySpawnManager.h"
 #include "game/run/GameProcessManager.h"
-#include "game/ui/UIAutoPlay.h"
 #include "game/ui/UIManager.h"
+#include "support/ShippedGame.h"
 
 namespace {
 
@@ -37,14 +29,7 @@ constexpr int kSavedCoins = 37;
 
 class BattleRun : public ::testing::Test {
 protected:
-    BattleRun() {
-        vk::log::SetStderr(false);
-        vk::Random::Global().Seed(1);
-        PrefsStorage::SetPrefsData_Int(PrefsStorage::PrefsName::Coin, kSavedCoins);
-        engine.AddSystem<vk::InputSystem>();
-        vk::Physics::Install(engine);
-        engine.AddSystem<vk::TweenSystem>();
-        content::RegisterAll(engine);
+    BattleRun() : app({.seed = 1u, .settings = {{PrefsStorage::PrefsName::Coin, kSavedCoins}}}) {
         game::GameWinEvent::Register({this, &BattleRun::OnWin});
         game::GameFailEvent::Register({this, &BattleRun::OnFail});
         game::UICounterEvent::Register({this, &BattleRun::OnCounter});
@@ -53,33 +38,33 @@ protected:
         game::GameWinEvent::UnRegister({this, &BattleRun::OnWin});
         game::GameFailEvent::UnRegister({this, &BattleRun::OnFail});
         game::UICounterEvent::UnRegister({this, &BattleRun::OnCounter});
-        vk::Input::InjectStick(0.0f, 0.0f);
-        engine.LoadSceneNow("Empty");
-        vk::Settings::Instance().DeleteKey(PrefsStorage::PrefsName::Coin);
-        vk::log::SetStderr(true);
     }
 
     void OnWin() { winAt.push_back(vk::Time::Elapsed() - startedAt); }
     void OnFail() { failAt.push_back(vk::Time::Elapsed() - startedAt); }
     void OnCounter(int seconds) { lastCounter = seconds; }
 
-    // The battle opens on the start page; its start button starts the run.
+    // The battle opens on the start page; a tap on its start button starts the run. Every card
+    // menu is answered with a tap on its first card.
     void StartRun() {
-        ASSERT_TRUE(engine.LoadSceneNow(content::battle::kSceneName));
-        for (int i = 0; i < 30; ++i) engine.Frame(kDt);   // the start page shows
-        ASSERT_TRUE(game::UIAutoPlay::PressStart());
+        app.Launch();
+        app.Tap(app.Ui().sBtnStart);
         startedAt = vk::Time::Elapsed();
+        ASSERT_TRUE(app.Shown(app.Ui().PageGame));
+        app.AnswerCardMenus();
     }
 
     // One frame, counting the enemies that died in it (tanks apart: each earns a coin). A card
-    // menu that has opened, pausing the game, is answered with its first card (one a frame).
+    // menu that is open pauses the game; the tap that takes its card resumes it, unless the menu
+    // of a level gained meanwhile opens in its place.
     void Step() {
-        engine.Frame(kDt);
-        if (game::UIManager* ui = game::UIManager::Instance(); ui && ui->UpgradeMenu && ui->UpgradeMenu->ActiveInHierarchy()) {
+        const int taken = app.CardsTaken();
+        app.Step(kDt);
+        if (app.CardMenuOpen()) {
             EXPECT_EQ(vk::Time::TimeScale(), 0.0f) << "a card menu pauses the game";
-            if (game::UIAutoPlay::TakeFirstCard()) ++picks;
-            // A pick resumes it, unless the menu of a level gained meanwhile opens in its place.
-            EXPECT_EQ(vk::Time::TimeScale(), ui->UpgradeMenu->ActiveInHierarchy() ? 0.0f : 1.0f);
+        }
+        if (app.CardsTaken() > taken) {
+            EXPECT_EQ(vk::Time::TimeScale(), app.CardMenuOpen() ? 0.0f : 1.0f);
         }
         auto* spawner = game::EnemySpawnManager::Instance();
         if (!spawner) return;
@@ -98,14 +83,14 @@ protected:
     }
 
     bool Ended() const { return !winAt.empty() || !failAt.empty(); }
+    int Picks() const { return app.CardsTaken(); }
 
-    vk::Engine engine;
+    vk::test::ShippedGame app;
     double startedAt = 0.0;
     std::vector<double> winAt, failAt;
     int lastCounter = -1;
     int kills = 0;
     int tanks = 0;
-    int picks = 0;
     int peakLive = 0;
     std::vector<bool> dead;
 };
@@ -131,7 +116,7 @@ TEST_F(BattleRun, StandingStillLosesWellBeforeTheEnd) {
     game::GameProcessManager::Instance()->ClaimGameFail();
     EXPECT_EQ(PrefsStorage::LoadPrefsData_Int(PrefsStorage::PrefsName::Coin), kSavedCoins + tanks);
     Step();
-    EXPECT_EQ(engine.ActiveSceneName(), content::battle::kSceneName) << "a fresh battle";
+    EXPECT_EQ(app.Engine().ActiveSceneName(), content::battle::kSceneName) << "a fresh battle";
     EXPECT_EQ(ModelGamePlay::PlayerLevel.Value(), 0);
 }
 
@@ -154,7 +139,7 @@ TEST_F(BattleRun, CirclingUnkillableMechaWinsAtTheEndOfTheCountdown) {
     EXPECT_GT(kills, 1500);
     EXPECT_GT(peakLive, 100) << "the crowd grew";
     EXPECT_GE(ModelGamePlay::PlayerLevel.Value(), 25) << "orbs raised the level";
-    EXPECT_GE(picks, ModelGamePlay::PlayerLevel.Value()) << "every level offered its cards";
+    EXPECT_GE(Picks(), ModelGamePlay::PlayerLevel.Value()) << "every level offered its cards";
     EXPECT_EQ(ModelGamePlay::PlayerHealth.Value(), ModelGamePlay::PlayerMaxHealht);
 
     Step();

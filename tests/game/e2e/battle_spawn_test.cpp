@@ -7,25 +7,16 @@
 #include <set>
 #include <string>
 
-#include "content/Content.h"
 #include "content/scenes/battle.h"
 #include "content/templates/enemies.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/input/InputSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/services/Pool.h"
-#include "engine/services/Random.h"
-#include "engine/services/Tween.h"
 #include "game/core/ModelGamePlay.h"
 #include "game/enemies/EnemyManagerBaseHuman.h"
 #include "game/enemies/EnemySpawnManager.h"
-#include "game/ui/UIAutoPlay.h"
-#include "game/ui/UIManager.h"
-#include "tests/game/e2e/BattleWorld.h"
+#include "support/ShippedGame.h"
 
 namespace {
 
@@ -34,13 +25,15 @@ using content::battle::kFieldWidth;
 using game::EnemySpawnManager;
 using game::ModelGamePlay;
 
-class BattleSpawn : public e2e_test::BattleWorld {
+class BattleSpawn : public ::testing::Test {
 protected:
-    BattleSpawn() : BattleWorld(7) {}
+    explicit BattleSpawn(vk::test::FrameStep step = vk::test::kStep60) : app({.seed = 7u, .step = step}) {}
+
+    vk::test::ShippedGame app;
 };
 
 TEST_F(BattleSpawn, TheSpawnAreaIsTheSpawnersBoundsAndNothingInThePhysicsWorld) {
-    StartRun();
+    app.LaunchRun();
     EnemySpawnManager* spawner = EnemySpawnManager::Instance();
     ASSERT_NE(spawner, nullptr);
     const vk::BoxCollider* area = spawner->CurrentCollider();
@@ -60,7 +53,7 @@ TEST_F(BattleSpawn, TheSpawnAreaIsTheSpawnersBoundsAndNothingInThePhysicsWorld) 
             EXPECT_NE(c, area) << "the spawn area is in the physics world";
 
     // The first wave still lands across its width.
-    for (int i = 0; i < int(3.5f * 60.0f); ++i) Step(1.0f / 60.0f);
+    app.RunFrames(int(3.5f * 60.0f));
     ASSERT_FALSE(spawner->EnemyObjects().empty());
     for (const auto& go : spawner->EnemyObjects()) {
         ASSERT_TRUE(go);
@@ -73,17 +66,13 @@ TEST_F(BattleSpawn, TheSpawnAreaIsTheSpawnersBoundsAndNothingInThePhysicsWorld) 
 
 // Walks the mecha to the north end, holds there, walks to the south end and holds there; every
 // living enemy is checked inside the walls at every frame, and so is every wave as it lands.
-struct WalkCase {
-    const char* name;
-    float dt;
-    bool jitter;
+class WavesInsideTheWalls : public BattleSpawn, public ::testing::WithParamInterface<vk::test::FrameStep> {
+protected:
+    WavesInsideTheWalls() : BattleSpawn(GetParam()) {}
 };
 
-class WavesInsideTheWalls : public BattleSpawn, public ::testing::WithParamInterface<WalkCase> {};
-
 TEST_P(WavesInsideTheWalls, WhereverTheMechaStands) {
-    const WalkCase c = GetParam();
-    StartRun();
+    app.LaunchRun();
     EnemySpawnManager* spawner = EnemySpawnManager::Instance();
     ASSERT_NE(spawner, nullptr);
     const float hx = kFieldWidth * 0.5f, hz = kFieldLength * 0.5f;
@@ -93,8 +82,8 @@ TEST_P(WavesInsideTheWalls, WhereverTheMechaStands) {
     auto walk = [&](float stick, float seconds) {
         vk::Input::InjectStick(0.0f, stick);
         for (float t = 0.0f; t < seconds;) {
-            const float dt = c.jitter ? c.dt * vk::Random::Global().Range(0.6f, 1.4f) : c.dt;
-            Step(dt);
+            const float dt = app.NextStep();
+            app.Step(dt);
             t += dt;
             const float z = ModelGamePlay::PlayerCenterPos().z;
             northmost = std::max(northmost, z);
@@ -119,15 +108,13 @@ TEST_P(WavesInsideTheWalls, WhereverTheMechaStands) {
     EXPECT_TRUE(outside.empty()) << outside.size() << " enemies stood outside the walls";
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, WavesInsideTheWalls,
-                         ::testing::Values(WalkCase{"At60Hz", 1.0f / 60.0f, false}, WalkCase{"At33Hz", 0.03f, false},
-                                           WalkCase{"Jittered", 1.0f / 60.0f, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Steps, WavesInsideTheWalls, ::testing::ValuesIn(vk::test::kFrameSteps),
+                         vk::test::FrameStepName);
 
 // A soldier killed in the frame it leaves the pool, before the physics has seen it: its body's
 // collider is switched off on purpose, which is no authoring mistake to warn about.
 TEST_F(BattleSpawn, ASoldierKilledAsItLeavesThePoolIsNoMissingCollider) {
-    StartRun();
+    app.LaunchRun();
     vk::LogCapture log;
     vk::PoolManager* pool = vk::PoolManager::Instance();
     ASSERT_NE(pool, nullptr);
@@ -140,7 +127,7 @@ TEST_F(BattleSpawn, ASoldierKilledAsItLeavesThePoolIsNoMissingCollider) {
             soldier->GetDamage(1000000, glm::vec3(0.0f, 0.0f, 1.0f));
             EXPECT_TRUE(soldier->IsDead());
         }
-        for (int i = 0; i < 10; ++i) Step(1.0f / 60.0f);
+        app.RunFrames(10);
     }
     EXPECT_FALSE(log.Contains("has no colliders"));
     EXPECT_FALSE(log.Contains("only trigger colliders"));

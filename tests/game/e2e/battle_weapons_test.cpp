@@ -7,17 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "content/Content.h"
-#include "content/scenes/battle.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
-#include "engine/input/InputSystem.h"
-#include "engine/physics/Physics.h"
-#include "engine/services/Random.h"
-#include "engine/services/Settings.h"
-#include "engine/services/Tween.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Text.h"
 #include "game/core/EventChannels.h"
@@ -26,9 +16,8 @@
 #include "game/core/TextUtils.h"
 #include "game/mecha/PWRocketManager.h"
 #include "game/mecha/PlayerMechaWalkControllerBase.h"
-#include "game/ui/UIAutoPlay.h"
 #include "game/ui/UIManager.h"
-#include "tests/game/e2e/BattleWorld.h"
+#include "support/ShippedGame.h"
 
 namespace {
 
@@ -36,36 +25,39 @@ using game::ModelGamePlay;
 using game::PrefsStorage;
 using game::UIManager;
 
-class BattleWeapons : public e2e_test::BattleWorld {
+class BattleWeapons : public ::testing::Test {
 protected:
-    BattleWeapons() : BattleWorld(5) {}
-    ~BattleWeapons() override { vk::Settings::Instance().DeleteKey(PrefsStorage::PrefsName::iAddWeaponAtStart); }
+    explicit BattleWeapons(vk::test::ShippedGameOptions options = {.seed = 5u}) : app(std::move(options)) {}
 
-    // Presses the first card of the open menu whose title is not the rocket pod's, so every grant
-    // needs a mount point.
-    static bool TakeAPointWeapon() {
-        UIManager* ui = UIManager::Instance();
+    // Taps the first card of the open menu whose title is not the rocket pod's, so every grant
+    // needs a mount point. False when there is none to take.
+    bool TakeAPointWeapon() {
+        UIManager& ui = app.Ui();
         const std::string rocket = game::TextUtils::Loc("wRocket");
-        for (size_t i = 0; i < ui->BtnsUpgrade.size() && i < ui->Titles.size(); ++i) {
-            vk::Button* b = ui->BtnsUpgrade[i].Get();
-            if (!b || !ui->Titles[i] || ui->Titles[i]->text == rocket) continue;
+        for (size_t i = 0; i < ui.BtnsUpgrade.size() && i < ui.Titles.size(); ++i) {
+            vk::Button* b = ui.BtnsUpgrade[i].Get();
+            if (!b || !ui.Titles[i] || ui.Titles[i]->text == rocket) continue;
             if (!b->IsActiveAndEnabled() || !b->IsInteractable()) continue;
-            b->onClick.Invoke();
+            app.TakeCard(i);
             return true;
         }
         return false;
     }
 
-    vk::LogCapture log;
+    vk::test::ShippedGame app;
 };
 
-TEST_F(BattleWeapons, TheWholeWeaponTrackMountsSixWeaponsOnPointsOfTheirOwn) {
-    PrefsStorage::SetPrefsData_Int(PrefsStorage::PrefsName::iAddWeaponAtStart, 6);
-    StartRun();
+class WholeWeaponTrack : public BattleWeapons {
+protected:
+    WholeWeaponTrack() : BattleWeapons({.seed = 5u, .settings = {{PrefsStorage::PrefsName::iAddWeaponAtStart, 6}}}) {}
+};
+
+TEST_F(WholeWeaponTrack, MountsSixWeaponsOnPointsOfTheirOwn) {
+    app.LaunchRun({.answerCards = false});
     int menus = 0;
     for (int i = 0; i < 20 * 60; ++i) {
-        engine.Frame(1.0f / 60.0f);
-        if (!MenuOpen()) continue;
+        app.Step();
+        if (!app.CardMenuOpen()) continue;
         ASSERT_TRUE(TakeAPointWeapon()) << "menu " << menus;
         ++menus;
     }
@@ -80,30 +72,24 @@ TEST_F(BattleWeapons, TheWholeWeaponTrackMountsSixWeaponsOnPointsOfTheirOwn) {
         points.insert(w->ThisWeaponParent.Get());
     }
     EXPECT_EQ(points.size(), 6u) << "each on a point of its own";
-    EXPECT_FALSE(log.Contains("No free weapon mount point"));
+    EXPECT_FALSE(app.Log().Contains("No free weapon mount point"));
     EXPECT_TRUE(ModelGamePlay::WeaponFilled) << "the level-ups offer no more weapon cards";
 }
 
 // Mounts the pod as its card does, lets it fire at the waves, then destroys its next loaded
 // rocket from outside. The pod reloads, and it launches nothing until that reload is done.
-struct PodCase {
-    const char* name;
-    float dt;
-    bool jitter;
+class RocketPodInBattle : public BattleWeapons, public ::testing::WithParamInterface<vk::test::FrameStep> {
+protected:
+    RocketPodInBattle() : BattleWeapons({.seed = 5u, .step = GetParam()}) {}
 };
 
-class RocketPodInBattle : public BattleWeapons, public ::testing::WithParamInterface<PodCase> {};
-
 TEST_P(RocketPodInBattle, ALostRocketMeansAWholeReloadBeforeTheNextLaunch) {
-    const PodCase c = GetParam();
-    StartRun();
-    auto next = [&] { return c.jitter ? c.dt * vk::Random::Global().Range(0.6f, 1.4f) : c.dt; };
+    app.LaunchRun();
     auto run = [&](float seconds, auto&& each) {
         for (float t = 0.0f; t < seconds;) {
-            const float dt = next();
-            engine.Frame(dt);
+            const float dt = app.NextStep();
+            app.Step(dt);
             t += dt;
-            if (MenuOpen()) game::UIAutoPlay::TakeFirstCard();
             each();
         }
     };
@@ -132,7 +118,7 @@ TEST_P(RocketPodInBattle, ALostRocketMeansAWholeReloadBeforeTheNextLaunch) {
         watch();
     });
     for (int i = 0; i < 600 && pod->ExistRockets.size() < 2; ++i) {
-        engine.Frame(next());
+        app.Step();
         watch();
     }
     ASSERT_GE(pod->ExistRockets.size(), 2u);
@@ -142,7 +128,7 @@ TEST_P(RocketPodInBattle, ALostRocketMeansAWholeReloadBeforeTheNextLaunch) {
     run(20.0f, [&] {
         watch();
     });
-    ASSERT_TRUE(log.Contains("Fix Load Problem"));
+    ASSERT_TRUE(app.Log().Contains("Fix Load Problem"));
 
     const float interval = pod->FireInterval;
     const double reload = double(capacity) * interval / 3.0 + interval / 10.0;
@@ -154,9 +140,7 @@ TEST_P(RocketPodInBattle, ALostRocketMeansAWholeReloadBeforeTheNextLaunch) {
     EXPECT_LE(int(launches.size()), most);
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, RocketPodInBattle,
-                         ::testing::Values(PodCase{"At60Hz", 1.0f / 60.0f, false}, PodCase{"At33Hz", 0.03f, false},
-                                           PodCase{"Jittered", 1.0f / 60.0f, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Steps, RocketPodInBattle, ::testing::ValuesIn(vk::test::kFrameSteps),
+                         vk::test::FrameStepName);
 
 }  // namespace

@@ -1,21 +1,16 @@
 // One language from the first screen to the battle: with the language chosen at start-up, every
-// label of the opening (page, privacy dialog, login) and of the battle's interface is in it.
+// label of the opening (page, privacy dialog, login) and of the battle's interface is in it, the
+// terms accepted and the login made by taps on the way.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "content/Content.h"
-#include "content/scenes/battle.h"
-#include "content/scenes/opening.h"
-#include "engine/boot/Boot.h"
-#include "engine/core/ContentDir.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/services/Localisation.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
+#include "support/ShippedGame.h"
 
 namespace {
 
@@ -49,18 +44,7 @@ bool HasEnglishWord(const std::string& text) {
 
 class OneLanguage : public ::testing::TestWithParam<LanguageCase> {
 protected:
-    OneLanguage() {
-        vk::log::SetStderr(false);
-        vk::BootOptions boot;
-        boot.language = GetParam().language;
-        vk::Boot(engine, boot);
-        content::RegisterAll(engine);
-    }
-    ~OneLanguage() override {
-        engine.Shutdown();
-        vk::Localisation::Instance().Open(vk::ContentDir() + "/texts");
-        vk::log::SetStderr(true);
-    }
+    OneLanguage() : app({.language = GetParam().language, .consentStored = false}) {}
 
     // Every label of the scene, shown or not.
     std::vector<std::string> Labels() {
@@ -78,20 +62,20 @@ protected:
         }
     }
 
-    vk::Engine engine;
+    vk::test::ShippedGame app;
 };
 
 TEST_P(OneLanguage, TheOpeningAndTheBattleSpeakTheLanguageChosenAtStart) {
+    app.Start();
     EXPECT_EQ(vk::Localisation::Instance().Language(), GetParam().language);
-    ASSERT_TRUE(engine.LoadSceneNow(content::opening::kSceneName));
-    for (int i = 0; i < 10; ++i) engine.Frame(0.05f);
+    app.RunFor(0.5, 0.05f);
     const auto opening = Labels();
     EXPECT_GE(opening.size(), 7u) << "title, tagline, login, heading, terms, accept, decline";
     EXPECT_NE(std::find(opening.begin(), opening.end(), GetParam().login), opening.end());
     ExpectAllInTheLanguage(opening, "opening");
 
-    ASSERT_TRUE(engine.LoadSceneNow(content::battle::kSceneName));
-    for (int i = 0; i < 10; ++i) engine.Frame(0.05f);
+    app.AcceptTermsAndLogIn();
+    app.ReachStartPage();
     const auto battle = Labels();
     EXPECT_GE(battle.size(), 20u);
     ExpectAllInTheLanguage(battle, "battle");

@@ -10,9 +10,7 @@
 #include <vector>
 
 #include "content/templates/tanks.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
-#include "engine/services/Random.h"
 #include "game/core/Commands.h"
 #include "game/core/EventChannels.h"
 #include "game/core/ModelGamePlay.h"
@@ -21,7 +19,7 @@
 #include "game/run/GameProcessManager.h"
 #include "game/run/RunStatsFile.h"
 #include "support/TempDir.h"
-#include "tests/game/e2e/BattleWorld.h"
+#include "support/ShippedGame.h"
 
 namespace {
 
@@ -57,20 +55,9 @@ int LiveEnemies() {
     return n;
 }
 
-// The frame step: fixed, or jittered between 0.5 and 1.5 times it.
-struct FrameStep {
-    float dt;
-    bool jitter;
-};
-
-std::string StepName(const ::testing::TestParamInfo<FrameStep>& info) {
-    if (info.param.jitter) return "Jittered";
-    return info.param.dt < 0.02f ? "Sixtieth" : "ThirtyMs";
-}
-
-class RunStats : public e2e_test::BattleWorld, public ::testing::WithParamInterface<FrameStep> {
+class RunStats : public ::testing::TestWithParam<vk::test::FrameStep> {
 public:
-    RunStats() : BattleWorld(4) {}
+    RunStats() : app({.seed = 4u, .step = GetParam()}) {}
     ~RunStats() override { game::UICounterEvent::UnRegister({this, &RunStats::OnTick}); }
 
     // What the run state holds at each tick, seen after the stats file's own listener.
@@ -80,15 +67,8 @@ public:
     }
 
 protected:
-    // Frames for this much game time.
-    void Play(double seconds) {
-        const double until = vk::Time::Elapsed() + seconds;
-        while (vk::Time::Elapsed() < until)
-            Step(GetParam().jitter ? GetParam().dt * (0.5f + jitter.Range(0.0f, 1.0f)) : GetParam().dt);
-    }
-
+    vk::test::ShippedGame app;
     vk::test::TempDir dir;
-    vk::Random jitter;
     std::vector<Row> seen;
 };
 
@@ -97,24 +77,23 @@ TEST_P(RunStats, RowsFollowTheRunAtEveryFrameStep) {
     game::RunStatsFile stats(path);
     ASSERT_TRUE(stats.IsOpen());
     game::UICounterEvent::Register({this, &RunStats::OnTick});
-    StartRun();
-    ModelGamePlay::ConstantResitant = 0;   // hits count again: the mecha can fall
+    app.LaunchRun({.unkillable = false});
     const double started = vk::Time::Elapsed();
 
-    Play(5.5);
+    app.RunFor(5.5);
     const double tankAt = vk::Time::Elapsed() - started;
-    auto* tank = engine.Instantiate(content::TankTemplates::MG, {0.0f, 0.0f, 30.0f}, glm::quat(1, 0, 0, 0));
+    auto* tank = app.Engine().Instantiate(content::TankTemplates::MG, {0.0f, 0.0f, 30.0f}, glm::quat(1, 0, 0, 0));
     ASSERT_NE(tank, nullptr);
-    Play(2.0);
+    app.RunFor(2.0);
     tank->GetComponent<game::EnemyManagerBaseTank>()->GetDamage(1000000);
-    Play(1.0);
+    app.RunFor(1.0);
     const int liveAtDefeat = LiveEnemies();
     game::DamageCommand().Execute(ModelGamePlay::PlayerHealth.Value() + 100000);   // the mecha falls
     const double defeatedAt = vk::Time::Elapsed() - started;
     const size_t ticksBeforeDefeat = seen.size();
-    Play(4.0);   // the defeat page: the countdown stands, no rows
+    app.RunFor(4.0);   // the defeat page: the countdown stands, no rows
     game::GameProcessManager::Instance()->ClaimGameFailAfterAds();
-    Play(2.5);
+    app.RunFor(2.5);
 
     std::string header;
     const std::vector<Row> rows = ReadRows(path, &header);
@@ -158,9 +137,7 @@ TEST_P(RunStats, RowsFollowTheRunAtEveryFrameStep) {
     EXPECT_EQ(rows.back().health, ModelGamePlay::PlayerHealth.Value());
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, RunStats,
-                         ::testing::Values(FrameStep{1.0f / 60.0f, false}, FrameStep{0.03f, false}, FrameStep{1.0f / 60.0f, true}),
-                         StepName);
+INSTANTIATE_TEST_SUITE_P(Steps, RunStats, ::testing::ValuesIn(vk::test::kFrameSteps), vk::test::FrameStepName);
 
 TEST(RunStatsFile, AFileThatCannotBeOpenedIsReported) {
     vk::test::TempDir dir;

@@ -2,7 +2,7 @@
 // with consent stored, the desktop stand-ins answering as configured, then the battle's start page.
 // The options page is worked with pointer taps; its choices take effect, reach the disk at the
 // quit and hold at the next start. A bad saved health bonus gives a run that can still be lost
-// and claimed.
+// and claimed. The developer keys work only with the developer flag.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -180,5 +180,46 @@ TEST_F(BadSavedHealthBonus, GivesARunThatCanBeLostAndClaimed) {
     ASSERT_TRUE(app.RunUntil([&] { return game::UIManager::Instance() && Shown(Ui().PageStart); }, 120))
         << "a fresh battle after the claim";
 }
+
+// The choices saved in the save file hold from the first start, and a splash advert that fails
+// to load (the stand-in told so through the platform settings) leaves the way to the start page
+// open.
+class SavedChoices : public Shell {
+protected:
+    SavedChoices()
+        : Shell({.save = {{game::PlayerData::kSaveKey, {{"enableSound", false}, {"qualityLevel", int(Level::High)}}}},
+                 .platform = {{"desktopStandIn", {{"adverts", {{"splashLoad", "error"}}}}}}}) {}
+};
+
+TEST_F(SavedChoices, HoldFromTheFirstStartWithNoSplashAdvert) {
+    app.Launch();
+    EXPECT_EQ(app.Adverts().behaviour.splashLoad, vk::sdk::AdBehaviour::SplashLoad::Error);
+    ExpectVolumes(-70.0f);
+    ExpectQuality(Level::High);
+    app.Tap(Ui().sBtnOption);
+    EXPECT_FALSE(Options().buttonSound->State());
+    EXPECT_EQ(Options().buttonQuality->Value(), "High");
+}
+
+// The executable's --developer: Ctrl+S from the keyboard adds a coin to the run, S alone does
+// nothing; without the flag neither does anything.
+class DeveloperKeys : public ::testing::TestWithParam<bool> {
+protected:
+    DeveloperKeys() : app({.developer = GetParam()}) {}
+    vk::test::ShippedGame app;
+};
+
+TEST_P(DeveloperKeys, CtrlSAddsACoinOnlyWithTheFlag) {
+    app.Launch();
+    app.StartRun();
+    const int coins = ModelGamePlay::CoinNum.Value();
+    app.PressKey(vk::Key::S);
+    EXPECT_EQ(ModelGamePlay::CoinNum.Value(), coins) << "S alone";
+    app.PressKey(vk::Key::S, {vk::Key::LeftCtrl});
+    EXPECT_EQ(ModelGamePlay::CoinNum.Value(), coins + (GetParam() ? 1 : 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Flag, DeveloperKeys, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "On" : "Off"); });
 
 }  // namespace

@@ -11,16 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "content/Content.h"
 #include "content/scenes/battle.h"
 #include "content/scenes/opening.h"
-#include "engine/boot/Boot.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/Window.h"
 #include "engine/services/Settings.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Font.h"
@@ -34,6 +28,7 @@
 #include "game/ui/UIButtonSelector.h"
 #include "game/ui/UIButtonSwitch.h"
 #include "game/ui/UIManager.h"
+#include "support/ShippedGame.h"
 
 namespace {
 
@@ -105,44 +100,27 @@ GameObject* FindBelow(GameObject& o, const std::string& name) {
 
 class WindowShapes : public ::testing::TestWithParam<Shape> {
 protected:
+    WindowShapes()
+        : app({.window = true,
+               .windowSize = {GetParam().width, GetParam().height},
+               .language = "en",
+               .consentStored = false,
+               .settings = {{PrefsStorage::PrefsName::Coin, 5000}},
+               .step = {"Step30Hz", kDt, false}}) {}
+
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-        vk::log::SetStderr(false);
-        vk::render::WindowOptions options;
-        options.width = GetParam().width;
-        options.height = GetParam().height;
-        options.vsync = false;
-        window = vk::render::Window::Create(options);
-        if (!window) GTEST_SKIP() << "no OpenGL 3.3 context";
-        ASSERT_EQ(window->DrawableSize(), glm::ivec2(options.width, options.height));
-        vk::BootOptions boot;
-        boot.headless = false;
-        boot.window = window.get();
-        boot.language = "en";
-        vk::Boot(engine, boot);
-        content::RegisterAll(engine);
-        renderer = engine.GetSystem<vk::render::RenderSystem>();
         folder = std::string(VARKOTH_BINARY_DIR) + "/screenshots/pages";
         std::filesystem::create_directories(folder);
     }
-    void TearDown() override {
-        if (window) engine.Shutdown();
-        vk::log::SetStderr(true);
-    }
 
-    void Frames(int n, float dt = kDt) {
-        for (int i = 0; i < n; ++i) engine.Frame(dt);
-    }
+    void Frames(int n) { app.RunFrames(n); }
     bool RunUntil(const std::function<bool()>& done, float seconds, float dt = kDt) {
-        for (int i = 0; i < int(seconds / dt); ++i) {
-            if (done()) return true;
-            engine.Frame(dt);
-        }
-        return done();
+        return app.RunUntil(done, int(seconds / dt), dt);
     }
     GameObject& Root() {
-        GameObject* canvas = engine.Find("Interface");
-        if (!canvas) canvas = engine.Find(content::opening::kCanvas);
+        GameObject* canvas = app.Engine().Find("Interface");
+        if (!canvas) canvas = app.Engine().Find(content::opening::kCanvas);
         EXPECT_NE(canvas, nullptr) << "no interface canvas";
         return *canvas;
     }
@@ -155,17 +133,11 @@ protected:
     static bool Shown(const vk::Ref<GameObject>& o) { return o && o->ActiveInHierarchy(); }
 
     // A tap off the middle of a control, as a player taps it anywhere on what is drawn: a control
-    // drawn under another one, or off the window, misses. (A touch, since the display's own mouse
-    // may move into the window at any frame.)
+    // drawn under another one, or off the window, misses.
     void Click(GameObject& o) {
         ASSERT_TRUE(o.ActiveInHierarchy()) << o.Name() << " is hidden";
-        const Box b = BoxOf(*o.GetComponent<RectTransform>());
-        ExpectOnWindow(b, o.Name());
-        const glm::vec2 at = b.lo + (b.hi - b.lo) * glm::vec2(0.3f, 0.7f);
-        vk::Input::InjectPointer(1, at, true);
-        engine.Frame(kDt);
-        vk::Input::InjectPointer(1, at, false);
-        engine.Frame(kDt);
+        ExpectOnWindow(BoxOf(*o.GetComponent<RectTransform>()), o.Name());
+        app.Tap(o, {0.3f, 0.7f});
     }
     void ExpectOnWindow(const Box& b, const std::string& what) {
         EXPECT_GE(b.lo.x, -0.5f) << what << " runs off the window";
@@ -208,24 +180,22 @@ protected:
 
     void Screenshot(const std::string& page) {
         const std::string file = folder + "/" + GetParam().name + "_" + page + ".png";
+        vk::render::RenderSystem* renderer = app.Engine().GetSystem<vk::render::RenderSystem>();
+        ASSERT_NE(renderer, nullptr);
         renderer->RequestScreenshot(file, 1);
-        engine.Frame(kDt);
+        app.Step();
         EXPECT_TRUE(renderer->ScreenshotWritten()) << file;
     }
 
-    std::unique_ptr<vk::render::Window> window;   // outlives the engine and its renderer
-    vk::Engine engine;
-    vk::render::RenderSystem* renderer = nullptr;
+    vk::test::ShippedGame app;
     std::string folder;
 };
 
 TEST_P(WindowShapes, EveryPageFitsAndEveryButtonWorks) {
     namespace opening = content::opening;
-    vk::Settings::Instance().DeleteKey("IsUserAgreed");
-    PrefsStorage::SetPrefsData_Int(PrefsStorage::PrefsName::Coin, 5000);
-
     // The opening: the privacy dialog, then the login.
-    ASSERT_TRUE(engine.LoadSceneNow(opening::kSceneName));
+    app.Start();
+    if (IsSkipped()) return;
     ASSERT_TRUE(RunUntil([&] { return Object(opening::kPrivacyDialog).ActiveInHierarchy(); }, 3.0f));
     Frames(20);   // faded in
     Screenshot("opening_privacy");
@@ -238,9 +208,9 @@ TEST_P(WindowShapes, EveryPageFitsAndEveryButtonWorks) {
     Click(Object(opening::kLoginButton));
 
     // The splash advert and the battle's load.
-    ASSERT_TRUE(RunUntil([&] { return engine.ActiveSceneName() == content::battle::kSceneName; }, 20.0f, 0.1f));
+    ASSERT_TRUE(RunUntil([&] { return app.Engine().ActiveSceneName() == content::battle::kSceneName; }, 20.0f, 0.1f));
     ASSERT_TRUE(RunUntil([&] { return UIManager::Instance() && Shown(UIManager::Instance()->PageStart); }, 5.0f));
-    RunUntil([&] { return !engine.Find("Splash Advert"); }, 10.0f, 0.1f);
+    RunUntil([&] { return !app.Engine().Find("Splash Advert"); }, 10.0f, 0.1f);
     UIManager* ui = UIManager::Instance();
 
     // The start page: the four panels select, the buy button buys.
@@ -321,7 +291,7 @@ TEST_P(WindowShapes, EveryPageFitsAndEveryButtonWorks) {
     ExpectNothingOverlaps(*ui->PageFail);
     Click(ui->BtnFailAds->gameObject());
     ASSERT_TRUE(RunUntil([&] { return Shown(ui->PageGame); }, 15.0f, 0.1f)) << "the advert revives";
-    ASSERT_TRUE(RunUntil([&] { return !engine.Find(kAdvertPanel); }, 5.0f, 0.1f)) << "the advert closes";
+    ASSERT_TRUE(RunUntil([&] { return !app.Engine().Find(kAdvertPanel); }, 5.0f, 0.1f)) << "the advert closes";
     EXPECT_GT(ModelGamePlay::PlayerHealth.Value(), 0);
     ModelGamePlay::PlayerHealth.SetValue(0);
     ASSERT_TRUE(RunUntil([&] { return Shown(ui->PageFail); }, 2.0f));
@@ -356,7 +326,7 @@ TEST_P(WindowShapes, EveryPageFitsAndEveryButtonWorks) {
     ExpectNothingOverlaps(*ui->PageWin);
     Click(ui->BtnWinAds->gameObject());
     ASSERT_TRUE(RunUntil([&] { return !ui->BtnWinAds->gameObject().ActiveSelf(); }, 15.0f, 0.1f));
-    ASSERT_TRUE(RunUntil([&] { return !engine.Find(kAdvertPanel); }, 5.0f, 0.1f)) << "the advert closes";
+    ASSERT_TRUE(RunUntil([&] { return !app.Engine().Find(kAdvertPanel); }, 5.0f, 0.1f)) << "the advert closes";
     EXPECT_EQ(ModelGamePlay::CoinNum.Value(), startCoins + 20) << "the advert doubles the run's coins";
     Click(ui->BtnWinClaim->gameObject());
     EXPECT_TRUE(RunUntil([&] { return UIManager::Instance() && UIManager::Instance() != ui; }, 2.0f));

@@ -26,6 +26,7 @@
 #include "game/enemies/EnemyManagerBaseHuman.h"
 #include "game/enemies/EnemySpawnManager.h"
 #include "game/run/ExperienceManager.h"
+#include "support/StandInField.h"
 
 namespace enemy_test {
 
@@ -64,24 +65,15 @@ inline constexpr const char* kOrbSmall = "Test Orb Small";
 inline constexpr const char* kOrbLarge = "Test Orb Large";
 inline constexpr float kDt = 1.0f / 64.0f;   // exact in binary, so game time adds up exactly
 
-class World : public ::testing::Test {
+class World : public vk::test::StandInWorld {
 protected:
     World() {
         Record::kinds.clear();
         Record::shots.clear();
-        vk::Physics::Install(engine);
-        engine.AddSystem<vk::TweenSystem>();
-        content::RegisterAll(engine);
-        game::RegisterCore(engine);
         RegisterTemplates();
         engine.RegisterScene("Field", [this] { BuildField(); });
         engine.LoadSceneNow("Field");
         game::ModelGamePlay::PlayerHealth.SetValue(1000);
-    }
-    ~World() override {
-        vk::Time::SetTimeScale(1.0f);
-        // Unloading runs every OnDestroy, so the process-wide channels let go of this scene.
-        engine.LoadSceneNow("Empty");
     }
 
     void RegisterTemplates() {
@@ -139,21 +131,9 @@ protected:
         sp.SpawnPoints = {box.transform()};
         spawner = &sp;
 
-        mecha = &vk::GameObject::Create("Mecha");
-        mecha->SetTag(game::ModelTag::Player);
-        mecha->transform().SetPosition({0.0f, 1.0f, 0.0f});
-        mecha->AddComponent<vk::BoxCollider>().SetSize({2.0f, 2.0f, 2.0f});
-        vk::GameObject& hit = vk::GameObject::Create("HitTransform", &mecha->transform());
-        game::ModelGamePlay::PlayerBodyTrans = hit.transform();
-        PlaceMecha({0.0f, 0.0f, 0.0f});
+        mecha = &vk::test::CreateStandInMecha();
     }
 
-    // Puts the stand-in mecha with its feet at `ground`.
-    void PlaceMecha(const glm::vec3& ground) {
-        mecha->transform().SetPosition(ground + glm::vec3(0.0f, 1.0f, 0.0f));
-        game::ModelGamePlay::SetPlayerPosition(ground);
-        game::ModelGamePlay::SetPlayerCenterPos(ground + glm::vec3(0.0f, 1.0f, 0.0f));
-    }
 
     // A soldier from the pool at a position, facing +z.
     game::EnemyManagerBaseHuman* Soldier(const glm::vec3& at) {
@@ -169,33 +149,12 @@ protected:
         return a;
     }
 
-    vk::GameObject& Box(const char* tag, const glm::vec3& at, const glm::vec3& size = glm::vec3(1.0f)) {
-        vk::GameObject& o = vk::GameObject::Create(std::string("Box ") + tag);
-        o.SetTag(tag);
-        o.transform().SetPosition(at);
-        o.AddComponent<vk::BoxCollider>().SetSize(size);
-        return o;
-    }
 
-    void Run(float seconds) {
-        const int frames = int(seconds / kDt + 0.5f);
-        for (int i = 0; i < frames; ++i) engine.Frame(kDt);
-    }
+    void Run(float seconds) { vk::test::RunSeconds(engine, seconds, kDt); }
 
-    int ActiveBullets() const {
-        vk::GameObject* area = vk::GameObject::Find(game::ModelName::BulletArea);
-        int n = 0;
-        for (vk::Transform* c : area->transform().Children())
-            if (c->gameObject().ActiveInHierarchy()) ++n;
-        return n;
-    }
 
-    vk::Engine engine;
-    vk::LogCapture log;
     SoldierTuning tuning;
-    game::EnemySpawnManager* spawner = nullptr;
     game::ExperienceManager* experience = nullptr;
-    vk::GameObject* mecha = nullptr;
 };
 
 }  // namespace enemy_test

@@ -1,17 +1,12 @@
-// The battle's own field: the pick-up spawner, the houses, the props, the walls and the ground as
-// the battle scene places them.
+// The battle's own field parts: the pick-up spawner, the houses and the props as the battle
+// scene places them (the walls and the ground in the shipped game are the whole-game tests').
 #include <gmock/gmock.h>
 
 #include "content/scenes/battle.h"
 #include "content/scenes/battle_parts.h"
-#include "engine/render/Material.h"
-#include "engine/ui/Text.h"
 #include "game/run/BuildingManager.h"
-#include "game/run/Ground.h"
-#include "game/run/NodesAirWallManager.h"
 #include "game/run/SingleBuildingManager.h"
 #include "game/run/UpgradeObjectsManager.h"
-#include "game/ui/UIManager.h"
 #include "tests/game/field/FieldWorld.h"
 
 namespace field_test {
@@ -79,40 +74,6 @@ TEST_F(BattleField, PropsWaitHiddenForTheRun) {
     for (const auto& p : props->EnvironmentObjs()) shown += p->gameObject().ActiveSelf() ? 1 : 0;
     EXPECT_GT(shown, 0);
     game::GameFailEvent::Trigger();
-}
-
-TEST_F(World, TheBattlesWallsFlowAndItsGroundIsTagged) {
-    ASSERT_TRUE(engine.LoadSceneNow(content::battle::kSceneName));
-    engine.Frame(kDt);
-    auto* walls = vk::FindObjectOfType<game::NodesAirWallManager>();
-    ASSERT_NE(walls, nullptr);
-    ASSERT_NE(walls->AirWallMaterial(), nullptr);
-    EXPECT_NE(walls->AirWallMaterial()->mainTexture, nullptr);
-    Run(1.0f);
-    EXPECT_NEAR(walls->AirWallMaterial()->mainTextureOffset.x, 0.5f + 0.5f * kDt, 1e-4f);
-    auto* ground = vk::FindObjectOfType<game::Ground>();
-    ASSERT_NE(ground, nullptr);
-    EXPECT_EQ(ground->gameObject().Tag(), game::ModelTag::Ground);
-}
-
-TEST_F(World, InTheBattleTheWallClosesBehindTheMechaUnderTheAreaBanner) {
-    ASSERT_TRUE(engine.LoadSceneNow(content::battle::kSceneName));
-    engine.Frame(kDt);
-    auto* walls = vk::FindObjectOfType<game::NodesAirWallManager>();
-    ASSERT_NE(walls, nullptr);
-    vk::GameObject& wall = *walls->AirWalls.at(0).Get();
-    game::ModelGamePlay::SetPlayerCenterPos(wall.transform().Position() + glm::vec3(0.0f, 1.0f, -5.0f));
-    game::GoNextNodeEvent::Trigger();
-    Run(1.0f);
-    EXPECT_FALSE(wall.ActiveSelf()) << "the mecha has not passed it yet";
-    game::UIManager* ui = game::UIManager::Instance();
-    ASSERT_NE(ui, nullptr);
-    ASSERT_TRUE(ui->NodeDescription);
-    EXPECT_EQ(ui->NodeDescription->text.find("坚守"), std::string::npos);
-    game::ModelGamePlay::SetPlayerCenterPos(wall.transform().Position() + glm::vec3(0.0f, 1.0f, 5.0f));
-    Run(2.5f);
-    EXPECT_TRUE(wall.ActiveSelf());
-    EXPECT_EQ(ui->NodeDescription->text, "坚守区域3分钟！");
 }
 
 }  // namespace

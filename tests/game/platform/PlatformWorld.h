@@ -18,6 +18,7 @@
 #include "engine/sdk/SdkThread.h"
 #include "game/platform/PlatformSDK.h"
 #include "game/platform/SDKManager.h"
+#include "support/SettledFrames.h"
 
 namespace platform_test {
 
@@ -55,20 +56,8 @@ protected:
     }
 
     // A frame, then the SDK threads finish what it gave them, so their answers come next frame.
-    void Frame(float dt = 0.02f) {
-        engine.Frame(dt);
-        vk::sdk::SdkThread::WaitAllIdle();
-    }
-    bool RunUntil(const std::function<bool()>& done, float dt = 0.02f) {
-        for (int frames = 0; !done(); ++frames) {
-            if (frames == 2000) {
-                ADD_FAILURE() << "not reached in 2000 frames";
-                return false;
-            }
-            Frame(dt);
-        }
-        return true;
-    }
+    void Frame(float dt = 0.02f) { vk::sdk::test::SettledFrame(engine, dt); }
+    bool RunUntil(const std::function<bool()>& done, float dt = 0.02f) { return vk::sdk::test::SettledRunUntil(engine, done, dt); }
     // A few frames, for what must not happen.
     void Settle(int frames = 10) {
         for (int i = 0; i < frames; ++i) Frame();

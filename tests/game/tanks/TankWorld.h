@@ -27,6 +27,7 @@
 #include "game/enemies/EnemySpawnManager.h"
 #include "game/enemies/EnemyTankVariants.h"
 #include "game/run/ExperienceManager.h"
+#include "support/StandInField.h"
 
 namespace tank_test {
 
@@ -75,14 +76,11 @@ inline game::EnemyDataBase QuietRecord() {
     return r;
 }
 
-class World : public ::testing::Test {
+class World : public vk::test::StandInWorld {
 protected:
     World() {
         Shots::made.clear();
-        vk::Physics::Install(engine);
-        engine.AddSystem<vk::TweenSystem>();
         vk::InstallAudio(engine, {.output = vk::AudioOutput::None});
-        content::RegisterAll(engine);
         engine.RegisterTemplate(kBullet, [](vk::GameObject& root) {
             root.SetTag(game::ModelTag::BulletEnemy);
             root.AddComponent<ShotProbe>();
@@ -96,11 +94,6 @@ protected:
         engine.LoadSceneNow("Tank Field");
         game::ModelGamePlay::PlayerHealth.SetValue(1000);
     }
-    ~World() override {
-        vk::Time::SetTimeScale(1.0f);
-        // Unloading runs every OnDestroy, so the process-wide channels let go of this scene.
-        engine.LoadSceneNow("Empty");
-    }
 
     void BuildField() {
         vk::GameObject::Create(game::ModelName::BulletArea);
@@ -110,20 +103,9 @@ protected:
         experience = &exp;
         spawner = &vk::GameObject::Create("Enemy Spawner").AddComponent<game::EnemySpawnManager>();
 
-        mecha = &vk::GameObject::Create("Mecha");
-        mecha->SetTag(game::ModelTag::Player);
-        mecha->AddComponent<vk::BoxCollider>().SetSize({2.0f, 2.0f, 2.0f});
-        vk::GameObject& hit = vk::GameObject::Create("HitTransform", &mecha->transform());
-        game::ModelGamePlay::PlayerBodyTrans = hit.transform();
-        PlaceMecha({0.0f, 0.0f, 0.0f});
+        mecha = &vk::test::CreateStandInMecha();
     }
 
-    // The stand-in mecha with its feet at `ground`; its aim point is 1 above them.
-    void PlaceMecha(const glm::vec3& ground) {
-        mecha->transform().SetPosition(ground + glm::vec3(0.0f, 1.0f, 0.0f));
-        game::ModelGamePlay::SetPlayerPosition(ground);
-        game::ModelGamePlay::SetPlayerCenterPos(ground + glm::vec3(0.0f, 1.0f, 0.0f));
-    }
 
     // A tank of kind T at `at`, facing +z, as the spawner takes it from the pool; its first frame
     // is still to come.
@@ -187,18 +169,8 @@ protected:
         tank.EnemyData = record;
     }
 
-    void Run(float seconds) {
-        const int frames = int(seconds / kDt + 0.5f);
-        for (int i = 0; i < frames; ++i) engine.Frame(kDt);
-    }
+    void Run(float seconds) { vk::test::RunSeconds(engine, seconds, kDt); }
 
-    vk::GameObject& Box(const char* tag, const glm::vec3& at, const glm::vec3& size = glm::vec3(1.0f)) {
-        vk::GameObject& o = vk::GameObject::Create(std::string("Box ") + tag);
-        o.SetTag(tag);
-        o.transform().SetPosition(at);
-        o.AddComponent<vk::BoxCollider>().SetSize(size);
-        return o;
-    }
 
     // Live test bullets anywhere in the scene.
     // A shot that has ended: back in the object pool (switched off and parked under it) or gone.
@@ -213,13 +185,9 @@ protected:
         return out;
     }
 
-    vk::Engine engine;
-    vk::LogCapture log;
     game::EnemyDataBase record = QuietRecord();
     TankShape shape;
-    game::EnemySpawnManager* spawner = nullptr;
     game::ExperienceManager* experience = nullptr;
-    vk::GameObject* mecha = nullptr;
 
 private:
     int tankCount_ = 0;

@@ -1,5 +1,6 @@
 #pragma once
-// A small headless battle for the interface's tests: input, tweens and the interface system on a
+// The unit fixture of the interface's rules (the whole game is vk::test::ShippedGame's): a small
+// headless battle with no field and no mecha: input, tweens and the interface system on a
 // 540 x 960 screen, a scene with "Area Bullets", the run manager and the battle's own interface
 // canvas (pages, menus, bars), and a stand-in platform SDK that holds each rewarded-video request
 // until the test grants it. Saved settings live in memory and start empty; the run state starts
@@ -36,6 +37,7 @@
 #include "game/ui/UIManager.h"
 #include "game/upgrades/UpgradeRule.h"
 #include "support/PointerTap.h"
+#include "support/ShippedGame.h"
 
 namespace ui_test {
 
@@ -153,17 +155,7 @@ protected:
     static bool Shown(const vk::Ref<vk::GameObject>& object) { return object && object->ActiveInHierarchy(); }
 
     // The one page that is shown, by its object's name; "" when none or more than one are.
-    std::string PageShown() {
-        std::string shown;
-        int count = 0;
-        game::UIManager& ui = Ui();
-        for (const auto* page : {&ui.PageStart, &ui.PageGame, &ui.PagePause, &ui.PageOption, &ui.PageWin, &ui.PageFail})
-            if (Shown(*page)) {
-                shown = (*page)->Name();
-                ++count;
-            }
-        return count == 1 ? shown : "";
-    }
+    static std::string PageShown() { return vk::test::ShippedGame::PageShown(); }
 
     // Starts the run the way the player does: a tap on the start button.
     void StartRun() {

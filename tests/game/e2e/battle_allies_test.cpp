@@ -1,28 +1,18 @@
-// The allies in the battle scene itself, headless at a fixed 1/60 s step: with the saved start
+// The allies in the shipped battle, headless at a fixed 1/60 s step: with the saved start
 // bonus, riflemen and a sniping tank join the run near the mecha, choose enemies from the waves
 // and fight them; the end of the run clears them.
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "content/Content.h"
-#include "content/scenes/battle.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/input/InputSystem.h"
-#include "engine/physics/Physics.h"
-#include "engine/services/Random.h"
-#include "engine/services/Settings.h"
-#include "engine/services/Tween.h"
-#include "engine/ui/Controls.h"
 #include "game/allies/SupportingForceBase.h"
 #include "game/allies/SupportingForceManager.h"
 #include "game/core/Constants.h"
 #include "game/core/EventChannels.h"
 #include "game/core/ModelGamePlay.h"
 #include "game/core/PrefsStorage.h"
-#include "game/ui/UIManager.h"
+#include "support/ShippedGame.h"
 
 namespace {
 
@@ -30,47 +20,12 @@ using game::ModelGamePlay;
 using game::PrefsStorage;
 using game::SupportingForceType;
 
-constexpr float kDt = 1.0f / 60.0f;
-
 class AlliesInBattle : public ::testing::Test {
 protected:
-    AlliesInBattle() {
-        vk::log::SetStderr(false);
-        vk::Random::Global().Seed(1);
-        PrefsStorage::SetPrefsData_Int(PrefsStorage::PrefsName::iSFNumAtGameStart, 1);
-        engine.AddSystem<vk::InputSystem>();
-        vk::Physics::Install(engine);
-        engine.AddSystem<vk::TweenSystem>();
-        content::RegisterAll(engine);
-    }
-    ~AlliesInBattle() override {
-        engine.LoadSceneNow("Empty");
-        vk::Settings::Instance().DeleteKey(PrefsStorage::PrefsName::iSFNumAtGameStart);
-        vk::log::SetStderr(true);
-    }
+    AlliesInBattle() : app({.seed = 1u, .settings = {{PrefsStorage::PrefsName::iSFNumAtGameStart, 1}}}) {}
 
-    static bool Press(vk::Button* button) {
-        if (!button || !button->IsActiveAndEnabled() || !button->IsInteractable()) return false;
-        button->onClick.Invoke();
-        return true;
-    }
-
-    // One frame; a card menu that has opened is answered with its first card.
-    void Step() {
-        engine.Frame(kDt);
-        if (game::UIManager* ui = game::UIManager::Instance();
-            ui && ui->UpgradeMenu && ui->UpgradeMenu->ActiveInHierarchy() && !ui->BtnsUpgrade.empty())
-            Press(ui->BtnsUpgrade.front().Get());
-    }
-
-    void StartRun() {
-        ASSERT_TRUE(engine.LoadSceneNow(content::battle::kSceneName));
-        for (int i = 0; i < 30; ++i) Step();
-        game::UIManager* ui = game::UIManager::Instance();
-        ASSERT_TRUE(ui && ui->sBtnStart);
-        ASSERT_TRUE(Press(ui->sBtnStart->gameObject().GetComponent<vk::Button>()));
-        ModelGamePlay::ConstantResitant = 1000000;   // the mecha outlives the test
-    }
+    // One frame at 1/60 s; a card menu that has opened is answered with a tap on its first card.
+    void Step() { app.Step(1.0f / 60.0f); }
 
     std::vector<game::SupportingForceBase*> Units() const {
         std::vector<game::SupportingForceBase*> out;
@@ -79,16 +34,11 @@ protected:
         return out;
     }
 
-    vk::Engine engine;
-    vk::LogCapture log;
+    vk::test::ShippedGame app;
 };
 
 TEST_F(AlliesInBattle, TheStartBonusJoinsTheFightAndTheEndOfTheRunClearsIt) {
-    ASSERT_TRUE(engine.LoadSceneNow(content::battle::kSceneName));
-    for (int i = 0; i < 30; ++i) Step();
-    game::UIManager* ui = game::UIManager::Instance();
-    ASSERT_TRUE(ui && ui->sBtnStart);
-    ASSERT_TRUE(Press(ui->sBtnStart->gameObject().GetComponent<vk::Button>()));
+    app.LaunchRun({.unkillable = false});
     game::SupportingForceManager* manager = game::SupportingForceManager::Instance();
     ASSERT_NE(manager, nullptr);
 
@@ -111,8 +61,8 @@ TEST_F(AlliesInBattle, TheStartBonusJoinsTheFightAndTheEndOfTheRunClearsIt) {
     EXPECT_TRUE(types.count(SupportingForceType::TankSniping));
     EXPECT_TRUE(targeted) << "the allies chose enemies from the waves";
     EXPECT_FALSE(ModelGamePlay::SFTransforms.empty()) << "enemies have allies to aim at";
-    EXPECT_FALSE(log.Contains("HitTransform")) << "every ally has its aim point";
-    EXPECT_FALSE(log.Contains("no stat record"));
+    EXPECT_FALSE(app.Log().Contains("HitTransform")) << "every ally has its aim point";
+    EXPECT_FALSE(app.Log().Contains("no stat record"));
 
     game::GameFailEvent::Trigger();
     Step();
@@ -148,7 +98,7 @@ private:
 };
 
 TEST_F(AlliesInBattle, AUnitKilledBeforeItsFirstFrameIsCountedOutAndNeverFights) {
-    StartRun();
+    app.LaunchRun();
     game::SupportingForceManager* manager = game::SupportingForceManager::Instance();
     ASSERT_NE(manager, nullptr);
     auto& killer = vk::GameObject::Create("Kill On Arrival").AddComponent<KillOnArrival>();
@@ -174,7 +124,7 @@ TEST_F(AlliesInBattle, AUnitKilledBeforeItsFirstFrameIsCountedOutAndNeverFights)
 // A unit killed while its bullets show their effects: the hit spark of a tracer, the trail of a
 // rocket. The recalled bullets go back to the pool as they were authored.
 TEST_F(AlliesInBattle, BulletsRecalledAtADeathGoBackToThePoolAsAuthored) {
-    StartRun();
+    app.LaunchRun();
     game::SupportingForceManager* manager = game::SupportingForceManager::Instance();
     ASSERT_NE(manager, nullptr);
     manager->IncreaseOneTypeSFCapacity(SupportingForceType::TankRocket, 2);
