@@ -67,6 +67,9 @@ const R* RangeOf(const R (&ranges)[N], std::string_view key) {
     return nullptr;
 }
 
+// " (in <settings file>)", or nothing while the store lives in memory only.
+std::string InFile() { return Store().IsOpen() ? " (in " + Store().FilePath().string() + ")" : std::string(); }
+
 std::string Text(float v) {
     std::ostringstream s;
     s << v;
@@ -80,7 +83,7 @@ int EnsureInt(const std::string& key) {
     if (!range || (value >= range->min && value <= range->max)) return value;
     const int clamped = std::clamp(value, range->min, range->max);
     vk::log::Error("Saved \"" + key + "\" holds " + std::to_string(value) + ", outside " + std::to_string(range->min) +
-                   ".." + std::to_string(range->max) + "; it is taken as " + std::to_string(clamped));
+                   ".." + std::to_string(range->max) + "; it is taken as " + std::to_string(clamped) + InFile());
     Store().SetInt(key, clamped);
     return clamped;
 }
@@ -92,7 +95,7 @@ float EnsureFloat(const std::string& key) {
     if (!range || (value >= range->min && value <= range->max)) return value;
     const float clamped = std::clamp(value, range->min, range->max);
     vk::log::Error("Saved \"" + key + "\" holds " + Text(value) + ", outside " + Text(range->min) + ".." +
-                   Text(range->max) + "; it is taken as " + Text(clamped));
+                   Text(range->max) + "; it is taken as " + Text(clamped) + InFile());
     Store().SetFloat(key, clamped);
     return clamped;
 }

@@ -80,6 +80,8 @@ TEST(BadSavedBonuses, AreHeldToTheirRangesLoggedByKeyAndWrittenBack) {
     EXPECT_LE(cannon->Accuracy, 2.0f);
     for (const char* key : {Keys::fAddPlayerMoveSpeed, Keys::fAddPlayerAttackSpeed, Keys::fAddPlayerWeaponAccu})
         EXPECT_TRUE(game.Log().Contains(std::string("Saved \"") + key + "\" holds")) << key;
+    EXPECT_EQ(game.Log().Count("(in " + (game.DataDir() / vk::Settings::kFileName).string() + ")"), 3)
+        << "each logged with the file";
 
     game.Quit();
     const nlohmann::json saved = ReadJson(game.DataDir() / vk::Settings::kFileName);
