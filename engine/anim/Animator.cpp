@@ -1,7 +1,9 @@
 #include "engine/anim/Animator.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -366,7 +368,10 @@ void Animator::ApplyPose() {
     if (!poseKnown_ || sampling_ != sampled_) {
         sampled_.swap(sampling_);
         poseKnown_ = true;
-        SamplePose();
+        if (!TakeSharedPose()) {
+            SamplePose();
+            Share();
+        }
     }
     // Only what changed is written, so that parts at rest keep their transforms untouched.
     for (size_t k = 0; k < n; ++k) {
@@ -416,6 +421,87 @@ void Animator::SamplePose() {
                 pose_[k].scale = glm::mix(pose_[k].scale, layerPose_[k].scale, w);
             }
     }
+}
+
+// ---- poses shared within a frame ------------------------------------------------------------
+
+// The poses sampled this frame, by controller and inputs. The pose is a function of these alone:
+// the parts it is indexed by are bound from the controller's tracks in a fixed order. Floats
+// are compared by their bits, so that only inputs that sample identically are shared.
+struct Animator::PoseCache {
+    struct Entry {
+        std::shared_ptr<const AnimatorController> controller;   // kept alive: its states are keys
+        std::vector<Sampled> inputs;
+        std::vector<Offset> pose;
+    };
+    unsigned long long frame = ~0ull;
+    std::vector<Entry> entries;   // the first `used` are this frame's; the rest keep their storage
+    size_t used = 0;
+    std::unordered_multimap<std::uint64_t, size_t> byKey;
+
+    static std::uint64_t Mix(std::uint64_t h, std::uint64_t v) { return (h ^ v) * 0x100000001b3ull; }
+    static std::uint64_t Key(const AnimatorController* c, const std::vector<Sampled>& in) {
+        std::uint64_t h = Mix(0xcbf29ce484222325ull, std::uint64_t(reinterpret_cast<std::uintptr_t>(c)));
+        for (const Sampled& s : in) {
+            h = Mix(h, std::uint64_t(reinterpret_cast<std::uintptr_t>(s.current)));
+            h = Mix(h, std::bit_cast<std::uint32_t>(s.currentTime));
+            h = Mix(h, std::uint64_t(reinterpret_cast<std::uintptr_t>(s.next)));
+            h = Mix(h, std::bit_cast<std::uint32_t>(s.nextTime));
+            h = Mix(h, std::bit_cast<std::uint32_t>(s.fade));
+            h = Mix(h, std::bit_cast<std::uint32_t>(s.fadeLength));
+            h = Mix(h, std::bit_cast<std::uint32_t>(s.weight));
+            h = Mix(h, s.fading);
+        }
+        return h;
+    }
+    static bool Same(const std::vector<Sampled>& a, const std::vector<Sampled>& b) {
+        if (a.size() != b.size()) return false;
+        auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i].current != b[i].current || a[i].next != b[i].next || a[i].fading != b[i].fading ||
+                bits(a[i].currentTime) != bits(b[i].currentTime) || bits(a[i].nextTime) != bits(b[i].nextTime) ||
+                bits(a[i].fade) != bits(b[i].fade) || bits(a[i].fadeLength) != bits(b[i].fadeLength) ||
+                bits(a[i].weight) != bits(b[i].weight))
+                return false;
+        return true;
+    }
+    void StartFrame() {
+        const unsigned long long now = Time::FrameCount();
+        if (now == frame) return;
+        frame = now;
+        for (size_t i = 0; i < used; ++i) entries[i].controller.reset();
+        used = 0;
+        byKey.clear();
+    }
+};
+
+Animator::PoseCache& Animator::Cache() {
+    static PoseCache cache;
+    return cache;
+}
+
+bool Animator::TakeSharedPose() {
+    PoseCache& cache = Cache();
+    cache.StartFrame();
+    auto [from, to] = cache.byKey.equal_range(PoseCache::Key(controller_.get(), sampled_));
+    for (auto it = from; it != to; ++it) {
+        const PoseCache::Entry& e = cache.entries[it->second];
+        if (e.controller == controller_ && e.pose.size() == targets_.size() && PoseCache::Same(e.inputs, sampled_)) {
+            pose_ = e.pose;
+            return true;
+        }
+    }
+    return false;
+}
+
+void Animator::Share() const {
+    PoseCache& cache = Cache();
+    if (cache.used == cache.entries.size()) cache.entries.emplace_back();
+    PoseCache::Entry& e = cache.entries[cache.used];
+    e.controller = controller_;
+    e.inputs = sampled_;
+    e.pose = pose_;
+    cache.byKey.emplace(PoseCache::Key(controller_.get(), sampled_), cache.used++);
 }
 
 }  // namespace vk
