@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SharedCache.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
@@ -476,8 +477,9 @@ struct Animator::PoseCache {
 };
 
 Animator::PoseCache& Animator::Cache() {
-    static PoseCache cache;
-    return cache;
+    // Emptied with the engine, so no controller outlives it here.
+    static SharedCache<PoseCache> cache;
+    return cache.Get();
 }
 
 bool Animator::TakeSharedPose() {
