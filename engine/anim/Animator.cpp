@@ -432,13 +432,16 @@ void Animator::SamplePose() {
 struct Animator::PoseCache {
     struct Entry {
         std::shared_ptr<const AnimatorController> controller;   // kept alive: its states are keys
+        std::uint64_t key = 0;
         std::vector<Sampled> inputs;
         std::vector<Offset> pose;
     };
     unsigned long long frame = ~0ull;
     std::vector<Entry> entries;   // the first `used` are this frame's; the rest keep their storage
     size_t used = 0;
-    std::unordered_multimap<std::uint64_t, size_t> byKey;
+    // Open addressing over this frame's entries: index + 1, 0 for a free slot; a power of two in
+    // size, at most half full.
+    std::vector<std::uint32_t> slots = std::vector<std::uint32_t>(64, 0);
 
     static std::uint64_t Mix(std::uint64_t h, std::uint64_t v) { return (h ^ v) * 0x100000001b3ull; }
     static std::uint64_t Key(const AnimatorController* c, const std::vector<Sampled>& in) {
@@ -453,7 +456,7 @@ struct Animator::PoseCache {
             h = Mix(h, std::bit_cast<std::uint32_t>(s.weight));
             h = Mix(h, s.fading);
         }
-        return h;
+        return h ^ (h >> 29);
     }
     static bool Same(const std::vector<Sampled>& a, const std::vector<Sampled>& b) {
         if (a.size() != b.size()) return false;
@@ -472,7 +475,31 @@ struct Animator::PoseCache {
         frame = now;
         for (size_t i = 0; i < used; ++i) entries[i].controller.reset();
         used = 0;
-        byKey.clear();
+        std::fill(slots.begin(), slots.end(), 0u);
+    }
+    // The entry of this controller and these inputs, or nullptr.
+    const Entry* Find(const std::shared_ptr<const AnimatorController>& c, std::uint64_t key,
+                      const std::vector<Sampled>& in) const {
+        const size_t mask = slots.size() - 1;
+        for (size_t i = size_t(key) & mask; slots[i] != 0; i = (i + 1) & mask) {
+            const Entry& e = entries[slots[i] - 1];
+            if (e.key == key && e.controller == c && Same(e.inputs, in)) return &e;
+        }
+        return nullptr;
+    }
+    void Place(size_t index) {
+        const size_t mask = slots.size() - 1;
+        size_t i = size_t(entries[index].key) & mask;
+        while (slots[i] != 0) i = (i + 1) & mask;
+        slots[i] = std::uint32_t(index + 1);
+    }
+    Entry& Add() {
+        if (2 * (used + 1) > slots.size()) {   // grow, and place this frame's entries again
+            slots.assign(slots.size() * 2, 0u);
+            for (size_t i = 0; i < used; ++i) Place(i);
+        }
+        if (used == entries.size()) entries.emplace_back();
+        return entries[used++];
     }
 };
 
@@ -485,25 +512,20 @@ Animator::PoseCache& Animator::Cache() {
 bool Animator::TakeSharedPose() {
     PoseCache& cache = Cache();
     cache.StartFrame();
-    auto [from, to] = cache.byKey.equal_range(PoseCache::Key(controller_.get(), sampled_));
-    for (auto it = from; it != to; ++it) {
-        const PoseCache::Entry& e = cache.entries[it->second];
-        if (e.controller == controller_ && e.pose.size() == targets_.size() && PoseCache::Same(e.inputs, sampled_)) {
-            pose_ = e.pose;
-            return true;
-        }
-    }
-    return false;
+    const PoseCache::Entry* e = cache.Find(controller_, PoseCache::Key(controller_.get(), sampled_), sampled_);
+    if (!e || e->pose.size() != targets_.size()) return false;
+    pose_ = e->pose;
+    return true;
 }
 
 void Animator::Share() const {
     PoseCache& cache = Cache();
-    if (cache.used == cache.entries.size()) cache.entries.emplace_back();
-    PoseCache::Entry& e = cache.entries[cache.used];
+    PoseCache::Entry& e = cache.Add();
     e.controller = controller_;
+    e.key = PoseCache::Key(controller_.get(), sampled_);
     e.inputs = sampled_;
     e.pose = pose_;
-    cache.byKey.emplace(PoseCache::Key(controller_.get(), sampled_), cache.used++);
+    cache.Place(cache.used - 1);
 }
 
 }  // namespace vk
