@@ -366,7 +366,8 @@ void Animator::ApplyPose() {
         sampling_.push_back({run.current.state, SampleTime(run.current), run.fading ? run.next.state : nullptr,
                              run.fading ? SampleTime(run.next) : 0.0f, run.fade, run.fadeLength, run.weight,
                              run.fading});
-    if (!poseKnown_ || sampling_ != sampled_) {
+    const bool held = poseKnown_ && sampling_ == sampled_;
+    if (!held) {
         sampled_.swap(sampling_);
         poseKnown_ = true;
         if (!TakeSharedPose()) {
@@ -374,17 +375,20 @@ void Animator::ApplyPose() {
             Share();
         }
     }
-    // Only what changed is written, so that parts at rest keep their transforms untouched.
+    // Only what changed is written, so that parts at rest keep their transforms untouched. A part
+    // nobody has written since it was last posed already holds a held pose.
     for (size_t k = 0; k < n; ++k) {
         GameObject* o = targets_[k].object.Get();
         if (!o) continue;
         Transform& t = o->transform();
+        if (held && t.LocalVersion() == targets_[k].version) continue;
         const glm::vec3 position = targets_[k].restPosition + pose_[k].position;
         if (t.LocalPosition() != position) t.SetLocalPosition(position);
         const glm::quat rotation = targets_[k].restRotation * pose_[k].rotation;
         if (t.LocalRotation() != glm::normalize(rotation)) t.SetLocalRotation(rotation);
         const glm::vec3 scale = targets_[k].restScale * pose_[k].scale;
         if (t.LocalScale() != scale) t.SetLocalScale(scale);
+        targets_[k].version = t.LocalVersion();
     }
 }
 

@@ -174,6 +174,7 @@ private:
         glm::vec3 restPosition{0.0f};
         glm::quat restRotation{1, 0, 0, 0};
         glm::vec3 restScale{1.0f};
+        unsigned long long version = 0;   // the part's local version when last posed; 0: never
     };
     struct Offset {
         glm::vec3 position{0.0f};

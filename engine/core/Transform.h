@@ -87,6 +87,9 @@ public:
     // Grows whenever the world pose of this transform may have changed (own writes, any
     // ancestor's writes, re-parenting). Systems that mirror transforms compare it.
     unsigned long long WorldVersion() const;
+    // Grows whenever the local pose or the parent of this transform is written; a parent's
+    // writes leave it alone.
+    unsigned long long LocalVersion() const { return version_; }
 
 private:
     enum Stale : unsigned char { kPose = 1, kMatrix = 2, kAll = kPose | kMatrix };

@@ -142,6 +142,54 @@ TEST_F(AnimatorTest, HeldPoseLeavesPartsUntouchedButPutsBackAPartMovedByHand) {
     EXPECT_EQ(body->transform().LocalPosition(), glm::vec3(0, 1, 0));
 }
 
+// Other code writes a part while the animator holds its pose.
+struct OutsideWrite {
+    const char* name;
+    std::function<void(Transform&)> write;
+};
+
+class HeldPoseOutsideWrite : public AnimatorTest, public ::testing::WithParamInterface<OutsideWrite> {};
+
+TEST_P(HeldPoseOutsideWrite, PutsBackThePartWrittenAndLeavesUnwrittenPartsAlone) {
+    anim->Play("Fall_forward");
+    anim->Advance(2.0f);
+    anim->ApplyPose();
+    Transform& part = body->transform();
+    const glm::vec3 position = part.LocalPosition();
+    const glm::quat rotation = part.LocalRotation();
+    const glm::vec3 scale = part.LocalScale();
+    anim->Advance(0.1f);
+    anim->ApplyPose();   // the same pose again: held from here on
+
+    GetParam().write(part);
+    const auto restingLeg = legL->transform().LocalVersion();
+    anim->Advance(0.1f);
+    anim->ApplyPose();
+    EXPECT_EQ(part.LocalPosition(), position);
+    EXPECT_EQ(part.LocalRotation(), rotation);
+    EXPECT_EQ(part.LocalScale(), scale);
+    EXPECT_EQ(legL->transform().LocalVersion(), restingLeg);   // at rest and unwritten: not touched
+
+    // Once put back, the held pose writes the part no more.
+    const auto putBack = part.LocalVersion();
+    anim->Advance(0.1f);
+    anim->ApplyPose();
+    EXPECT_EQ(part.LocalVersion(), putBack);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, HeldPoseOutsideWrite,
+    ::testing::Values(OutsideWrite{"Moved", [](Transform& t) { t.SetLocalPosition({5, 5, 5}); }},
+                      OutsideWrite{"Turned", [](Transform& t) { t.SetLocalRotation(glm::quat(1, 0, 0, 0)); }},
+                      OutsideWrite{"TurnedInWorld", [](Transform& t) { t.Rotate({0, 45, 0}, Space::World); }},
+                      OutsideWrite{"Scaled", [](Transform& t) { t.SetLocalScale({2, 2, 2}); }},
+                      OutsideWrite{"WrittenWithItsOwnValues",
+                                   [](Transform& t) {
+                                       t.SetLocalPosition(t.LocalPosition());
+                                       t.SetLocalRotation(t.LocalRotation());
+                                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(EulerTest, TurnsByZeroDegreesAreLeftOutExactly) {
     auto full = [](const glm::vec3& d) {
         return AngleAxis(d.y, {0, 1, 0}) * AngleAxis(d.x, {1, 0, 0}) * AngleAxis(d.z, {0, 0, 1});
