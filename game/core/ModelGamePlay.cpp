@@ -8,7 +8,7 @@ void ModelGamePlay::Reset() {
     PlayerLevel = {};
     ExpPlayer = {};
     ExpLevelUpRequire.clear();
-    ExpGetRadius = 5.0f;
+    ExpGetRadius = InitialExpGetRadius;
     PlayerMaxHealht = 0;
     PlayerHealth = {};
     PlayerBodyTrans = nullptr;
@@ -19,7 +19,7 @@ void ModelGamePlay::Reset() {
     CoinNum = {};
     sfExist.clear();
     UpgradeEXRequire.clear();
-    StartSpawnTankPlayerLevel = 10;
+    StartSpawnTankPlayerLevel = InitialStartSpawnTankPlayerLevel;
     WeaponFilled = false;
     WeaponRocketFilled = false;
     PMController = nullptr;

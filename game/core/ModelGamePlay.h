@@ -31,7 +31,8 @@ public:
     // Experience needed to leave each level: row n for level n.
     static inline std::vector<int> ExpLevelUpRequire;
     // Ground-plane radius within which experience orbs fly to the mecha.
-    static inline float ExpGetRadius = 5.0f;
+    static constexpr float InitialExpGetRadius = 5.0f;
+    static inline float ExpGetRadius = InitialExpGetRadius;
 
     static inline int PlayerMaxHealht = 0;
     static inline BindableProperty<int> PlayerHealth;
@@ -60,7 +61,8 @@ public:
     static constexpr float GroundPosY = -0.22f;
 
     static inline std::vector<int> UpgradeEXRequire;
-    static inline int StartSpawnTankPlayerLevel = 10;
+    static constexpr int InitialStartSpawnTankPlayerLevel = 10;
+    static inline int StartSpawnTankPlayerLevel = InitialStartSpawnTankPlayerLevel;
     static inline bool WeaponFilled = false;
     static inline bool WeaponRocketFilled = false;
     static inline vk::Ref<PlayerMechaWalkControllerBase> PMController;
@@ -70,7 +72,8 @@ public:
     static inline int MoveSpeedAddition = 0;
     static inline int HealthIncreasePerSecond = 0;
 
-    // Everything back to the initial values, listeners of the observables dropped.
+    // Everything back to the initial values above (the Initial... constants where they are not the
+    // type's zero), listeners of the observables dropped.
     static void Reset();
 
 private:

@@ -97,12 +97,18 @@ void GameProcessManager::InitData() {
 
 void GameProcessManager::StartGameProcess() {
     ended_ = false;
+    PlayAtNormalTimeScale();
     gameCounter_ = StartRoutine(Counter());
     coinsAtStart_ = PrefsStorage::LoadPrefsData_Int(PrefsStorage::PrefsName::Coin);
     started_ = true;
     ModelGamePlay::CoinNum.SetValue(coinsAtStart_);
     weaponCounter_ = PrefsStorage::LoadPrefsData_Int(PrefsStorage::PrefsName::iAddWeaponAtStart);
-    if (weaponCounter_ > 0) StartRoutine(GetWeaponAtStart());
+    if (weaponCounter_ > 0) weaponPass_ = StartRoutine(GetWeaponAtStart());
+}
+
+void GameProcessManager::PlayAtNormalTimeScale() {
+    const UIManager* ui = UIManager::Instance();
+    if (!ui || !ui->PausePageShown()) vk::Time::SetTimeScale(1.0f);
 }
 
 vk::Routine GameProcessManager::Counter() {
@@ -134,9 +140,25 @@ void GameProcessManager::EndGameProcess() {
             for (vk::GameObject* b : bullets) pool->Return(b);
     }
     if (gameCounter_) StopRoutine(gameCounter_);
+    // A weapon pass cut short is owed to the revive. (One waiting on its menu's pick goes on
+    // from the pick: the interface keeps that menu for the revive.)
+    if (weaponPass_) {
+        StopRoutine(weaponPass_);
+        weaponPassOwed_ = true;
+    }
 }
 
 void GameProcessManager::OnRevive() { ended_ = false; }
+
+void GameProcessManager::GiveOwedUpgrades() {
+    if (weaponPassOwed_) {
+        weaponPassOwed_ = false;
+        GetWeapon();
+    }
+    std::vector<int> levels;
+    levels.swap(levelsOwed_);
+    for (int level : levels) UpgradeByUpgradeRule(level);
+}
 
 void GameProcessManager::PlayAudioWin() {
     if (GameAudioManager* sounds = GameAudioManager::Instance.Get()) sounds->PlayAudio(AudioIndex::Victory);
@@ -145,10 +167,12 @@ void GameProcessManager::PlayAudioWin() {
 void GameProcessManager::ClaimGameFailAfterAds() {
     vk::log::Info("广告奖励：复活");
     ended_ = false;
+    PlayAtNormalTimeScale();
     ReviveEvent::Trigger();
     for (vk::GameObject* b : vk::GameObject::FindAllWithTag(ModelTag::BulletEnemy)) vk::Destroy(b);
     for (vk::GameObject* b : vk::GameObject::FindAllWithTag(ModelTag::BulletPlayer)) vk::Destroy(b);
     gameCounter_ = StartRoutine(Counter());
+    GiveOwedUpgrades();
 }
 
 void GameProcessManager::ClaimGameWinAfterAds() {
@@ -202,6 +226,14 @@ void GameProcessManager::ClaimGameFail() {
 }
 
 void GameProcessManager::ClaimGameWin() { ClaimGameFail(); }
+
+void GameProcessManager::OnApplicationQuit() {
+    // Closing the game on an end page stores what its claim would have stored.
+    if (!started_ || !ended_ || claimed_) return;
+    vk::log::Info("The game closes before the run's coins were claimed: they are stored");
+    StoreCoins();
+    claimed_ = true;
+}
 
 void GameProcessManager::GamePause() { vk::Time::SetTimeScale(0.0f); }
 void GameProcessManager::GameResume() { vk::Time::SetTimeScale(1.0f); }
@@ -273,7 +305,12 @@ void GameProcessManager::ShowGetWeaponMenu(const UpgradeList& cards) {
 }
 
 void GameProcessManager::UpgradeByUpgradeRule(int level) {
-    if (ended_ || !CanShowMenus()) return;
+    if (ended_) {
+        // Credited on an end page (an orb in flight): the revive offers it.
+        if (started_) levelsOwed_.push_back(level);
+        return;
+    }
+    if (!CanShowMenus()) return;
     if (!ModelGamePlay::WeaponFilled) {
         ShowUpgradeMenu(GetUpgrades_AddWeapon(3));
         vk::Time::SetTimeScale(0.0f);
@@ -320,10 +357,15 @@ vk::Routine GameProcessManager::GetWeaponAtStart() {
     GetWeapon();
 }
 
-void GameProcessManager::GetWeapon() { StartRoutine(GetWeaponPass()); }
+void GameProcessManager::GetWeapon() {
+    if (ended_) {
+        weaponPassOwed_ = true;
+        return;
+    }
+    weaponPass_ = StartRoutine(GetWeaponPass());
+}
 
 vk::Routine GameProcessManager::GetWeaponPass() {
-    if (ended_) co_return;
     if (weaponCounter_ > kMaxWeaponMenus) {
         weaponCounter_ = kMaxWeaponMenus;
     } else if (weaponCounter_ <= 0) {
@@ -331,7 +373,6 @@ vk::Routine GameProcessManager::GetWeaponPass() {
         co_return;
     }
     co_await vk::WaitForSeconds(kWeaponMenuDelay);
-    if (ended_) co_return;
     if (CanShowMenus()) {
         ShowGetWeaponMenu(GetUpgrades_AddWeapon(3));
         vk::Time::SetTimeScale(0.0f);

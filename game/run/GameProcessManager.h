@@ -21,8 +21,12 @@
 // into the run, each next one 1 s of play after the previous pick (the interface calls GetWeapon
 // after every pick). Picking a card resumes the game; when there is no interface to show a menu,
 // the manager logs it and the game goes on unpaused. Once the run has ended in victory or defeat
-// (until a revive or the next start) no draw opens a menu or touches the time scale: experience
-// credited late and weapon passes still waiting do nothing.
+// (until a revive or the next start) no draw opens a menu or touches the time scale: the levels
+// credited meanwhile (orbs in flight) and a weapon pass cut short are owed, and a revive gives
+// them (the interface keeps the menus the defeat took off the screen for the revive too).
+//
+// Time scale: a run's start and a revive play at time scale 1, unless the pause page shows.
+// Closing the game while an end page waits for its claim stores what the claim would store.
 #include <functional>
 #include <string>
 #include <vector>
@@ -95,6 +99,7 @@ public:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    void OnApplicationQuit() override;
 
 private:
     void RegisterEvent();
@@ -104,6 +109,9 @@ private:
     void EndGameProcess();
     void PlayAudioWin();
     void OnRevive();
+    void PlayAtNormalTimeScale();
+    // The revive's share of the upgrades the end of the run held back.
+    void GiveOwedUpgrades();
     void StoreCoins();
     std::function<bool()> BoundReward(const char* what, void (GameProcessManager::*grant)());
     vk::Routine Counter();
@@ -127,6 +135,9 @@ private:
     UpgradeList firstUpgrades_, secondUpgrades_, thirdUpgrades_, fourthUpgrades_, mechaUpgrades_, addUpgrades_;
     std::vector<std::string> upgradeRule_;   // level labels, row n for level n
     int weaponCounter_ = 0;
+    vk::RoutineHandle weaponPass_;    // the 3 s before the first weapon menu, or a pass's second
+    bool weaponPassOwed_ = false;     // the end of the run cut a pass short
+    std::vector<int> levelsOwed_;     // levels credited while the run had ended
 
     // The run's course, for the coins and the rewards.
     bool started_ = false;

@@ -13,23 +13,8 @@ namespace game {
 
 class AudioSourceTween : public TweenBase<float, bool> {
 public:
-    using TweenBase::valueIn;
-    using TweenBase::valueOut;
-    using TweenBase::timeIn;
-    using TweenBase::timeOut;
-    using TweenBase::easeIn;
-    using TweenBase::easeOut;
-    using TweenBase::delayIn;
-    using TweenBase::delayOut;
-    using TweenBase::startState;
-    using TweenBase::activeWhenIn;
-    using TweenBase::destroyWhenOut;
-    using TweenBase::disactiveWhenOut;
-    using TweenBase::relative;
-    using TweenBase::multiplier;
-    using TweenBase::ignoreTimeScale;
-    using TweenBase::onInComplete;
-    using TweenBase::onOutComplete;
+    // Authored through the settings (TweenSettings), all but triggerOutWhenInComplete and externalTimeIn/Out,
+    // which it leaves at their defaults.
 
     using TweenBase::TimeIn;
     using TweenBase::SetTimeIn;

@@ -18,24 +18,9 @@ class TweenAlpha : public TweenBase<float> {
 public:
     TweenAlpha();
 
-    using TweenBase::valueIn;
-    using TweenBase::valueOut;
-    using TweenBase::timeIn;
-    using TweenBase::timeOut;
-    using TweenBase::easeIn;
-    using TweenBase::easeOut;
-    using TweenBase::delayIn;
-    using TweenBase::delayOut;
-    // The value times the target's alpha as it was when the component was made.
-    using TweenBase::multiplier;
-    using TweenBase::startState;
-    using TweenBase::activeWhenIn;
-    using TweenBase::disactiveWhenOut;
-    using TweenBase::triggerOutWhenInComplete;
-    using TweenBase::destroyWhenOut;
-    using TweenBase::ignoreTimeScale;
-    using TweenBase::onInComplete;
-    using TweenBase::onOutComplete;
+    // Authored through the settings (TweenSettings), all but relative and externalTimeIn/Out, which it
+    // leaves at their defaults.
+    // With multiplier the value multiplies the target's alpha as it was when the component was made.
 
     using TweenBase::SetValue;
     using TweenBase::Switch;

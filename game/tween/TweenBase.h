@@ -1,9 +1,10 @@
 #pragma once
-// The machinery that the value tween components share: the state change, the completion
-// handling, the in and out operations and the start state. A kind supplies how its value reaches
-// its target (Apply), the rules where the kinds differ (TweenRules), its default values, and
-// makes public (with using-declarations) the fields and operations that it offers; the others
-// stay at their defaults and play no part.
+// The machinery that the value tween components share: the authored settings (TweenSettings,
+// public on every kind), the state change, the completion handling, the in and out operations and
+// the start state. A kind supplies how its value reaches its target (Apply), the rules where the
+// kinds differ (TweenRules), its default values, and makes public (with using-declarations) the
+// operations that it offers. Each kind's header names the settings that it is not authored with;
+// those stay at their defaults.
 //
 // The tween runs in the tween system, bound to the component: it keeps running while the object
 // is inactive and dies without another write when the component or its object is destroyed.
@@ -40,12 +41,51 @@ struct TweenRules {
     bool outActionsFirst = false;
 };
 
+// The authored values of a value tween: its two end values, and per direction the time, ease,
+// delay and completion event, with what happens to the object around the change.
+template <class T, class StartT>
+struct TweenSettings {
+    T valueIn{};
+    T valueOut{};
+    float timeIn = 0.0f;
+    float timeOut = 0.0f;
+    vk::Ease easeIn = vk::Ease::OutCubic;
+    vk::Ease easeOut = vk::Ease::OutCubic;
+    float delayIn = 0.0f;
+    float delayOut = 0.0f;
+    StartT startState{};
+    bool activeWhenIn = false;
+    bool disactiveWhenOut = false;
+    bool destroyWhenOut = false;
+    bool triggerOutWhenInComplete = false;
+    bool ignoreTimeScale = true;
+    // The value combined with the target's origin: added with relative, else multiplied with
+    // multiplier, for the kinds that keep an origin.
+    bool relative = false;
+    bool multiplier = false;
+    TweenEvent onInComplete;
+    TweenEvent onOutComplete;
+    // When set, they give the direction's time instead of timeIn and timeOut.
+    ExternalTimeDelegate externalTimeIn;
+    ExternalTimeDelegate externalTimeOut;
+};
+
 // T: the tweened value (float or a glm vector). StartT: bool (true = in) or
 // Tweenable::StartStateType. Base: Tweenable, or a plain component for a kind that is not one.
 template <class T, class StartT = Tweenable::StartStateType, class Base = Tweenable>
-class TweenBase : public Base {
+class TweenBase : public Base, public TweenSettings<T, StartT> {
+    using Settings = TweenSettings<T, StartT>;
+
 public:
     using ExternalTimeDelegate = game::ExternalTimeDelegate;
+
+    // The settings, public on every kind, named once here so that this template's own code reads
+    // them plainly.
+    using Settings::valueIn, Settings::valueOut, Settings::timeIn, Settings::timeOut, Settings::easeIn,
+        Settings::easeOut, Settings::delayIn, Settings::delayOut, Settings::startState, Settings::activeWhenIn,
+        Settings::disactiveWhenOut, Settings::destroyWhenOut, Settings::triggerOutWhenInComplete,
+        Settings::ignoreTimeScale, Settings::relative, Settings::multiplier, Settings::onInComplete,
+        Settings::onOutComplete, Settings::externalTimeIn, Settings::externalTimeOut;
 
     bool State() const { return state; }
     void SetState(bool s);
@@ -117,28 +157,6 @@ protected:
         return v;
     }
     bool UsesOrigin() const { return relative || multiplier; }
-
-    // Authored values; each kind makes public those it has.
-    T valueIn{};
-    T valueOut{};
-    float timeIn = 0.0f;
-    float timeOut = 0.0f;
-    vk::Ease easeIn = vk::Ease::OutCubic;
-    vk::Ease easeOut = vk::Ease::OutCubic;
-    float delayIn = 0.0f;
-    float delayOut = 0.0f;
-    StartT startState{};
-    bool activeWhenIn = false;
-    bool disactiveWhenOut = false;
-    bool destroyWhenOut = false;
-    bool triggerOutWhenInComplete = false;
-    bool ignoreTimeScale = true;
-    bool relative = false;
-    bool multiplier = false;
-    TweenEvent onInComplete;
-    TweenEvent onOutComplete;
-    ExternalTimeDelegate externalTimeIn;
-    ExternalTimeDelegate externalTimeOut;
 
     bool state = false;
     vk::Tween tween;

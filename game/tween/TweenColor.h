@@ -17,23 +17,9 @@ class TweenColor : public TweenBase<vk::Color> {
 public:
     TweenColor();
 
-    using TweenBase::valueIn;
-    using TweenBase::valueOut;
-    using TweenBase::timeIn;
-    using TweenBase::timeOut;
-    using TweenBase::easeIn;
-    using TweenBase::easeOut;
-    using TweenBase::delayIn;
-    using TweenBase::delayOut;
-    using TweenBase::startState;
-    using TweenBase::activeWhenIn;
-    using TweenBase::triggerOutWhenInComplete;
-    using TweenBase::destroyWhenOut;
-    using TweenBase::disactiveWhenOut;
-    using TweenBase::ignoreTimeScale;
+    // Authored through the settings (TweenSettings), all but relative, multiplier and externalTimeIn/Out,
+    // which it leaves at their defaults.
     bool ignoreAlpha = false;
-    using TweenBase::onInComplete;
-    using TweenBase::onOutComplete;
 
     using TweenBase::SetValue;
     using TweenBase::SetValueIn;

@@ -14,23 +14,8 @@ class TweenIntensity : public TweenBase<float, bool> {
 public:
     TweenIntensity();
 
-    using TweenBase::valueIn;
-    using TweenBase::valueOut;
-    using TweenBase::timeIn;
-    using TweenBase::timeOut;
-    using TweenBase::easeIn;
-    using TweenBase::easeOut;
-    using TweenBase::delayIn;
-    using TweenBase::delayOut;
-    using TweenBase::multiplier;
-    using TweenBase::startState;
-    using TweenBase::activeWhenIn;
-    using TweenBase::destroyWhenOut;
-    using TweenBase::disactiveWhenOut;
-    using TweenBase::ignoreTimeScale;
-    using TweenBase::triggerOutWhenInComplete;
-    using TweenBase::onInComplete;
-    using TweenBase::onOutComplete;
+    // Authored through the settings (TweenSettings), all but relative and externalTimeIn/Out, which it
+    // leaves at their defaults.
 
     using TweenBase::SetValue;
     using TweenBase::SetValueIn;

@@ -25,24 +25,8 @@ public:
 
     ValueType valueType = ValueType::Float;
     std::string valueName;
-    using TweenBase::valueIn;
-    using TweenBase::valueOut;
-    using TweenBase::timeIn;
-    using TweenBase::timeOut;
-    using TweenBase::easeIn;
-    using TweenBase::easeOut;
-    using TweenBase::delayIn;
-    using TweenBase::delayOut;
-    using TweenBase::startState;
-    using TweenBase::activeWhenIn;
-    using TweenBase::destroyWhenOut;
-    using TweenBase::disactiveWhenOut;
-    using TweenBase::ignoreTimeScale;
-    using TweenBase::triggerOutWhenInComplete;
-    using TweenBase::onInComplete;
-    using TweenBase::onOutComplete;
-    using TweenBase::externalTimeIn;
-    using TweenBase::externalTimeOut;
+    // Authored through the settings (TweenSettings), all but relative and multiplier, which it leaves at
+    // their defaults.
 
     using TweenBase::TimeIn;
     using TweenBase::SetTimeIn;

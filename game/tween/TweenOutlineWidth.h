@@ -15,19 +15,10 @@ class TweenOutlineWidth : public TweenBase<float, bool> {
 public:
     TweenOutlineWidth();
 
-    using TweenBase::valueIn;
-    using TweenBase::valueOut;
-    using TweenBase::timeIn;
-    using TweenBase::timeOut;
-    using TweenBase::easeIn;
-    using TweenBase::easeOut;
-    using TweenBase::startState;
+    // Authored through the settings (TweenSettings), all but delayIn/Out, activeWhenIn, destroyWhenOut,
+    // ignoreTimeScale, relative, multiplier and externalTimeIn/Out, which it leaves at their defaults.
     bool enableWhenIn = true;
     bool disableWhenOut = true;
-    using TweenBase::disactiveWhenOut;
-    using TweenBase::triggerOutWhenInComplete;
-    using TweenBase::onInComplete;
-    using TweenBase::onOutComplete;
 
     using TweenBase::TimeIn;
     using TweenBase::SetTimeIn;

@@ -15,23 +15,8 @@ class TweenPPVWeight : public TweenBase<float, bool, vk::Component> {
 public:
     TweenPPVWeight();
 
-    using TweenBase::valueIn;
-    using TweenBase::valueOut;
-    using TweenBase::timeIn;
-    using TweenBase::timeOut;
-    using TweenBase::easeIn;
-    using TweenBase::easeOut;
-    using TweenBase::startState;
-    using TweenBase::activeWhenIn;
-    using TweenBase::destroyWhenOut;
-    using TweenBase::disactiveWhenOut;
-    using TweenBase::relative;
-    using TweenBase::multiplier;
-    using TweenBase::ignoreTimeScale;
-    using TweenBase::onInComplete;
-    using TweenBase::onOutComplete;
-    using TweenBase::externalTimeIn;
-    using TweenBase::externalTimeOut;
+    // Authored through the settings (TweenSettings), all but delayIn/Out and triggerOutWhenInComplete, which
+    // it leaves at their defaults.
 
     using TweenBase::TimeIn;
     using TweenBase::SetTimeIn;

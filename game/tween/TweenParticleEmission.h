@@ -13,22 +13,8 @@ class TweenParticleEmission : public TweenBase<float, bool> {
 public:
     TweenParticleEmission();
 
-    using TweenBase::valueIn;
-    using TweenBase::valueOut;
-    using TweenBase::timeIn;
-    using TweenBase::timeOut;
-    using TweenBase::easeIn;
-    using TweenBase::easeOut;
-    using TweenBase::delayIn;
-    using TweenBase::delayOut;
-    using TweenBase::startState;
-    using TweenBase::activeWhenIn;
-    using TweenBase::disactiveWhenOut;
-    using TweenBase::destroyWhenOut;
-    using TweenBase::ignoreTimeScale;
-    using TweenBase::triggerOutWhenInComplete;
-    using TweenBase::onInComplete;
-    using TweenBase::onOutComplete;
+    // Authored through the settings (TweenSettings), all but relative, multiplier and externalTimeIn/Out,
+    // which it leaves at their defaults.
 
     using TweenBase::SetValue;
     using TweenBase::Switch;

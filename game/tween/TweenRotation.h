@@ -12,24 +12,11 @@ class TweenRotation : public TweenBase<glm::vec3, bool> {
 public:
     TweenRotation();
 
-    using TweenBase::valueIn;
-    using TweenBase::valueOut;
-    using TweenBase::timeIn;
-    using TweenBase::timeOut;
-    using TweenBase::easeIn;
-    using TweenBase::easeOut;
-    using TweenBase::delayIn;
-    using TweenBase::delayOut;
-    using TweenBase::startState;
+    // Authored through the settings (TweenSettings), all but activeWhenIn, disactiveWhenOut, destroyWhenOut,
+    // triggerOutWhenInComplete and multiplier, which it leaves at their defaults.
     bool x = true;
     bool y = true;
     bool z = true;
-    using TweenBase::relative;
-    using TweenBase::ignoreTimeScale;
-    using TweenBase::onInComplete;
-    using TweenBase::onOutComplete;
-    using TweenBase::externalTimeIn;
-    using TweenBase::externalTimeOut;
 
 protected:
     void Apply(const glm::vec3& v) override;

@@ -17,26 +17,11 @@ class TweenScale : public TweenBase<glm::vec3> {
 public:
     TweenScale();
 
-    using TweenBase::valueIn;
-    using TweenBase::valueOut;
-    using TweenBase::timeIn;
-    using TweenBase::timeOut;
-    using TweenBase::easeIn;
-    using TweenBase::easeOut;
-    using TweenBase::delayIn;
-    using TweenBase::delayOut;
-    using TweenBase::startState;
+    // Authored through the settings (TweenSettings), all but multiplier and externalTimeIn/Out, which it
+    // leaves at their defaults.
     bool x = true;
     bool y = true;
     bool z = true;
-    using TweenBase::relative;
-    using TweenBase::activeWhenIn;
-    using TweenBase::disactiveWhenOut;
-    using TweenBase::destroyWhenOut;
-    using TweenBase::ignoreTimeScale;
-    using TweenBase::triggerOutWhenInComplete;
-    using TweenBase::onInComplete;
-    using TweenBase::onOutComplete;
 
     void Awake() override;
 

@@ -17,25 +17,10 @@ class TweenSize : public TweenBase<glm::vec2, bool> {
 public:
     TweenSize();
 
-    using TweenBase::valueIn;
-    using TweenBase::valueOut;
-    using TweenBase::timeIn;
-    using TweenBase::timeOut;
-    using TweenBase::easeIn;
-    using TweenBase::easeOut;
-    using TweenBase::delayIn;
-    using TweenBase::delayOut;
-    using TweenBase::startState;
-    using TweenBase::activeWhenIn;
-    using TweenBase::disactiveWhenOut;
-    using TweenBase::destroyWhenOut;
+    // Authored through the settings (TweenSettings), all but multiplier and externalTimeIn/Out, which it
+    // leaves at their defaults.
     bool x = true;
     bool y = true;
-    using TweenBase::relative;
-    using TweenBase::ignoreTimeScale;
-    using TweenBase::triggerOutWhenInComplete;
-    using TweenBase::onInComplete;
-    using TweenBase::onOutComplete;
 
     using TweenBase::TimeIn;
     using TweenBase::SetTimeIn;

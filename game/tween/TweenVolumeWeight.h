@@ -14,21 +14,8 @@ class TweenVolumeWeight : public TweenBase<float> {
 public:
     TweenVolumeWeight();
 
-    using TweenBase::valueIn;
-    using TweenBase::valueOut;
-    using TweenBase::timeIn;
-    using TweenBase::timeOut;
-    using TweenBase::easeIn;
-    using TweenBase::easeOut;
-    using TweenBase::startState;
-    using TweenBase::activeWhenIn;
-    using TweenBase::destroyWhenOut;
-    using TweenBase::disactiveWhenOut;
-    using TweenBase::relative;
-    using TweenBase::multiplier;
-    using TweenBase::ignoreTimeScale;
-    using TweenBase::onInComplete;
-    using TweenBase::onOutComplete;
+    // Authored through the settings (TweenSettings), all but delayIn/Out, triggerOutWhenInComplete and
+    // externalTimeIn/Out, which it leaves at their defaults.
 
     using TweenBase::TimeIn;
     using TweenBase::SetTimeIn;

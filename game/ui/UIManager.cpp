@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -89,6 +91,8 @@ void UIManager::Start() {
 }
 
 void UIManager::OnDestroy() {
+    // A scene load that takes an open menu away gives back the time scale the menu took.
+    DropCardMenu();
     UnRegisterEvent();
     instance.Release(*this);
 }
@@ -213,26 +217,29 @@ void UIManager::ShowPage(const vk::Ref<vk::GameObject>& page) {
     for (const vk::Ref<vk::GameObject>* p : {&PageStart, &PageFail, &PageWin, &PageGame, &PagePause, &PageOption})
         if (p != &page) SetActive(*p, false);
     SetActive(page, true);
-    HideCardMenu();
+    // An open menu goes back to the head of the line and opens again once the game page shows.
+    if (std::optional<PendingMenu> dropped = DropCardMenu()) pendingMenus.push_front(std::move(*dropped));
     SetActive(UIHealthBar, &page == &PageGame);
 }
 
 void UIManager::ShowUIPageStart() { ShowPage(PageStart); }
 void UIManager::ShowUIPageGame() { ShowPage(PageGame); }
-// The run is over: the menus still waiting are dropped.
+// A defeat keeps the menus in line for the revive; a victory ends the run for good.
 void UIManager::ShowUIPageFail() {
-    pendingMenus.clear();
     HideAdvertWithoutService(BtnFailAds);
     ShowPage(PageFail);
 }
 void UIManager::ShowUIPageWin() {
-    pendingMenus.clear();
     HideAdvertWithoutService(BtnWinAds);
     ShowPage(PageWin);
+    pendingMenus.clear();
 }
 void UIManager::ShowUIPagePause() { ShowPage(PagePause); }
 void UIManager::ShowUIPageOption() { ShowPage(PageOption); }
-void UIManager::OnPlayerRevive() { ShowUIPageGame(); }
+void UIManager::OnPlayerRevive() {
+    ShowUIPageGame();
+    OpenPendingMenu();   // the menus the defeat interrupted
+}
 // A run that ended while it started keeps its end page.
 void UIManager::OnGameStarted() {
     if (!Shown(PageFail) && !Shown(PageWin)) ShowUIPageGame();
@@ -328,8 +335,10 @@ void UIManager::ShowUpgradeMenu(const std::vector<std::shared_ptr<UpgradeRule>>&
 void UIManager::ShowGetWeaponMenu(const std::vector<std::shared_ptr<UpgradeRule>>& rules) { ShowCardMenu(rules, true); }
 
 bool UIManager::CardMenuMustWait() const {
-    return (UpgradeMenu && UpgradeMenu->ActiveSelf()) || (PagePause && PagePause->ActiveSelf());
+    return openMenu.has_value() || Shown(PagePause) || Shown(PageFail) || Shown(PageWin);
 }
+
+bool UIManager::PausePageShown() const { return Shown(PagePause); }
 
 void UIManager::ShowCardMenu(const std::vector<std::shared_ptr<UpgradeRule>>& rules, bool weaponGrant) {
     // A menu over an open one would add its cards' handlers to the open one's: one tap would
@@ -356,6 +365,7 @@ void UIManager::OpenCardMenu(const std::vector<std::shared_ptr<UpgradeRule>>& ru
     if (rules.size() < size_t(kCardCount) || slots < size_t(kCardCount))
         vk::log::Error("The card menu needs three cards and three card slots; it has " + std::to_string(rules.size()) +
                        " cards and " + std::to_string(slots) + " slots");
+    openMenu = PendingMenu{rules, weaponGrant};
     timeScaleBeforeMenu = vk::Time::TimeScale();
     SetActive(UpgradeMenu, true);
     SetActive(PlayerHealthGO, false);
@@ -403,15 +413,18 @@ void UIManager::SetGamePlayUpgradeBacks(vk::Transform* fillBack, int index) {
     if (index < fillBack->ChildCount()) fillBack->GetChild(index)->gameObject().SetActive(true);
 }
 
-void UIManager::HideCardMenu() {
+std::optional<UIManager::PendingMenu> UIManager::DropCardMenu() {
     SetActive(UpgradeMenu, false);
     for (const vk::Ref<vk::Button>& b : BtnsUpgrade)
         if (vk::Button* button = b.Get()) button->onClick.Clear();
+    std::optional<PendingMenu> dropped = std::move(openMenu);
+    openMenu.reset();
+    if (dropped) vk::Time::SetTimeScale(timeScaleBeforeMenu);
+    return dropped;
 }
 
 void UIManager::CloseUpgradeMenu() {
-    vk::Time::SetTimeScale(timeScaleBeforeMenu);
-    HideCardMenu();
+    DropCardMenu();
     if (vk::Slider* bar = ExpBar.Get())
         bar->SetMaxValue(float(ExpRequiredForLevel(ModelGamePlay::PlayerLevel.Value())));
 }

@@ -7,14 +7,17 @@
 // shows the level-up and weapon-grant card menus for the run manager.
 //
 // One card menu shows at a time. A menu asked for while another is open, or while the pause page
-// shows, waits in line: the next one opens when the open one closes, or at the resume. Each pick
-// gives back the time scale that was in force when its menu opened. The end of a run drops the
-// menus still waiting.
+// or an end page shows, waits in line: the next one opens when the open one closes, at the resume
+// or at the revive. Whatever takes an open menu off the screen (a pick, another page, the
+// scene's end) gives back the time scale that was in force when the menu opened; a page that
+// takes it puts it back at the head of the line, so the defeat page keeps it for the revive. A
+// victory drops the menus still waiting.
 //
 // The start page's permanent-upgrade panels are their own component (placed with the panels);
 // the fields naming them here are for the scene's wiring.
 #include <deque>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -100,6 +103,8 @@ public:
     // message takes the banner over at once, whether the last one was typing or fading.
     void ShowNodeDescription(const std::string& description);
     void DebugUI(const std::string& text);
+    // The pause page is up: the game stays paused whatever else starts.
+    bool PausePageShown() const;
 
     void Awake() override;
     void Start() override;
@@ -134,7 +139,7 @@ private:
         std::vector<std::shared_ptr<UpgradeRule>> rules;
         bool weaponGrant = false;
     };
-    // A menu is open, or the pause page shows.
+    // A menu is open, or the pause page or an end page shows.
     bool CardMenuMustWait() const;
     void ShowCardMenu(const std::vector<std::shared_ptr<UpgradeRule>>& rules, bool weaponGrant);
     void OpenCardMenu(const std::vector<std::shared_ptr<UpgradeRule>>& rules, bool weaponGrant);
@@ -142,8 +147,9 @@ private:
     void OpenPendingMenu();
     void PickCard(const std::shared_ptr<UpgradeRule>& card, bool weaponGrant);
     void SetGamePlayUpgradeBacks(vk::Transform* fillBack, int index);
-    // Hides the menu and removes its cards' handlers.
-    void HideCardMenu();
+    // Hides the menu and removes its cards' handlers; an open menu gives back the time scale it
+    // took and is returned.
+    std::optional<PendingMenu> DropCardMenu();
     void CloseUpgradeMenu();
 
     std::ostringstream builderCounter;
@@ -151,6 +157,7 @@ private:
     // The banner's running fade-in, typing and fade-out; a new message stops them all.
     vk::Tween bannerFadeIn, bannerTyping, bannerFadeOut;
 
+    std::optional<PendingMenu> openMenu;
     std::deque<PendingMenu> pendingMenus;
     float timeScaleBeforeMenu = 1.0f;
 

@@ -234,7 +234,7 @@ TEST_F(LevelUp, ExtraWeaponsComeAsMenusAtTheStartOfARun) {
 
 // After a victory or a defeat nothing opens a menu or touches the time scale: not the experience
 // credited 200 ms of real time after the last pick-up, not a shield, not a weapon pass still
-// waiting. The revive brings the draws back.
+// waiting. The revive gives what the defeat held back and brings the draws back.
 TEST_F(LevelUp, NothingOpensAMenuAfterTheRunHasEnded) {
     struct End {
         const char* name;
@@ -260,9 +260,17 @@ TEST_F(LevelUp, NothingOpensAMenuAfterTheRunHasEnded) {
         EXPECT_FALSE(Paused());
     }
 
-    game::ReviveEvent::Trigger();
+    RunManager().ClaimGameFailAfterAds();
+    ASSERT_EQ(menus.size(), 1u) << "the level credited on the defeat page, at once";
+    EXPECT_FALSE(menus[0].weaponMenu);
+    EXPECT_TRUE(Paused());
+    Resume();   // as its pick does
+    Run(1.5f);
+    ASSERT_EQ(menus.size(), 2u) << "the weapon pass the defeat cut short, a second of play later";
+    EXPECT_TRUE(menus[1].weaponMenu);
+    PickWeapon();
     ModelGamePlay::PlayerLevel.SetValue(2);
-    EXPECT_EQ(menus.size(), 1u) << "the revive brings the draws back";
+    EXPECT_EQ(menus.size(), 3u) << "the revive brings the draws back";
     EXPECT_TRUE(Paused());
 }
 

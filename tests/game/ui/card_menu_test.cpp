@@ -152,25 +152,54 @@ TEST_F(CardMenu, ALevelUpUnderThePausePageWaitsForTheResume) {
     EXPECT_EQ(vk::Time::TimeScale(), 1.0f);
 }
 
-TEST_F(CardMenu, TheEndOfTheRunDropsTheMenusThatWait) {
-    Ui().ShowUpgradeMenu({Card("A"), Card("B"), Card("C")});
+// The defeat takes the open menu off the screen and gives back the time scale it took; the revive
+// brings that menu and the ones waiting back, in their order, each tap applying its own card.
+TEST_F(CardMenu, ADefeatKeepsTheMenusForTheRevive) {
+    ModelGamePlay::PlayerLevel.SetValue(1);   // the run manager opens a menu and pauses
+    ASSERT_TRUE(MenuOpen());
     Ui().ShowUpgradeMenu({Card("D"), Card("E"), Card("F")});
     game::GameFailEvent::Trigger();
     EXPECT_EQ(PageShown(), "Page Fail");
     EXPECT_FALSE(MenuOpen());
+    EXPECT_EQ(vk::Time::TimeScale(), 1.0f) << "the dropped menu gave back its pause";
 
-    Tap(Ui().BtnFailAds);   // the revive brings the game page back
+    Tap(Ui().BtnFailAds);
     adverts->GrantLast();
     ASSERT_EQ(PageShown(), "Page Game");
-    Run(0.5f);
-    EXPECT_FALSE(MenuOpen()) << "nothing of the last run comes back";
-
-    Ui().ShowUpgradeMenu({Card("G"), Card("H"), Card("I")});
-    ASSERT_TRUE(MenuOpen()) << "a new menu opens at once";
+    ASSERT_TRUE(MenuOpen()) << "the level-up the defeat interrupted";
+    EXPECT_EQ(vk::Time::TimeScale(), 0.0f);
+    const std::string levelUpTitle = Ui().Titles[0]->text;
+    Pick(0);
+    ASSERT_TRUE(MenuOpen()) << "then the menu that waited";
+    EXPECT_EQ(Ui().Titles[1]->text, "E Title");
     journal.clear();
     Pick(1);
-    EXPECT_EQ(Effects(), std::vector<std::string>{"H effect"}) << "with only its own cards";
+    EXPECT_EQ(Effects(), std::vector<std::string>{"E effect"}) << "one tap, one card";
     EXPECT_FALSE(MenuOpen());
+    EXPECT_EQ(vk::Time::TimeScale(), 1.0f);
+    EXPECT_FALSE(levelUpTitle.empty());
+}
+
+TEST_F(CardMenu, AVictoryDropsTheMenusForGood) {
+    ModelGamePlay::PlayerLevel.SetValue(1);
+    ASSERT_TRUE(MenuOpen());
+    Ui().ShowUpgradeMenu({Card("D"), Card("E"), Card("F")});
+    game::GameWinEvent::Trigger();
+    EXPECT_EQ(PageShown(), "Page Win");
+    EXPECT_FALSE(MenuOpen());
+    EXPECT_EQ(vk::Time::TimeScale(), 1.0f) << "the dropped menu gave back its pause";
+    Run(1.0f);
+    EXPECT_FALSE(MenuOpen()) << "nothing of the run comes back";
+    EXPECT_EQ(PageShown(), "Page Win");
+}
+
+// A scene load that takes an open menu away gives back the pause the menu took.
+TEST_F(CardMenu, ALoadOfTheSceneUnderAnOpenMenuGivesBackItsPause) {
+    ModelGamePlay::PlayerLevel.SetValue(1);
+    ASSERT_TRUE(MenuOpen());
+    ASSERT_EQ(vk::Time::TimeScale(), 0.0f);
+    engine.LoadSceneNow(kScene);
+    EXPECT_EQ(vk::Time::TimeScale(), 1.0f);
 }
 
 TEST_F(CardMenu, ClosingSetsTheExperienceBarToTheLevelsRowOrTheLastRow) {
