@@ -198,6 +198,9 @@ public:
     void OnParentChanged(GameObject& o);
 
 private:
+    // Times this close to a due time count as reached (frame times add up with rounding).
+    static constexpr double kTimeEpsilon = 1e-6;
+
     struct Timer {
         Component* owner;
         std::shared_ptr<Life> ownerLife;

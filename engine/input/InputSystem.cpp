@@ -95,7 +95,8 @@ void InputSystem::HandleSdlEvent(const SDL_Event& ev) {
         case SDL_KEYUP: {
             if (ev.key.repeat) break;
             Key k = FromScancode(ev.key.keysym.scancode);
-            if (k != Key::Unknown) Push({K::Key, k, 0, glm::vec2(0.0f), ev.type == SDL_KEYDOWN, false});
+            const int ctrl = (ev.key.keysym.mod & KMOD_CTRL) != 0 ? 1 : 0;
+            if (k != Key::Unknown) Push({K::Key, k, 0, glm::vec2(0.0f), ev.type == SDL_KEYDOWN, false, ctrl});
             break;
         }
         case SDL_MOUSEMOTION: {
@@ -194,6 +195,9 @@ void InputSystem::HandleSdlEvent(const SDL_Event& ev) {
             break;
         }
         case SDL_WINDOWEVENT:
+            // SDL releases the held keys itself when the focus goes.
+            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                Push({K::Focus, Key::Unknown, 0, glm::vec2(0.0f), false, false});
             if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_RESIZED) {
                 if (SDL_Window* w = SDL_GetWindowFromID(ev.window.windowID)) {
                     int pw = 0, ph = 0;

@@ -310,6 +310,24 @@ void ShippedGame::Key(vk::Key key, bool down) {
     event.key.keysym.scancode = ScancodeOf(key);
     ASSERT_NE(event.key.keysym.scancode, SDL_SCANCODE_UNKNOWN) << "no SDL key for key " << int(key);
     event.key.keysym.sym = SDL_GetKeyFromScancode(event.key.keysym.scancode);
+    // SDL's modifiers as they stand once this key has changed.
+    unsigned bit = 0;
+    switch (key) {
+        case vk::Key::LeftCtrl: bit = KMOD_LCTRL; break;
+        case vk::Key::RightCtrl: bit = KMOD_RCTRL; break;
+        case vk::Key::LeftShift: bit = KMOD_LSHIFT; break;
+        case vk::Key::RightShift: bit = KMOD_RSHIFT; break;
+        default: break;
+    }
+    heldModifiers_ = down ? heldModifiers_ | bit : heldModifiers_ & ~bit;
+    event.key.keysym.mod = Uint16(heldModifiers_);
+    InputSystem::HandleSdlEvent(event);
+}
+
+void ShippedGame::Focus(bool focused) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = focused ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
     InputSystem::HandleSdlEvent(event);
 }
 
