@@ -348,12 +348,14 @@ bool SupportingForceBase::HitObject(const glm::vec3& start, const glm::vec3& dir
 
 void SupportingForceBase::DamageInRadius(const glm::vec3& bulletPos) {
     if (DamageRadius == 0.0f) return;
+    BlastedTanks blasted;   // a hull of several colliders is blasted once
     for (vk::Collider* c : vk::Physics::OverlapSphere(bulletPos, DamageRadius, vk::Physics::kAllLayers)) {
         vk::GameObject& other = c->gameObject();
         if (other.CompareTag(ModelTag::Enemy)) {
             if (auto* soldier = other.GetComponent<EnemyManagerBaseHuman>()) soldier->GetDamage(Damage);
         } else if (other.CompareTag(ModelTag::EnemyTank)) {
-            if (auto* tank = other.GetComponentInParent<EnemyManagerBaseTank>()) tank->GetDamage(Damage);
+            auto* tank = other.GetComponentInParent<EnemyManagerBaseTank>();
+            if (tank && blasted.First(tank)) tank->GetDamage(Damage);
         } else if (other.CompareTag(ModelTag::HouseFrag)) {
             if (auto* rb = other.GetComponent<vk::Rigidbody>()) rb->SetKinematic(false);
         }

@@ -199,7 +199,6 @@ private:
     std::unique_ptr<vk::Engine> engine_;
     bool started_ = false;
     bool answerCards_ = false;
-    unsigned heldModifiers_ = 0;   // SDL's modifier bits of the keys held through Key()
     enum class CardTap { None, Down, Up };   // where an answering tap is
     CardTap cardTap_ = CardTap::None;
     glm::vec2 cardTapAt_{0.0f};
