@@ -24,13 +24,13 @@ GameObject* Engine::Build(const std::string& name, const glm::vec3& position, co
     --buildDepth_;
     root.transform_.localPosition_ = position;
     root.transform_.localRotation_ = rotation;
-    root.transform_.Touched();
     if (parent) {
         root.transform_.parent_ = parent;
         parent->children_.push_back(&root.transform_);
         root.transform_.localPosition_ = parent->InverseTransformPoint(position);
         root.transform_.localRotation_ = glm::normalize(glm::inverse(parent->Rotation()) * rotation);
     }
+    root.transform_.Touched();
     if (beforeWake) beforeWake(root);
     if (buildDepth_ == 0) GoLive(root);
     return &root;
@@ -47,6 +47,7 @@ GameObject* Engine::Instantiate(const std::string& name, Transform* parent, bool
                 root.transform_.localPosition_ = parent->InverseTransformPoint(lp);
                 root.transform_.localRotation_ = glm::normalize(glm::inverse(parent->Rotation()) * lr);
             }
+            root.transform_.Touched();
         }
     });
     return o;

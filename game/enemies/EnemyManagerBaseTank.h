@@ -109,8 +109,7 @@ protected:
     float BarrelElevation(const glm::vec3& from, const glm::vec3& to) const;
 
     // What happens where a shot ends; the kinds decide (nothing in the base).
-    using EnemyManager::Explosion;
-    virtual vk::Routine Explosion(vk::PoolLoan shot);
+    vk::Routine Explosion(vk::PoolLoan shot) override;
 
     // A shot of PFBullet from the object pool at Muzzle[FireFlag] with that muzzle's rotation,
     // under `parent` (null: the top level); kept so that it goes back with the tank. Empty
