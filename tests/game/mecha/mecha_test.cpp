@@ -21,7 +21,7 @@ using game::PrefsStorage;
 namespace {
 
 // The hit points of the shipped mecha's stat record (content/data/mecha/Mecha.json).
-constexpr int kShippedHitPoint = 10000;
+constexpr int kShippedHitPoint = 13000;
 
 struct Counter {
     int calls = 0;
