@@ -35,12 +35,14 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    // The size of the window at its second frame, from a screenshot of it.
-    glm::ivec2 ShotSize(const std::string& options = "") {
+    // The size of the window at that frame, from a screenshot of it. The display may take a few
+    // frames to carry out a switch to full screen on a loaded machine.
+    glm::ivec2 ShotSize(const std::string& options = "", int frames = 2) {
         const std::string file = dir.File("shot.png");
         std::filesystem::remove(file);
         std::string output;
-        EXPECT_EQ(Run("--frames 2 --screenshot '" + file + "' " + options, output), 0) << output;
+        EXPECT_EQ(Run("--frames " + std::to_string(frames) + " --screenshot '" + file + "' " + options, output), 0)
+            << output;
         glm::ivec2 size{0, 0};
         int channels = 0;
         EXPECT_EQ(stbi_info(file.c_str(), &size.x, &size.y, &channels), 1) << "no screenshot; " << output;
@@ -75,7 +77,7 @@ TEST_F(AppWindowTest, TheSizeAndFullScreenAtQuitAreUsedAtTheNextStartAndTheComma
         settings[app::kWindowFullscreenKey] = 1;
         std::ofstream(data + "/settings.json") << settings.dump();
     }
-    const glm::ivec2 full = ShotSize();
+    const glm::ivec2 full = ShotSize("", 30);
     EXPECT_GT(full.x * full.y, 640 * 480) << "full screen: " << full.x << "x" << full.y;
     EXPECT_EQ(Kept(), Window(640, 480, 1));
 

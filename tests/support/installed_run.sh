@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the built game into a fresh prefix, checks what went there, moves the installed tree
 # elsewhere and starts the moved copy from another working folder with the source tree's content
-# out of its reach (VARKOTH_NO_SOURCE_CONTENT): it must find its own content and play the battle.
+# out of its reach (VARKOTH_NO_SOURCE_CONTENT): from the opening scene, as a player starts it, it
+# must find its own content, reach the battle and play it.
 # Usage: installed_run.sh CMAKE BUILD_DIR WORK_DIR
 set -u
 cmake="$1" build="$2" work="$3"
@@ -26,7 +27,7 @@ mv "$work/prefix" "$work/moved"
 mkdir -p "$work/elsewhere"
 cd "$work/elsewhere" || fail "no working folder"
 log="$work/run.log"
-env -u VARKOTH_CONTENT_DIR VARKOTH_NO_SOURCE_CONTENT=1 "$work/moved/bin/varkoth" --headless --scene TestDemo02 --autoplay --dt 0.02 \
+env -u VARKOTH_CONTENT_DIR VARKOTH_NO_SOURCE_CONTENT=1 "$work/moved/bin/varkoth" --headless --autoplay --dt 0.02 \
   --seconds 20 --seed 5 --data-dir "$work/data" > "$log" 2>&1
 rc=$?
 tail -n 20 "$log"
