@@ -61,11 +61,13 @@ protected:
 INSTANTIATE_TEST_SUITE_P(Steps, BattleMenus, ::testing::ValuesIn(vk::test::kFrameSteps), vk::test::FrameStepName);
 
 // Two orbs credited on the same frame raise two levels: two menus, one after the other, each
-// tap applying only the card it shows.
+// tap applying only the card it shows. Each orb is worth just over one level of the shipped table.
 TEST_P(BattleMenus, TwoLevelUpsAtOnceComeAsTwoMenusOneAfterTheOther) {
     StartRun();
-    OrbOnTheMecha(10);
-    OrbOnTheMecha(10);
+    const std::vector<int>& require = ModelGamePlay::ExpLevelUpRequire;
+    ASSERT_GE(require.size(), 2u);
+    OrbOnTheMecha(require[0] + 1);
+    OrbOnTheMecha(require[1] + 1);
     ASSERT_TRUE(RunUntil([this] { return MenuOpen(); }, 2.0));
     Run(0.3);
     EXPECT_EQ(ModelGamePlay::PlayerLevel.Value(), 2) << "both credits landed";

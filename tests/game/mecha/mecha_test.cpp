@@ -1,6 +1,7 @@
 // The mecha: walking, health and regeneration, defeat and revive, weapon mounting, the feet, and
 // the authored template.
 #include <cmath>
+#include <string>
 
 #include "MechaTestWorld.h"
 #include "engine/anim/Animator.h"
@@ -18,6 +19,9 @@ using game::PlayerMechaRobotWalkController;
 using game::PrefsStorage;
 
 namespace {
+
+// The hit points of the shipped mecha's stat record (content/data/mecha/Mecha.json).
+constexpr int kShippedHitPoint = 13000;
 
 struct Counter {
     int calls = 0;
@@ -56,7 +60,7 @@ TEST_F(MechaTest, TemplateCarriesEverythingTheMechaNeeds) {
     EXPECT_TRUE(mecha->CompareTag(game::ModelTag::Player));
     EXPECT_EQ(mecha->transform().Parent(), &root->transform());
     EXPECT_NE(mecha->transform().Find(game::MechaNames::HitTransform), nullptr);
-    EXPECT_EQ(mecha->MechaData.MechaInitialHitPoint, 1000);   // from its stat record
+    EXPECT_EQ(mecha->MechaData.MechaInitialHitPoint, kShippedHitPoint);   // from its stat record
     EXPECT_TRUE(mecha->RbMecha && mecha->CollMecha && mecha->BodyAnimator && mecha->MainWeapon && mecha->MainWeaponParent);
     EXPECT_EQ(mecha->WeaponPoints.size(), 6u) << "a point for each extra weapon a run can start with";
     ASSERT_TRUE(mecha->GORocket);
@@ -80,15 +84,15 @@ TEST_F(MechaTest, RunStartSetsHealthBonusesAndReferences) {
     PrefsStorage::SetPrefsData_Int(PrefsStorage::PrefsName::iHealthRecoverBySecond, 3);
     PrefsStorage::SetPrefsData_Int(PrefsStorage::PrefsName::iMechaArmor, 2);
     StartRun();
-    EXPECT_EQ(ModelGamePlay::PlayerMaxHealht, 1200);
-    EXPECT_EQ(ModelGamePlay::PlayerHealth.Value(), 1200);
-    EXPECT_EQ(mecha->HitPoint(), 1000);
+    EXPECT_EQ(ModelGamePlay::PlayerMaxHealht, kShippedHitPoint + 200);
+    EXPECT_EQ(ModelGamePlay::PlayerHealth.Value(), kShippedHitPoint + 200);
+    EXPECT_EQ(mecha->HitPoint(), kShippedHitPoint);
     EXPECT_EQ(ModelGamePlay::HealthIncreasePerSecond, 3);
     EXPECT_EQ(ModelGamePlay::ConstantResitant, 2);
     EXPECT_EQ(ModelGamePlay::PlayerParentTrans.Get(), &root->transform());
     EXPECT_EQ(ModelGamePlay::PlayerBodyTrans.Get(), mecha->transform().Find(game::MechaNames::HitTransform));
     EXPECT_EQ(ModelGamePlay::PMController.Get(), mecha);
-    EXPECT_TRUE(log.Contains("1200"));
+    EXPECT_TRUE(log.Contains(std::to_string(kShippedHitPoint + 200)));
     // The cannon stands on the mecha's root now and follows its mount by position.
     EXPECT_EQ(mecha->MainWeapon->Parent(), &root->transform());
     EXPECT_EQ(ModelGamePlay::Weapons.size(), 1u);
@@ -154,22 +158,22 @@ TEST_F(MechaTest, CannonFollowsTheWalkingMecha) {
 TEST_F(MechaTest, RegenerationTopsUpToTheMaximumAndNotifiesEverySecond) {
     StartRun();
     ModelGamePlay::HealthIncreasePerSecond = 10;
-    ModelGamePlay::PlayerHealth.SetValue(995);
+    ModelGamePlay::PlayerHealth.SetValue(kShippedHitPoint - 5);
     Counter writes;
     ModelGamePlay::PlayerHealth.OnValueChanged += {&writes, &Counter::Value};
     Run(1.0f);
-    EXPECT_EQ(ModelGamePlay::PlayerHealth.Value(), 1000);
+    EXPECT_EQ(ModelGamePlay::PlayerHealth.Value(), kShippedHitPoint);
     EXPECT_EQ(writes.calls, 1);
     Run(2.0f);
     EXPECT_EQ(writes.calls, 3);   // full health is written again every second
-    EXPECT_EQ(writes.last, 1000);
+    EXPECT_EQ(writes.last, kShippedHitPoint);
     ModelGamePlay::PlayerHealth.OnValueChanged -= {&writes, &Counter::Value};
 }
 
 TEST_F(MechaTest, DefeatIsRaisedOncePerLifeAndClearedByTheRevive) {
     StartRun();
     ModelGamePlay::HealthIncreasePerSecond = 5;
-    game::DamageCommand().Execute(990);
+    game::DamageCommand().Execute(kShippedHitPoint - 10);
     EXPECT_EQ(fails.calls, 0);
     game::DamageCommand().Execute(20);   // health -10
     EXPECT_EQ(fails.calls, 1);
@@ -184,8 +188,8 @@ TEST_F(MechaTest, DefeatIsRaisedOncePerLifeAndClearedByTheRevive) {
     EXPECT_NEAR(glm::length(mecha->RbMecha->Velocity()), 0.0f, 1e-4f);
 
     game::ReviveEvent::Trigger();
-    EXPECT_EQ(ModelGamePlay::PlayerHealth.Value(), 1000);
-    game::DamageCommand().Execute(1000);
+    EXPECT_EQ(ModelGamePlay::PlayerHealth.Value(), kShippedHitPoint);
+    game::DamageCommand().Execute(kShippedHitPoint);
     EXPECT_EQ(fails.calls, 2);
 }
 
@@ -194,14 +198,14 @@ TEST_F(MechaTest, ReviveRestoresFullHealthWithoutAddingBonusesAgain) {
     PrefsStorage::SetPrefsData_Int(PrefsStorage::PrefsName::iMechaArmor, 2);
     StartRun();
     ModelGamePlay::HealthIncreasePerSecond = 10;
-    game::DamageCommand().Execute(5000);
+    game::DamageCommand().Execute(2 * kShippedHitPoint);
     ASSERT_EQ(fails.calls, 1);
 
     PrefsStorage::SetPrefsData_Int(PrefsStorage::PrefsName::iAddPlayerHealth, 900);
     game::ReviveEvent::Trigger();
     game::ReviveEvent::Trigger();   // even twice: one regeneration only
-    EXPECT_EQ(ModelGamePlay::PlayerHealth.Value(), 1200);
-    EXPECT_EQ(ModelGamePlay::PlayerMaxHealht, 1200);
+    EXPECT_EQ(ModelGamePlay::PlayerHealth.Value(), kShippedHitPoint + 200);
+    EXPECT_EQ(ModelGamePlay::PlayerMaxHealht, kShippedHitPoint + 200);
     EXPECT_EQ(ModelGamePlay::ConstantResitant, 2);
     ModelGamePlay::PlayerHealth.SetValue(500);
     Run(1.0f);
