@@ -1,9 +1,12 @@
 #include "content/templates/audio.h"
 
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/core/JsonNumber.h"
 #include "engine/core/Log.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/AudioUnit.h"
@@ -24,13 +27,32 @@ constexpr const char* kSoundTableData = "GameSounds";
 // happens at the far end of the range comes in at half volume.
 constexpr float kUnitMinDistance = 20.0f;
 
-template <class T>
-void Field(const json& j, const char* key, T& out, bool (json::*is)() const noexcept) {
+void Unusable(const char* key, const json& v) {
+    vk::log::Error(std::string("Sound data ") + kServiceData + ": \"" + key + "\" has an unusable value " + v.dump() +
+                   "; it keeps its default");
+}
+
+void Field(const json& j, const char* key, bool& out) {
     const auto it = j.find(key);
     if (it == j.end()) return;
-    if (((*it).*is)()) out = it->template get<T>();
-    else vk::log::Error(std::string("Sound data ") + kServiceData + ": \"" + key + "\" has an unusable value " +
-                        it->dump() + "; it keeps its default");
+    if (it->is_boolean()) out = it->get<bool>();
+    else Unusable(key, *it);
+}
+
+// A count: a whole number from 0 within the int range.
+void Field(const json& j, const char* key, int& out) {
+    const auto it = j.find(key);
+    if (it == j.end()) return;
+    const std::optional<int> v = vk::json_number::Int(*it);
+    if (v && *v >= 0) out = *v;
+    else Unusable(key, *it);
+}
+
+void Field(const json& j, const char* key, float& out) {
+    const auto it = j.find(key);
+    if (it == j.end()) return;
+    if (const std::optional<float> v = vk::json_number::Float(*it)) out = *v;
+    else Unusable(key, *it);
 }
 
 void BuildService(GameObject& root) {
@@ -40,11 +62,11 @@ void BuildService(GameObject& root) {
     service.audioUnitPrefab = game::AudioUnit::kTemplateName;
     const json j = game::ReadAudioAsset(kServiceData);
     if (j.is_null()) return;
-    Field(j, "enablePooling", service.enablePooling, &json::is_boolean);
-    Field(j, "poolSizeMin", service.poolSizeMin, &json::is_number_unsigned);
-    Field(j, "poolSizeMax", service.poolSizeMax, &json::is_number_unsigned);
-    Field(j, "playQueueGap", service.playQueueGap, &json::is_number);
-    Field(j, "playQueueMaxLength", service.playQueueMaxLength, &json::is_number_unsigned);
+    Field(j, "enablePooling", service.enablePooling);
+    Field(j, "poolSizeMin", service.poolSizeMin);
+    Field(j, "poolSizeMax", service.poolSizeMax);
+    Field(j, "playQueueGap", service.playQueueGap);
+    Field(j, "playQueueMaxLength", service.playQueueMaxLength);
     if (const auto it = j.find("category"); it != j.end())
         service.category = game::AudioCategoryFromJson(*it, std::string(kServiceData) + "/category");
 }

@@ -6,11 +6,13 @@
 #include <fstream>
 #include <filesystem>
 #include <numbers>
+#include <optional>
 #include <random>
 #include <set>
 #include <stdexcept>
 #include <vector>
 
+#include "engine/core/JsonNumber.h"
 #include "engine/core/Log.h"
 
 namespace vk {
@@ -43,10 +45,12 @@ float Number(const json& obj, const char* key, float fallback, float lo, float h
     auto it = obj.find(key);
     if (it == obj.end()) return fallback;
     if (!it->is_number()) throw RecipeError(where + ": \"" + key + "\" is not a number");
-    float v = it->get<float>();
-    if (!(v >= lo && v <= hi))
-        throw RecipeError(where + ": \"" + key + "\" = " + Show(v) + " is outside " + Show(lo) + ".." + Show(hi));
-    return v;
+    // One beyond the float range is out of range too (as a float it would be undefined).
+    const std::optional<float> v = json_number::Float(*it);
+    if (!v || !(*v >= lo && *v <= hi))
+        throw RecipeError(where + ": \"" + key + "\" = " + (v ? Show(*v) : it->dump()) + " is outside " + Show(lo) +
+                          ".." + Show(hi));
+    return *v;
 }
 
 std::string Text(const json& obj, const char* key, const std::string& fallback, const std::string& where) {
@@ -202,7 +206,8 @@ std::shared_ptr<AudioClip> Render(const std::string& name, const json& recipe) {
     CheckFields(recipe, {"rate", "length", "peak", "seed", "layers"}, "the recipe");
     const float rate = std::round(Number(recipe, "rate", 44100.0f, 8000.0f, 96000.0f, "the recipe"));
     const float peak = Number(recipe, "peak", 0.9f, 0.01f, 1.0f, "the recipe");
-    const auto seed = uint32_t(Number(recipe, "seed", 1.0f, 0.0f, 4294967295.0f, "the recipe"));
+    // The top is the largest float a uint32_t holds: 4294967295 as a float is 2^32, which does not.
+    const auto seed = uint32_t(Number(recipe, "seed", 1.0f, 0.0f, 4294967040.0f, "the recipe"));
     auto layersIt = recipe.find("layers");
     if (layersIt == recipe.end() || !layersIt->is_array() || layersIt->empty())
         throw RecipeError("the recipe has no layers");

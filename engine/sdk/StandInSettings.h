@@ -3,10 +3,12 @@
 // read as: a missing one keeps its default; one of the wrong kind or out of its range is logged
 // with `where` (the file and block it comes from) and its key, and keeps its default.
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonNumber.h"
 #include "engine/core/Log.h"
 
 namespace vk::sdk::settings {
@@ -31,7 +33,8 @@ inline void ReadText(const nlohmann::json& j, const std::string& where, const ch
 inline void ReadInt(const nlohmann::json& j, const std::string& where, const char* key, int& field, int min, int max) {
     if (!j.contains(key)) return;
     const nlohmann::json& v = j.at(key);
-    // Every JSON number converts to a double without harm; only one in range becomes an int.
+    // Every JSON number converts to a double without harm; only one in range becomes an int. (Not
+    // json_number::Int: a whole number written with a point, 3.0, is taken here.)
     const double d = v.is_number() ? v.get<double>() : std::nan("");
     if (d >= double(min) && d <= double(max) && d == std::floor(d)) {
         field = static_cast<int>(d);
@@ -45,9 +48,9 @@ inline void ReadSeconds(const nlohmann::json& j, const std::string& where, const
                         double max = 3600.0) {
     if (!j.contains(key)) return;
     const nlohmann::json& v = j.at(key);
-    const double d = v.is_number() ? v.get<double>() : std::nan("");
-    if (d >= 0.0 && d <= max) {
-        field = static_cast<float>(d);
+    const std::optional<float> f = json_number::Float(v);
+    if (f && *f >= 0.0f && double(*f) <= max) {
+        field = *f;
         return;
     }
     Refuse(where, key, "must be a number of seconds from 0 to " + std::to_string(int(max)));

@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/services/JsonNumber.h"
+#include "engine/core/JsonNumber.h"
 #include "engine/services/StoredFile.h"
 
 namespace vk {

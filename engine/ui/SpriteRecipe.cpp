@@ -4,9 +4,11 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonNumber.h"
 #include "engine/core/Log.h"
 #include "engine/ui/UiTypes.h"
 
@@ -110,10 +112,16 @@ struct Placement {
     glm::vec2 Apply(glm::vec2 p) const { return p * scale + offset; }
 };
 
-glm::vec2 Vec2(const json& j) {
-    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
-        throw std::runtime_error("expected [x, y]");
-    return {j[0].get<float>(), j[1].get<float>()};
+// A number within the float range (one beyond it would be undefined as a float).
+float Number(const json& j, const char* what) {
+    const std::optional<float> v = json_number::Float(j);
+    if (!v) throw std::runtime_error(std::string("\"") + what + "\" needs a number within the float range, not " + j.dump());
+    return *v;
+}
+
+glm::vec2 Vec2(const json& j, const char* what) {
+    if (!j.is_array() || j.size() != 2) throw std::runtime_error(std::string("\"") + what + "\" expected [x, y]");
+    return {Number(j[0], what), Number(j[1], what)};
 }
 
 std::vector<float> Numbers(const json& j, size_t count, const char* what) {
@@ -121,8 +129,10 @@ std::vector<float> Numbers(const json& j, size_t count, const char* what) {
                                                                      std::to_string(count) + " numbers");
     std::vector<float> out;
     for (auto& v : j) {
-        if (!v.is_number()) throw std::runtime_error(std::string("\"") + what + "\" needs numbers");
-        out.push_back(v.get<float>());
+        const std::optional<float> f = json_number::Float(v);
+        if (!f) throw std::runtime_error(std::string("\"") + what + "\" needs numbers within the float range, not " +
+                                         v.dump());
+        out.push_back(*f);
     }
     return out;
 }
@@ -158,8 +168,8 @@ private:
             if (!groups_.is_object() || !groups_.contains(name)) throw std::runtime_error("unknown group \"" + name + "\"");
             if (depth > 8) throw std::runtime_error("groups nested too deep at \"" + name + "\"");
             Placement inner = at;
-            if (j.contains("scale")) inner.scale *= j["scale"].get<float>();
-            if (j.contains("offset")) inner.offset = at.Apply(Vec2(j["offset"]));
+            if (j.contains("scale")) inner.scale *= Number(j["scale"], "scale");
+            if (j.contains("offset")) inner.offset = at.Apply(Vec2(j["offset"], "offset"));
             PaintList(img, groups_[name], inner, depth + 1);
             return;
         }
@@ -169,12 +179,12 @@ private:
             if (!c) throw std::runtime_error("bad colour " + j["color"].dump());
             s.color = *c;
         }
-        if (j.contains("stroke")) s.stroke = j["stroke"].get<float>() * at.scale;
+        if (j.contains("stroke")) s.stroke = Number(j["stroke"], "stroke") * at.scale;
         if (j.contains("rect")) {
             auto v = Numbers(j["rect"], 4, "rect");
             s.kind = ShapeKind::Rect;
             s.points = {at.Apply({v[0], v[1]}), at.Apply({v[0] + v[2], v[1] + v[3]})};
-            s.radius = j.value("radius", 0.0f) * at.scale;
+            s.radius = (j.contains("radius") ? Number(j["radius"], "radius") : 0.0f) * at.scale;
         } else if (j.contains("circle")) {
             auto v = Numbers(j["circle"], 3, "circle");
             s.kind = ShapeKind::Circle;
@@ -184,12 +194,12 @@ private:
             auto v = Numbers(j["line"], 4, "line");
             s.kind = ShapeKind::Line;
             s.points = {at.Apply({v[0], v[1]}), at.Apply({v[2], v[3]})};
-            s.radius = j.value("width", 1.0f) * 0.5f * at.scale;
+            s.radius = (j.contains("width") ? Number(j["width"], "width") : 1.0f) * 0.5f * at.scale;
         } else if (j.contains("polygon")) {
             const json& pts = j["polygon"];
             if (!pts.is_array() || pts.size() < 3) throw std::runtime_error("\"polygon\" needs at least 3 points");
             s.kind = ShapeKind::Polygon;
-            for (auto& p : pts) s.points.push_back(at.Apply(Vec2(p)));
+            for (auto& p : pts) s.points.push_back(at.Apply(Vec2(p, "polygon")));
         } else {
             throw std::runtime_error("unknown shape " + j.dump());
         }
@@ -222,10 +232,11 @@ std::vector<SpriteImage> DrawRecipe(const std::string& jsonText, const std::stri
                 throw std::runtime_error("a sprite needs a \"name\"");
             img.name = j["name"].get<std::string>();
             auto size = Numbers(j.value("size", json::array()), 2, "size");
+            // Checked before the conversion: a float beyond the int range is undefined as an int.
+            if (!(size[0] >= 1.0f && size[0] < 2049.0f && size[1] >= 1.0f && size[1] < 2049.0f))
+                throw std::runtime_error("size out of range");
             img.width = int(size[0]);
             img.height = int(size[1]);
-            if (img.width <= 0 || img.height <= 0 || img.width > 2048 || img.height > 2048)
-                throw std::runtime_error("size out of range");
             if (j.contains("border")) {
                 auto b = Numbers(j["border"], 4, "border");
                 img.border = {b[0], b[1], b[2], b[3]};

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/JsonNumber.h"
 #include "engine/core/Log.h"
 #include "engine/services/Random.h"
 #include "game/audio/AudioManager.h"
@@ -50,10 +51,9 @@ namespace {
 using json = nlohmann::ordered_json;
 
 bool ReadFloat(const json& v, float& out) {
-    if (!v.is_number()) return false;
-    const float f = v.get<float>();
-    if (!std::isfinite(f)) return false;
-    out = f;
+    const std::optional<float> f = vk::json_number::Float(v);
+    if (!f) return false;
+    out = *f;
     return true;
 }
 

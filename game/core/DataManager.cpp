@@ -8,7 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/PostProcess.h"
 #include "engine/render/Quality.h"
-#include "engine/services/JsonNumber.h"
+#include "engine/core/JsonNumber.h"
 #include "engine/services/SaveFile.h"
 #include "game/core/Resources.h"
 #include "game/core/SceneManagers.h"

@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/services/JsonNumber.h"
+#include "engine/core/JsonNumber.h"
 #include "game/core/Resources.h"
 
 namespace game {

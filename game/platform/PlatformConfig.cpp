@@ -1,9 +1,11 @@
 #include "game/platform/PlatformConfig.h"
 
+#include <optional>
 #include <regex>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonNumber.h"
 #include "engine/core/Log.h"
 #include "game/core/Resources.h"
 
@@ -47,9 +49,8 @@ void ReadTimeouts(const json& t, const std::string& where, PlatformConfig& c) {
     for (const auto& [key, field] : keys) {
         if (!t.contains(key)) continue;
         const json& v = t.at(key);
-        // Compared as the double every JSON number converts to, before it becomes a float.
-        const double d = v.is_number() ? v.get<double>() : 0.0;
-        if (d > 0.0 && d < 3600.0) *field = static_cast<float>(d);
+        const std::optional<float> f = vk::json_number::Float(v);
+        if (f && *f > 0.0f && *f < 3600.0f) *field = *f;
         else vk::log::Error(where + "." + key + " is not a number of seconds above 0 and below 3600; the default stays");
     }
     for (const auto& [key, value] : t.items()) {

@@ -100,6 +100,12 @@ TEST(SoundRecipeTest, MalformedRecipesAreRejectedWithTheReason) {
         {R"({"layers": [{"wave": "sine", "length": 1, "repeat": 40, "every": 1}]})", "ends after"},
         {R"({"rate": 100, "layers": [{"wave": "sine"}]})", "\"rate\""},
         {R"({"layers": [{"wave": "sine", "gain": 0}]})", "renders silence"},
+        // Numbers beyond the float range (or the seed's) are out of range, not converted.
+        {R"({"layers": [{"wave": "sine", "freq": 1e39}]})", "layer 1: \"freq\" = 1e+39 is outside"},
+        {R"({"layers": [{"wave": "sine", "gain": -1e39}]})", "layer 1: \"gain\" = -1e+39 is outside"},
+        {R"({"layers": [{"wave": "sine", "filter": {"type": "lowpass", "q": 1.7e308}}]})", "layer 1 filter: \"q\""},
+        {R"({"length": 1e39, "layers": [{"wave": "sine"}]})", "the recipe: \"length\" = 1e+39 is outside"},
+        {R"({"seed": 4294967295, "layers": [{"wave": "sine"}]})", "the recipe: \"seed\""},
     };
     for (const auto& [text, reason] : cases) {
         SCOPED_TRACE(text);

@@ -78,6 +78,46 @@ TEST(SpriteRecipeTest, BadRecipesAreLoggedAndTheRestIsDrawn) {
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 1 + 2 + 4);
 }
 
+// A number beyond the float range (or a text where a number goes) is not converted: the shape or
+// sprite it belongs to is skipped, and the log names the file, the sprite and the key.
+TEST(SpriteRecipeTest, NumbersBeyondTheFloatRangeAreLoggedNotDrawn) {
+    struct Case {
+        const char* sprite;   // the sprite's fields after its name
+        const char* key;      // the key the log must name
+    };
+    const Case cases[] = {
+        {R"("size": [8, 8], "shapes": [{"rect": [0, 0, 1e39, 1e39], "color": "#ffffff"}])", "\"rect\""},
+        {R"("size": [8, 8], "shapes": [{"circle": [4, 4, -1e39], "color": "#ffffff"}])", "\"circle\""},
+        {R"("size": [8, 8], "shapes": [{"line": [0, 0, 8, 8], "width": 3.5e38, "color": "#ffffff"}])", "\"width\""},
+        {R"("size": [8, 8], "shapes": [{"rect": [0, 0, 8, 8], "radius": "2", "color": "#ffffff"}])", "\"radius\""},
+        {R"("size": [8, 8], "shapes": [{"circle": [4, 4, 3], "stroke": 1e39, "color": "#ffffff"}])", "\"stroke\""},
+        {R"("size": [8, 8], "shapes": [{"polygon": [[0, 0], [8, 0], [1e39, 8]], "color": "#ffffff"}])",
+         "\"polygon\""},
+        {R"("size": [8, 8], "shapes": [{"use": "box", "scale": 1e39}])", "\"scale\""},
+        {R"("size": [8, 8], "shapes": [{"use": "box", "offset": [0, -1e39]}])", "\"offset\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sprite);
+        LogCapture log;
+        log::SetStderr(false);
+        const auto sprites = DrawRecipe(std::string(R"({"groups": {"box": [{"rect": [0, 0, 8, 8], "color": "#ffffff"}]},
+            "sprites": [{"name": "Odd", )") + c.sprite + "}]}",
+                                        "content/sprites/odd.json");
+        log::SetStderr(true);
+        ASSERT_EQ(sprites.size(), 1u);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) ASSERT_EQ(At(sprites[0], x, y).a, 0) << x << ", " << y << " was painted";
+        EXPECT_TRUE(log.Contains("Sprite recipe content/sprites/odd.json, sprite \"Odd\": " + std::string(c.key)));
+        EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
+    }
+    // A size beyond the int range is out of range, not converted.
+    LogCapture log;
+    log::SetStderr(false);
+    EXPECT_TRUE(DrawRecipe(R"({"sprites": [{"name": "Vast", "size": [3e9, 8]}]})", "vast.json").empty());
+    log::SetStderr(true);
+    EXPECT_TRUE(log.Contains("Sprite recipe vast.json, sprite \"Vast\": size out of range"));
+}
+
 SpriteImage Solid(const std::string& name, int w, int h, Rgba c) {
     SpriteImage img;
     img.name = name;

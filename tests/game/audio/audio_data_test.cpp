@@ -119,6 +119,26 @@ TEST_F(AudioDataJson, BadFieldsAreLoggedAndTheRestLoads) {
     EXPECT_TRUE(log.Contains("broken"));
 }
 
+// A number beyond the float range is not converted: the field keeps its default and the log names
+// the sound and the field.
+TEST_F(AudioDataJson, NumbersBeyondTheFloatRangeKeepTheDefault) {
+    const game::AudioData defaults;
+    for (const char* value : {"1e39", "-1e39", "3.5e38", "1.7e308", "\"0.5\""}) {
+        SCOPED_TRACE(value);
+        vk::LogCapture log;
+        const auto data = game::AudioDataFromJson(
+            json::parse(std::string(R"({"volume": )") + value + R"(, "pitch": )" + value + R"(, "delay": [0, )" +
+                        value + "]}"),
+            "data/audio/Loud");
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(data->volume, defaults.volume);
+        EXPECT_EQ(data->pitch, defaults.pitch);
+        EXPECT_EQ(data->delay, defaults.delay);
+        for (const char* key : {"\"volume\"", "\"pitch\"", "\"delay\""})
+            EXPECT_TRUE(log.Contains(std::string("Sound data/audio/Loud: ") + key)) << key;
+    }
+}
+
 TEST_F(AudioDataJson, ANonObjectIsNoSound) {
     vk::LogCapture log;
     EXPECT_EQ(game::AudioDataFromJson(json::parse("[1, 2]"), "list"), nullptr);

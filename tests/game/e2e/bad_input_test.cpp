@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -17,6 +18,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/services/Settings.h"
+#include "game/audio/AudioManager.h"
 #include "game/core/ModelGamePlay.h"
 #include "game/core/PrefsStorage.h"
 #include "game/enemies/EnemySpawnManager.h"
@@ -109,16 +111,24 @@ TEST(BadSaveRecord, MoneyBeyondTheIntRangeIsRefusedLoggedAndWrittenBackInRange) 
 
 // --- balance tables ----------------------------------------------------------------------------
 
-// The shipped content copied aside with one table cut down to its header, for one game's life.
-class CutTable {
+// The shipped content copied aside with some files rewritten, for one game's life.
+class EditedContent {
 public:
-    CutTable(const std::string& table, const std::string& header) {
+    EditedContent() {
         fs::copy(vk::ContentDir(), dir_.Path(), fs::copy_options::recursive);
-        std::ofstream(dir_.Path() / (table + ".csv"), std::ios::binary) << header << "\n";
         if (const char* old = std::getenv("VARKOTH_CONTENT_DIR")) previous_ = old;
         setenv("VARKOTH_CONTENT_DIR", dir_.Path().c_str(), 1);
     }
-    ~CutTable() {
+    void Write(const std::string& file, const std::string& text) {
+        std::ofstream(dir_.Path() / file, std::ios::binary) << text;
+    }
+    // A JSON file of the content, changed by `edit`.
+    void Edit(const std::string& file, const std::function<void(nlohmann::json&)>& edit) {
+        nlohmann::json j = ReadJson(dir_.Path() / file);
+        edit(j);
+        Write(file, j.dump(2));
+    }
+    ~EditedContent() {
         if (previous_) setenv("VARKOTH_CONTENT_DIR", previous_->c_str(), 1);
         else unsetenv("VARKOTH_CONTENT_DIR");
     }
@@ -126,6 +136,11 @@ public:
 private:
     vk::test::TempDir dir_;
     std::optional<std::string> previous_;
+};
+
+// One table cut down to its header.
+struct CutTable : EditedContent {
+    CutTable(const std::string& table, const std::string& header) { Write(table + ".csv", header + "\n"); }
 };
 
 int LiveEnemies() {
@@ -158,6 +173,36 @@ TEST(BadTables, AnExperienceTableOfItsHeaderAloneIsNamedInTheLog) {
     EXPECT_TRUE(game.Log().Contains("PlayerExpRequire.csv")) << "the file is named";
     EXPECT_GT(LiveEnemies() + int(game::EnemySpawnManager::Instance()->enemies.size()), 0) << "the waves come";
     EXPECT_EQ(ModelGamePlay::PlayerLevel.Value(), 0) << "no levels";
+    EXPECT_TRUE(game.Shown(game.Ui().PageGame)) << "the run goes on";
+}
+
+// --- numbers beyond their type in the content's JSON files ----------------------------------------
+
+// Numbers beyond the type they are read as, in the sound service's tuning, a sound's description,
+// a sound recipe and a sprite recipe: each is logged with its file and key, keeps its default (or
+// the sound or sprite is left out), and the game plays on.
+TEST(BadContentNumbers, AreLoggedByFileAndKeyAndTheGameGoesOn) {
+    EditedContent content;
+    content.Edit("data/audio/AudioManager.json", [](nlohmann::json& j) {
+        j["playQueueGap"] = 1e39;
+        j["poolSizeMax"] = 18446744073709551615ull;
+        j["category"]["sounds"]["UIButtonClick"]["volume"] = -1e39;
+    });
+    content.Edit("sounds/card_click.json", [](nlohmann::json& j) { j["layers"][0]["freq"] = 1e39; });
+    content.Edit("sprites/interface.json", [](nlohmann::json& j) { j["sprites"][0]["size"] = {3e9, 64}; });
+    ShippedGame game;
+    game.Launch();
+    const game::AudioManager& service = game::AudioManager::Instance();
+    const game::AudioManager defaults;
+    EXPECT_EQ(service.playQueueGap, defaults.playQueueGap);
+    EXPECT_EQ(service.poolSizeMax, defaults.poolSizeMax);
+    for (const char* line : {"Sound data AudioManager: \"playQueueGap\"", "Sound data AudioManager: \"poolSizeMax\"",
+                             "Sound AudioManager/category/UIButtonClick: \"volume\"",
+                             "Sound recipe \"card_click\": layer 1: \"freq\" = 1e+39 is outside",
+                             "Sprite recipe interface.json, sprite \"Panel\": size out of range"})
+        EXPECT_TRUE(game.Log().Contains(line)) << line;
+    game.StartRun();
+    game.RunFor(5.0);
     EXPECT_TRUE(game.Shown(game.Ui().PageGame)) << "the run goes on";
 }
 

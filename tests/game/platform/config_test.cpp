@@ -111,13 +111,16 @@ TEST(PlatformConfigTest, TimeOutsAreReadWithTheirDefaultsWhenMissingOrBad) {
     EXPECT_EQ(log.CountLevel(vk::LogLevel::Error), 0) << "the shipped file reads cleanly";
     const game::PlatformConfig c = game::PlatformConfig::FromJsonText(
         R"({"timeouts": {"loginSeconds": 2.5, "rewardLoadSeconds": -1, "currentUserSeconds": 1e39,
-                         "antiAddictionSeconds": "soon", "accountStartUpSeconds": 4}})",
+                         "antiAddictionSeconds": "soon", "accountStartUpSeconds": 4,
+                         "rewardVerdictSeconds": 1e-50}})",
         "platform.json");
     EXPECT_FLOAT_EQ(c.loginSeconds, 2.5f);
     EXPECT_FLOAT_EQ(c.rewardLoadSeconds, 30.0f);
     EXPECT_FLOAT_EQ(c.currentUserSeconds, 10.0f);
     EXPECT_FLOAT_EQ(c.antiAddictionSeconds, 10.0f);
-    for (const char* key : {"rewardLoadSeconds", "currentUserSeconds", "antiAddictionSeconds", "accountStartUpSeconds"})
+    EXPECT_FLOAT_EQ(c.rewardVerdictSeconds, 30.0f) << "above 0 as a double, 0 as the float it is read as";
+    for (const char* key : {"rewardLoadSeconds", "currentUserSeconds", "antiAddictionSeconds", "accountStartUpSeconds",
+                            "rewardVerdictSeconds"})
         EXPECT_TRUE(log.Contains(std::string("platform.json: timeouts.") + key)) << key;
     EXPECT_FALSE(c.accountValid) << "no account settings at all";
 }

@@ -15,4 +15,8 @@ std::optional<int> Int(const nlohmann::json& v);
 // A finite number (whole or not) within the float range; nothing for anything else.
 std::optional<float> Float(const nlohmann::json& v);
 
+// The same for files read keeping their written order.
+std::optional<int> Int(const nlohmann::ordered_json& v);
+std::optional<float> Float(const nlohmann::ordered_json& v);
+
 }  // namespace vk::json_number

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/services/JsonNumber.h"
+#include "engine/core/JsonNumber.h"
 
 namespace {
 
