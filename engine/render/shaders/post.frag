@@ -1,0 +1,27 @@
+#version 330 core
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform float uExposure;
+uniform float uContrast;
+uniform float uSaturation;
+uniform vec3 uFilter;
+uniform float uVigIntensity;
+uniform float uVigSmooth;
+uniform vec3 uVigColor;
+uniform vec2 uVigCenter;
+uniform float uAspect;
+out vec4 fragColor;
+void main() {
+    vec3 c = texture(uScene, vUv).rgb;
+    c *= exp2(uExposure) * uFilter;
+    c = (c - 0.5) * (1.0 + uContrast / 100.0) + 0.5;
+    float l = dot(c, vec3(0.2126, 0.7152, 0.0722));
+    c = mix(vec3(l), c, 1.0 + uSaturation / 100.0);
+    vec2 d = vUv - uVigCenter;
+    d.x *= uAspect;
+    float dist = length(d) * 1.4142;
+    float inner = 1.0 - uVigIntensity;
+    float v = uVigIntensity * smoothstep(inner * 0.8, inner * 0.8 + 0.2 + uVigSmooth, dist);
+    c = mix(c, uVigColor, clamp(v, 0.0, 1.0));
+    fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
+}
