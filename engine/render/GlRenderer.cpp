@@ -27,6 +27,15 @@
 namespace vk::render {
 namespace {
 
+// The source with defines put right after its version line (the variants of a program).
+std::string WithDefines(std::string_view source, std::string_view defines) {
+    const size_t afterVersion = source.find('\n') + 1;
+    std::string s(source.substr(0, afterVersion));
+    s += defines;
+    s += source.substr(afterVersion);
+    return s;
+}
+
 unsigned Compile(GLenum type, const char* src, const char* name) {
     unsigned s = glCreateShader(type);
     glShaderSource(s, 1, &src, nullptr);
@@ -122,19 +131,22 @@ void GlRenderer::FindUniforms() {
     outline_.width = outline_.Loc("uWidth");
     outline_.screen = outline_.Loc("uScreen");
     outline_.color = outline_.Loc("uColor");
-    post_.exposure = post_.Loc("uExposure");
-    post_.contrast = post_.Loc("uContrast");
-    post_.saturation = post_.Loc("uSaturation");
-    post_.filter = post_.Loc("uFilter");
-    post_.vigIntensity = post_.Loc("uVigIntensity");
-    post_.vigSmooth = post_.Loc("uVigSmooth");
-    post_.vigColor = post_.Loc("uVigColor");
-    post_.vigCenter = post_.Loc("uVigCenter");
-    post_.aspect = post_.Loc("uAspect");
+    for (PostProgram& p : post_) {
+        p.exposure = p.Loc("uExposure");
+        p.contrast = p.Loc("uContrast");
+        p.saturation = p.Loc("uSaturation");
+        p.filter = p.Loc("uFilter");
+        p.vigIntensity = p.Loc("uVigIntensity");
+        p.vigSmooth = p.Loc("uVigSmooth");
+        p.vigColor = p.Loc("uVigColor");
+        p.vigCenter = p.Loc("uVigCenter");
+        p.aspect = p.Loc("uAspect");
+    }
     overlay_.screen = overlay_.Loc("uScreen");
     // Texture units never change.
     std::vector<std::pair<const Program*, std::pair<const char*, int>>> samplers = {
-        {&particle_, {"uTex", 0}}, {&post_, {"uScene", 0}}, {&overlay_, {"uTex", 0}}};
+        {&particle_, {"uTex", 0}}, {&post_[kPostPlain], {"uScene", 0}}, {&post_[kPostVignette], {"uScene", 0}},
+        {&overlay_, {"uTex", 0}}};
     for (const LitProgram& l : lit_) {
         samplers.push_back({&l, {"uTex", 0}});
         samplers.push_back({&l, {"uShadow", 1}});
@@ -148,25 +160,26 @@ void GlRenderer::FindUniforms() {
 
 GlRenderer::GlRenderer() {
     bool litOk = true;
-    // The variant's defines go right after the lit fragment stage's version line.
-    const std::string_view litFs = shaders::kLitFrag;
-    const size_t afterVersion = litFs.find('\n') + 1;
     for (int v = 0; v < kLitVariants; ++v) {
-        std::string fs(litFs.substr(0, afterVersion));
-        if (v & kLitShadows) fs += "#define SHADOWS\n";
-        if (v & kLitTextured) fs += "#define TEXTURED\n";
-        if (v & kLitUnlit) fs += "#define UNLIT\n";
-        fs += litFs.substr(afterVersion);
-        lit_[v].id = Link(shaders::kLitVert, fs.c_str(), "lit");
+        std::string defines;
+        if (v & kLitShadows) defines += "#define SHADOWS\n";
+        if (v & kLitTextured) defines += "#define TEXTURED\n";
+        if (v & kLitUnlit) defines += "#define UNLIT\n";
+        lit_[v].id = Link(shaders::kLitVert, WithDefines(shaders::kLitFrag, defines).c_str(), "lit");
         litOk = litOk && lit_[v].id;
+    }
+    bool postOk = true;
+    for (int v = 0; v < kPostVariants; ++v) {
+        const char* defines = v == kPostVignette ? "#define VIGNETTE\n" : "";
+        post_[v].id = Link(shaders::kPostVert, WithDefines(shaders::kPostFrag, defines).c_str(), "post");
+        postOk = postOk && post_[v].id;
     }
     depth_.id = Link(shaders::kDepthVert, shaders::kDepthFrag, "depth");
     particle_.id = Link(shaders::kParticleVert, shaders::kParticleFrag, "particle");
     line_.id = Link(shaders::kLineVert, shaders::kLineFrag, "line");
     outline_.id = Link(shaders::kOutlineVert, shaders::kOutlineFrag, "outline");
-    post_.id = Link(shaders::kPostVert, shaders::kPostFrag, "post");
     overlay_.id = Link(shaders::kOverlayVert, shaders::kOverlayFrag, "overlay");
-    ok_ = litOk && depth_.id && particle_.id && line_.id && outline_.id && post_.id && overlay_.id;
+    ok_ = litOk && postOk && depth_.id && particle_.id && line_.id && outline_.id && overlay_.id;
     if (!ok_) return;
     FindUniforms();
 
@@ -245,7 +258,8 @@ GlRenderer::~GlRenderer() {
     if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
     if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
-    for (Program* p : std::initializer_list<Program*>{&depth_, &particle_, &line_, &outline_, &post_, &overlay_})
+    for (Program* p : std::initializer_list<Program*>{&depth_, &particle_, &line_, &outline_, &post_[kPostPlain],
+                                                       &post_[kPostVignette], &overlay_})
         if (p->id) glDeleteProgram(p->id);
     for (LitProgram& l : lit_)
         if (l.id) glDeleteProgram(l.id);
@@ -653,16 +667,18 @@ void GlRenderer::PostPass(glm::ivec2 screen, FrameStats& stats) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    glUseProgram(post_.id);
-    glUniform1f(post_.exposure, s.exposure);
-    glUniform1f(post_.contrast, s.contrast);
-    glUniform1f(post_.saturation, s.saturation);
-    glUniform3fv(post_.filter, 1, glm::value_ptr(s.colorFilter));
-    glUniform1f(post_.vigIntensity, std::clamp(s.vignetteIntensity, 0.0f, 1.0f));
-    glUniform1f(post_.vigSmooth, std::clamp(s.vignetteSmoothness, 0.0f, 1.0f));
-    glUniform3fv(post_.vigColor, 1, glm::value_ptr(s.vignetteColor));
-    glUniform2fv(post_.vigCenter, 1, glm::value_ptr(s.vignetteCenter));
-    glUniform1f(post_.aspect, float(screen.x) / float(screen.y));
+    const float vignette = std::clamp(s.vignetteIntensity, 0.0f, 1.0f);
+    const PostProgram& post = post_[vignette > 0.0f ? kPostVignette : kPostPlain];
+    glUseProgram(post.id);
+    glUniform1f(post.exposure, s.exposure);
+    glUniform1f(post.contrast, s.contrast);
+    glUniform1f(post.saturation, s.saturation);
+    glUniform3fv(post.filter, 1, glm::value_ptr(s.colorFilter));
+    glUniform1f(post.vigIntensity, vignette);
+    glUniform1f(post.vigSmooth, std::clamp(s.vignetteSmoothness, 0.0f, 1.0f));
+    glUniform3fv(post.vigColor, 1, glm::value_ptr(s.vignetteColor));
+    glUniform2fv(post.vigCenter, 1, glm::value_ptr(s.vignetteCenter));
+    glUniform1f(post.aspect, float(screen.x) / float(screen.y));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sceneColor_);
     glBindVertexArray(emptyVao_);

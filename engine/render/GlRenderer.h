@@ -70,6 +70,9 @@ private:
     struct OutlineProgram : Program {
         int viewProj = -1, model = -1, center = -1, width = -1, screen = -1, color = -1;
     };
+    // The screen pass without the vignette where a look has none (a full-screen pass is the
+    // costliest per pixel on a software rasteriser), and with it.
+    enum PostVariant { kPostPlain = 0, kPostVignette = 1, kPostVariants = 2 };
     struct PostProgram : Program {
         int exposure = -1, contrast = -1, saturation = -1, filter = -1, vigIntensity = -1, vigSmooth = -1,
             vigColor = -1, vigCenter = -1, aspect = -1;
@@ -99,7 +102,7 @@ private:
     ParticleProgram particle_;
     LineProgram line_;
     OutlineProgram outline_;
-    PostProgram post_;
+    PostProgram post_[kPostVariants];
     OverlayProgram overlay_;
     std::unordered_map<unsigned long long, GpuMesh> meshes_;
     unsigned long long frame_ = 0;
