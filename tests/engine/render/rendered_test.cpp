@@ -128,11 +128,15 @@ TEST_F(RenderedTest, ACasterOutsideTheViewStillShadowsWhatTheViewSees) {
     sun.transform().SetEulerAngles({50, 0, 0});
     MeshRenderer& post = Box({0, 10, -16}, {0.5f, 0.5f, 0.5f, 1});
     post.transform().SetLocalScale({1.5f, 20, 1.5f});
+    // Another post well off to the side, inside the shadow map's volume, throws its shadow on
+    // ground nobody sees: it is left out of the map.
+    MeshRenderer& aside = Box({22, 10, -16}, {0.5f, 0.5f, 0.5f, 1});
+    aside.transform().SetLocalScale({1.5f, 20, 1.5f});
     engine.Frame(0.02f);
     Image img = Shoot();
     const render::DrawList& list = system->LastDrawList();
     for (const render::DrawBatch& b : list.opaque) EXPECT_NE(b.mesh, post.mesh.get()) << "the post is in view";
-    EXPECT_EQ(list.ShadowCasterCount(), 2u);   // the ground and the post
+    EXPECT_EQ(list.ShadowCasterCount(), 2u);   // the ground and the post behind the camera
 
     glm::vec3 shaded = img.At(Screen({0, 0, -4}));
     glm::vec3 lit = img.At(Screen({3, 0, -4}));
