@@ -115,7 +115,6 @@ void GlRenderer::FindUniforms() {
         l.pointPos = l.Loc("uPointPos");
         l.pointColor = l.Loc("uPointColor");
         l.cameraPos = l.Loc("uCameraPos");
-        l.fogOn = l.Loc("uFogOn");
         l.fogColor = l.Loc("uFogColor");
         l.fogRange = l.Loc("uFogRange");
     }
@@ -132,10 +131,9 @@ void GlRenderer::FindUniforms() {
     outline_.screen = outline_.Loc("uScreen");
     outline_.color = outline_.Loc("uColor");
     for (PostProgram& p : post_) {
-        p.exposure = p.Loc("uExposure");
+        p.scale = p.Loc("uScale");
         p.contrast = p.Loc("uContrast");
         p.saturation = p.Loc("uSaturation");
-        p.filter = p.Loc("uFilter");
         p.vigIntensity = p.Loc("uVigIntensity");
         p.vigSmooth = p.Loc("uVigSmooth");
         p.vigColor = p.Loc("uVigColor");
@@ -165,6 +163,7 @@ GlRenderer::GlRenderer() {
         if (v & kLitShadows) defines += "#define SHADOWS\n";
         if (v & kLitTextured) defines += "#define TEXTURED\n";
         if (v & kLitUnlit) defines += "#define UNLIT\n";
+        if (v & kLitFog) defines += "#define FOG\n";
         lit_[v].id = Link(shaders::kLitVert, WithDefines(shaders::kLitFrag, defines).c_str(), "lit");
         litOk = litOk && lit_[v].id;
     }
@@ -487,7 +486,6 @@ void GlRenderer::DrawCamera(const Camera& cam, const CameraView& view, const Dra
             glUniform3fv(l.pointColor, nPoints, glm::value_ptr(pointColor[0]));
         }
         glUniform3fv(l.cameraPos, 1, glm::value_ptr(view.eye));
-        glUniform1i(l.fogOn, rs.fog ? 1 : 0);
         glUniform3fv(l.fogColor, 1, glm::value_ptr(rs.fogColor));
         glUniform2f(l.fogRange, rs.fogStartDistance, fogEnd);
     }
@@ -502,8 +500,8 @@ void GlRenderer::DrawCamera(const Camera& cam, const CameraView& view, const Dra
             const Material& m = *b.material;
             SetBlend(m.blend);
             glDepthMask(m.blend == BlendMode::Opaque ? GL_TRUE : GL_FALSE);
-            const int variant = m.shading == Shading::Unlit ? kLitUnlit | (m.mainTexture ? kLitTextured : 0)
-                                                             : (shadowOn ? kLitShadows : 0) | (m.mainTexture ? kLitTextured : 0);
+            const int variant = (m.shading == Shading::Unlit ? kLitUnlit : shadowOn ? kLitShadows : 0) |
+                                (m.mainTexture ? kLitTextured : 0) | (rs.fog ? kLitFog : 0);
             if (variant != bound) glUseProgram(lit_[variant].id);
             bound = variant;
             glUniform4f(lit_[variant].texST, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
@@ -670,10 +668,10 @@ void GlRenderer::PostPass(glm::ivec2 screen, FrameStats& stats) {
     const float vignette = std::clamp(s.vignetteIntensity, 0.0f, 1.0f);
     const PostProgram& post = post_[vignette > 0.0f ? kPostVignette : kPostPlain];
     glUseProgram(post.id);
-    glUniform1f(post.exposure, s.exposure);
-    glUniform1f(post.contrast, s.contrast);
-    glUniform1f(post.saturation, s.saturation);
-    glUniform3fv(post.filter, 1, glm::value_ptr(s.colorFilter));
+    const glm::vec3 scale = std::exp2(s.exposure) * s.colorFilter;
+    glUniform3fv(post.scale, 1, glm::value_ptr(scale));
+    glUniform1f(post.contrast, 1.0f + s.contrast / 100.0f);
+    glUniform1f(post.saturation, 1.0f + s.saturation / 100.0f);
     glUniform1f(post.vigIntensity, vignette);
     glUniform1f(post.vigSmooth, std::clamp(s.vignetteSmoothness, 0.0f, 1.0f));
     glUniform3fv(post.vigColor, 1, glm::value_ptr(s.vignetteColor));

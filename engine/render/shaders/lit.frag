@@ -1,6 +1,6 @@
 #version 330 core
-// Built in variants (see LitVariant in GlRenderer.h): the renderer puts SHADOWS, TEXTURED or
-// UNLIT defines right after the version line. A software rasteriser runs both sides of a branch
+// Built in variants (see LitVariant in GlRenderer.h): the renderer puts SHADOWS, TEXTURED,
+// UNLIT or FOG defines right after the version line. A software rasteriser runs both sides of a branch
 // on a uniform, so shadow look-ups and texture reads that a draw does not use are compiled out
 // rather than skipped at run time.
 in vec3 vWorld;
@@ -21,7 +21,6 @@ uniform int uPointCount;
 uniform vec4 uPointPos[8];
 uniform vec3 uPointColor[8];
 uniform vec3 uCameraPos;
-uniform int uFogOn;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 out vec4 fragColor;
@@ -74,9 +73,9 @@ void main() {
     c *= light;
 #endif
     c += vEmission.rgb;
-    if (uFogOn == 1) {
-        float f = clamp((length(vWorld - uCameraPos) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
-        c = mix(c, uFogColor, f);
-    }
+#ifdef FOG
+    float f = clamp((length(vWorld - uCameraPos) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
+    c = mix(c, uFogColor, f);
+#endif
     fragColor = vec4(c, base.a);
 }

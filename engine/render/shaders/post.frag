@@ -3,10 +3,9 @@
 // without it the pass is the colour grading alone.
 in vec2 vUv;
 uniform sampler2D uScene;
-uniform float uExposure;
-uniform float uContrast;
-uniform float uSaturation;
-uniform vec3 uFilter;
+uniform vec3 uScale;         // exposure times the colour filter
+uniform float uContrast;     // 1 + contrast / 100
+uniform float uSaturation;   // 1 + saturation / 100
 uniform float uVigIntensity;
 uniform float uVigSmooth;
 uniform vec3 uVigColor;
@@ -15,10 +14,10 @@ uniform float uAspect;
 out vec4 fragColor;
 void main() {
     vec3 c = texture(uScene, vUv).rgb;
-    c *= exp2(uExposure) * uFilter;
-    c = (c - 0.5) * (1.0 + uContrast / 100.0) + 0.5;
+    c *= uScale;
+    c = (c - 0.5) * uContrast + 0.5;
     float l = dot(c, vec3(0.2126, 0.7152, 0.0722));
-    c = mix(vec3(l), c, 1.0 + uSaturation / 100.0);
+    c = mix(vec3(l), c, uSaturation);
 #ifdef VIGNETTE
     vec2 d = vUv - uVigCenter;
     d.x *= uAspect;
