@@ -264,4 +264,29 @@ TEST_F(RenderedTest, VignetteDarkensTheCornersAndQualityChangesApplyAtOnce) {
     EXPECT_NEAR(glm::length(dark.At(centre)), glm::length(plain.At(centre)), 0.1f);
 }
 
+TEST_F(RenderedTest, FogFadesFarGroundAndUnlitThingsToItsColourAndOffLeavesThem) {
+    Sun();
+    Material& glow = Box({0, 0.5f, 6}, {1, 0, 0, 1}).MaterialInstance();
+    glow.shading = Shading::Unlit;
+    engine.Frame(0.02f);
+    Image clear = Shoot();
+    RenderSettings& rs = RenderSettings::Get();
+    rs.fog = true;
+    rs.fogColor = {1, 1, 1};
+    rs.fogStartDistance = 14.0f;
+    rs.fogEndDistance = 24.0f;
+    Image foggy = Shoot();
+    const glm::vec3 white(1.0f);
+    // Distances from the camera at (0, 12, -12): the near ground is inside the clear stretch,
+    // the far ground and the unlit box well into the fog.
+    const glm::vec2 nearGround = Screen({1, 0, -5}), farGround = Screen({-3, 0, 7}), box = Screen({0, 0.5f, 6});
+    EXPECT_NEAR(glm::length(foggy.At(nearGround) - clear.At(nearGround)), 0.0f, 0.02f);
+    for (glm::vec2 far : {farGround, box})
+        EXPECT_LT(glm::length(foggy.At(far) - white), glm::length(clear.At(far) - white) * 0.6f) << far.x << "," << far.y;
+    rs.fog = false;
+    Image again = Shoot();
+    EXPECT_NEAR(glm::length(again.At(farGround) - clear.At(farGround)), 0.0f, 0.02f);
+    RenderSettings::Reset();
+}
+
 }  // namespace
