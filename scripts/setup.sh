@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game needs (only the missing ones), then configures and builds.
-# Usage: scripts/setup.sh [build-dir]
+# Installs the Debian packages the game needs (only the missing ones), then configures the build
+# tree; the caller builds what it needs. Warnings are errors when CI=true (VARKOTH_WERROR).
+# Usage: scripts/setup.sh [build-dir] [--keep-configuration]
+# With --keep-configuration a tree configured before keeps its own settings (the warning flags the
+# test command chose, say), so that nothing is built again for a changed flag.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$here/build}"
+keep="${2:-}"
 
 packages=(
   build-essential cmake ninja-build pkg-config
@@ -27,5 +31,10 @@ fi
 
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARKOTH_WERROR="$werror" >/dev/null
-cmake --build "$build" --parallel "$(nproc)"
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARKOTH_WERROR="$werror" >/dev/null
+elif [ "$keep" = --keep-configuration ]; then
+  cmake -S "$here" -B "$build" >/dev/null
+else
+  cmake -S "$here" -B "$build" -DVARKOTH_WERROR="$werror" >/dev/null
+fi

@@ -9,6 +9,7 @@ build="$here/build"
 asan="$here/build-asan"
 jobs="$(nproc)"
 "$here/scripts/setup.sh" "$build"
+cmake --build "$build" --parallel "$jobs"
 export ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
 
 run_ctest() {

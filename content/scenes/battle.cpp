@@ -36,6 +36,7 @@ constexpr float kWallThickness = 2.0f;
 // The camera rig's offset from the mecha, fixed by where both stand in the scene.
 const glm::vec3 kRigOffset{0.0f, 22.0f, -14.0f};
 constexpr float kCameraPitch = 56.0f;
+constexpr float kPortraitAspect = 9.0f / 16.0f;   // the phone the view is framed for
 
 void BuildLighting() {
     GameObject& sun = GameObject::Create("Sun");
@@ -117,6 +118,8 @@ void BuildCameraRig(GameObject& mechaBody) {
     main.transform().SetLocalEulerAngles({kCameraPitch, 0.0f, 0.0f});
     auto& cam = main.AddComponent<vk::Camera>();
     cam.fieldOfView = 60.0f;
+    // A window taller than the phone's 9:16 sees as much of the field sideways as the phone does.
+    cam.narrowestAspect = kPortraitAspect;
     cam.backgroundColor = {0.62f, 0.72f, 0.82f, 1.0f};
     main.AddComponent<vk::AudioListener>();
     // The scene's look is the Medium one; the application manager swaps in the saved level's.
@@ -130,7 +133,9 @@ void BuildCameraRig(GameObject& mechaBody) {
     // The orbiting view camera, shown only when the run manager asks for it.
     GameObject& orbit = GameObject::Create("Orbit Camera", &rig.transform());
     orbit.transform().SetLocalEulerAngles({kCameraPitch, 0.0f, 0.0f});
-    orbit.AddComponent<vk::Camera>().fieldOfView = 60.0f;
+    auto& orbitCam = orbit.AddComponent<vk::Camera>();
+    orbitCam.fieldOfView = 60.0f;
+    orbitCam.narrowestAspect = kPortraitAspect;
     orbit.SetActive(false);
 
     auto& follow = rig.AddComponent<game::CamManager>();

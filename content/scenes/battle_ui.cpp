@@ -56,9 +56,12 @@ const Color kRarity[4] = {
     {0.50f, 0.30f, 0.68f, 1.0f},
     {0.86f, 0.60f, 0.14f, 1.0f},
 };
+// The quality levels as the bus names them, and the text keys of what the selector shows.
 const char* const kQualityNames[] = {"Low", "Medium", "High", "Ultra"};
+const char* const kQualityLabels[] = {"ui_quality_low", "ui_quality_medium", "ui_quality_high", "ui_quality_ultra"};
 
 constexpr const char* kCanvasName = "Interface";
+constexpr float kHudOutline = 4.0f;   // interface units round the game page's texts
 constexpr const char* kCardIconRecipe = "card_icons.json";
 
 
@@ -216,13 +219,17 @@ void BuildGamePage(game::UIManager& ui, Transform& canvas) {
     stick.background = &stickBack;
     stick.handle = &stickHandle;
 
+    // The countdown and the coins stand over the field: a dark rim keeps them readable over
+    // soldiers, houses and explosions.
     RectTransform& counter = Anchored("TEXT Counter", root, {0.5f, 1.0f}, {0, -90}, {400, 110});
     ui.Counter = &Label(counter, "10:00", 88);
+    ui.Counter->outlineWidth = kHudOutline;
 
     RectTransform& coins = Anchored("Coins", root, {0.0f, 1.0f}, {40, -100}, {300, 80});
     Picture(Anchored("Icon", coins.transform(), {0.0f, 0.5f}, {0, 0}, {70, 70}), "Coin", {1, 1, 1, 1});
     ui.CoinNum = &Label(Anchored("TEXT CoinNum", coins.transform(), {0.0f, 0.5f}, {90, 0}, {210, 80}), "0", 56,
                         kText, Alignment::MiddleLeft);
+    ui.CoinNum->outlineWidth = kHudOutline;
 
     RectTransform& pause = Anchored("BTN Pause", root, {1.0f, 1.0f}, {-40, -90}, {120, 120});
     ui.BtnPause = &IconButton(pause, "IconPause", kMuted);
@@ -313,9 +320,10 @@ void BuildOptionPage(game::UIManager& ui, Transform& canvas) {
     Picture(qualityButton, "Button", kMuted, true);
     auto& selector = qualityButton.gameObject().AddComponent<game::UIButtonSelector>();
     selector.values.assign(std::begin(kQualityNames), std::end(kQualityNames));
+    for (const char* key : kQualityLabels) selector.labels.push_back(T(key));
     selector.eventName = game::Events::UI_BUTTON_SELECTOR_QUALITY;
     selector.hapticType = HapticPattern::Selection;
-    selector.textValue = &Label(FullScreen("TEXT Value", qualityButton.transform()), "MEDIUM", 44);
+    selector.textValue = &Label(FullScreen("TEXT Value", qualityButton.transform()), T("ui_quality_medium"), 44);
     options.buttonQuality = &selector;
 
     ui.BtnOptionClose =
@@ -329,7 +337,8 @@ void BuildEndPage(const char* name, Transform& canvas, const std::string& headin
     pageField = &page;
     RectTransform& panel = Panel(page.transform(), {860, 980}, heading, headingColor);
     // Below the heading, one column centred in the panel: when the advert button is hidden (used,
-    // or no advert service) the claim button closes up under the coins.
+    // or no advert service) the claim button closes up under the coins. The interface manager lays
+    // the column out when the page opens; switched off, it holds still while the page shows.
     RectTransform& column = FullScreen("Content", panel.transform());
     column.SetOffsetMax({0, -160});
     auto& layout = column.gameObject().AddComponent<VerticalLayoutGroup>();
@@ -347,6 +356,7 @@ void BuildEndPage(const char* name, Transform& canvas, const std::string& headin
     ads = &adsButton;
     claim = &MakeButton("BTN Claim", p, {0, 0}, {620, 150}, T("ui_claim"), kAccent);
     layout.Rebuild();
+    layout.SetEnabled(false);
 }
 
 void BuildCardMenu(game::UIManager& ui, Transform& canvas) {

@@ -171,7 +171,7 @@ void BuildPopTip(GameObject& root) {
 
 // --- the start page's panels ------------------------------------------------------------------
 
-struct PanelSpec {
+struct PanelLayout {
     const char* name;
     const char* title;   // text key
     glm::vec2 position;
@@ -179,9 +179,9 @@ struct PanelSpec {
 
 // A panel: its name and the track's description over a row of six pips, one per step bought,
 // with a frame shown while it is selected and an arrow while its next step is affordable.
-Transform& UpgradePanel(Transform& parent, const PanelSpec& spec) {
+Transform& UpgradePanel(Transform& parent, const PanelLayout& layout) {
     constexpr glm::vec2 kSize{480, 430};
-    RectTransform& panel = Element(spec.name, parent, spec.position, kSize);
+    RectTransform& panel = Element(layout.name, parent, layout.position, kSize);
     Image& back = Picture(panel, "Panel", {1, 1, 1, 1}, true);
     Button& button = panel.gameObject().AddComponent<Button>();
     button.targetGraphic = &back;
@@ -190,7 +190,7 @@ Transform& UpgradePanel(Transform& parent, const PanelSpec& spec) {
     Picture(shine, "Frame", kAccent);
     shine.gameObject().SetActive(false);
 
-    Label(Anchored("TEXT Title", panel.transform(), {0.5f, 1.0f}, {0, -30}, {400, 80}), T(spec.title), 52, kAccent);
+    Label(Anchored("TEXT Title", panel.transform(), {0.5f, 1.0f}, {0, -30}, {400, 80}), T(layout.title), 52, kAccent);
     RectTransform& marker = Anchored(game::ModelName::UIStartMenu_IConUpgrade, panel.transform(), {1.0f, 1.0f},
                                      {-18, -18}, {70, 70});
     Picture(marker, "ArrowUp", {0.30f, 0.85f, 0.40f, 1.0f});
@@ -218,12 +218,12 @@ Transform& UpgradePanel(Transform& parent, const PanelSpec& spec) {
 // --- the banner ------------------------------------------------------------------------------
 
 // The banner's entries: what a notification of each type shows.
-struct NotificationSpec {
+struct NotificationContent {
     const char* type;
     const char* icon;
     const char* text;   // text key
 };
-const NotificationSpec kNotifications[] = {
+const NotificationContent kNotifications[] = {
     {"supply", "IconSupply", "notification_supply"},
     {"reinforcements", "IconAlert", "notification_reinforcements"},
     {"tanks", "IconAlert", "notification_tanks"},
@@ -280,7 +280,7 @@ game::UINotification& BuildNotification(Transform& canvas) {
     notification.fillHighlight = &highlightFade;
     notification.areaText = &textFade;
     notification.areaIndicator = &indicatorFade;
-    for (const NotificationSpec& n : kNotifications)
+    for (const NotificationContent& n : kNotifications)
         notification.notificationInfos.push_back({n.type, ui::GetSprite(n.icon), T(n.text), nullptr});
     return notification;
 }
@@ -299,16 +299,16 @@ void BuildUpgradePanels(vk::GameObject& startPage) {
     auto& panels = area.gameObject().AddComponent<game::UIUpgradePanels>();
     Transform& root = area.transform();
 
-    const PanelSpec specs[4] = {
+    const PanelLayout layouts[4] = {
         {"Panel FirePower", "pu_track_firepower", {-250, 310}},
         {"Panel Survive", "pu_track_survive", {250, 310}},
         {"Panel Weapon", "pu_track_weapon", {-250, -150}},
         {"Panel Support", "pu_track_support", {250, -150}},
     };
-    panels.PanelFirePower = &UpgradePanel(root, specs[0]);
-    panels.PanelSurvive = &UpgradePanel(root, specs[1]);
-    panels.PanelWeaponAdd = &UpgradePanel(root, specs[2]);
-    panels.PanelSupportingForce = &UpgradePanel(root, specs[3]);
+    panels.PanelFirePower = &UpgradePanel(root, layouts[0]);
+    panels.PanelSurvive = &UpgradePanel(root, layouts[1]);
+    panels.PanelWeaponAdd = &UpgradePanel(root, layouts[2]);
+    panels.PanelSupportingForce = &UpgradePanel(root, layouts[3]);
 
     // The buy button: "UPGRADE" and the price in coins.
     RectTransform& buy = Element("BTN Upgrade", root, {0, -470}, {560, 130});

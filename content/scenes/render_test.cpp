@@ -33,7 +33,7 @@ void Build() {
     GameObject& ground = GameObject::Create("Ground");
     ground.AddComponent<MeshRenderer>(Mesh::Plane(glm::vec2(kGroundSize)), Material::Make(kGroundColor));
 
-    for (const BoxSpec& b : kBoxes) {
+    for (const BoxLayout& b : kBoxes) {
         GameObject& box = GameObject::Create("Box");
         box.transform().SetPosition(b.position);
         box.transform().SetLocalScale(b.size);

@@ -23,12 +23,12 @@ inline const glm::vec3 kSunEuler{50.0f, 30.0f, 0.0f};
 inline const glm::vec4 kGroundColor{0.35f, 0.55f, 0.30f, 1.0f};
 inline constexpr float kGroundSize = 40.0f;
 
-struct BoxSpec {
+struct BoxLayout {
     glm::vec3 position;   // centre
     glm::vec3 size;
     glm::vec4 color;
 };
-inline const std::array<BoxSpec, 3> kBoxes = {{
+inline const std::array<BoxLayout, 3> kBoxes = {{
     {{0.0f, 1.0f, 0.0f}, {2.0f, 2.0f, 2.0f}, {0.85f, 0.15f, 0.12f, 1.0f}},
     {{-5.0f, 0.75f, 4.0f}, {1.5f, 1.5f, 1.5f}, {0.15f, 0.25f, 0.85f, 1.0f}},
     {{5.0f, 0.5f, 3.0f}, {3.0f, 1.0f, 1.0f}, {0.9f, 0.8f, 0.15f, 1.0f}},

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/templates/allies_models.h"
+#include "content/templates/enemies.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
@@ -67,6 +68,7 @@ vk::TemplateBuilder SoldierTemplate(const SoldierKind& kind) {
         rb.SetMass(1.0f);
         rb.SetUseGravity(false);
         rb.SetConstraints(kUprightOnGround);
+        rb.SetSeparationGroup(kSoldierSeparationGroup);
         root.AddComponent<vk::Animator>().SetController(enemy_model::SoldierController());
         GameObject& muzzle = ally_model::BuildSoldier(root, kind.look);
         GameObject::Create(kHitTransform, &root.transform()).transform().SetLocalPosition({0.0f, 1.1f, 0.0f});

@@ -29,6 +29,7 @@ void BuildSoldier(GameObject& root, const std::optional<game::EnemyDataBase>& re
     rb.SetMass(1.0f);
     rb.SetUseGravity(false);
     rb.SetConstraints(vk::RigidbodyConstraints::FreezePositionY | vk::RigidbodyConstraints::FreezeRotation);
+    rb.SetSeparationGroup(kSoldierSeparationGroup);
     root.AddComponent<vk::Animator>().SetController(enemy_model::SoldierController());
     GameObject& muzzle = enemy_model::BuildSoldier(root, look);
 

@@ -14,6 +14,10 @@ struct EnemyTemplates {
     static constexpr const char* ExpOrbLarge = "PF Exp Orb Large";
 };
 
+// The separation group of every foot soldier, enemy or ally: soldiers keep apart by the physics
+// grid pass, far cheaper than contacts in a crowd, and meet everything else through contacts.
+inline constexpr int kSoldierSeparationGroup = 1;
+
 void RegisterEnemyTemplates(vk::Engine& engine);
 
 }  // namespace content

@@ -32,9 +32,7 @@ void BuildTank(GameObject& root, const std::optional<game::EnemyDataBase>& recor
     // The hull is the one part that collides: a body without gravity whose moves the tank writes.
     GameObject& body = *parts.body;
     body.SetTag(game::ModelTag::EnemyTank);
-    auto& box = body.AddComponent<vk::BoxCollider>();
-    box.SetCenter(parts.hullCenter);
-    box.SetSize(parts.hullSize);
+    tank_model::AddHullColliders(body, parts);
     auto& rb = body.AddComponent<vk::Rigidbody>();
     rb.SetMass(30.0f * kind.look.scale);
     rb.SetUseGravity(false);

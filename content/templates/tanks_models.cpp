@@ -1,5 +1,7 @@
 #include "content/templates/tanks_models.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
@@ -7,6 +9,7 @@
 #include "content/templates/model_parts.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SharedCache.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -170,6 +173,22 @@ void BuildWreck(const TankLook& look, TankParts& parts) {
 }
 
 }  // namespace
+
+void AddHullColliders(GameObject& o, const TankParts& parts) {
+    const glm::vec3 size = parts.hullSize;
+    const float radius = 0.5f * std::min(size.x, size.y);
+    const int count = std::max(1, int(std::ceil(size.x / (2.0f * radius) - 1e-4f)));
+    const float spacing = count > 1 ? (size.x - 2.0f * radius) / float(count - 1) : 0.0f;
+    // From the middle outwards: the first is centred on the hull.
+    for (int k = 0; k < count; ++k) {
+        const int i = (count - 1) / 2 + (k % 2 ? (k + 1) / 2 : -(k / 2));
+        auto& capsule = o.AddComponent<vk::CapsuleCollider>();
+        capsule.SetDirection(vk::CapsuleDirection::Z);
+        capsule.SetRadius(radius);
+        capsule.SetHeight(size.z);
+        capsule.SetCenter(parts.hullCenter + glm::vec3((float(i) - float(count - 1) * 0.5f) * spacing, 0.0f, 0.0f));
+    }
+}
 
 TankParts BuildTank(GameObject& root, const TankLook& look) {
     TankParts parts;

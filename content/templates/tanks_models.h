@@ -45,6 +45,12 @@ struct TankParts {
 
 TankParts BuildTank(vk::GameObject& root, const TankLook& look);
 
+// The hull's colliders, on `o`: capsules lying along the hull side by side, as wide, long and high
+// as its box, whose edges they round off by half the hull's height, the middle one first. Against
+// the soldiers' upright capsules Bullet solves capsule pairs directly, where a box needs its
+// general convex test. (A blast counts a tank once, however many colliders its hull has.)
+void AddHullColliders(vk::GameObject& o, const TankParts& parts);
+
 // A tracer ("BulletSelf") with hidden hit sparks ("PF FX Bullet Minigun Hit").
 void BuildTracer(vk::GameObject& root);
 // A heavy shell ("BulletSelf") with a hidden blast ("Explosion").

@@ -1,10 +1,13 @@
 #include "engine/anim/Animator.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SharedCache.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
@@ -366,7 +369,10 @@ void Animator::ApplyPose() {
     if (!poseKnown_ || sampling_ != sampled_) {
         sampled_.swap(sampling_);
         poseKnown_ = true;
-        SamplePose();
+        if (!TakeSharedPose()) {
+            SamplePose();
+            Share();
+        }
     }
     // Only what changed is written, so that parts at rest keep their transforms untouched.
     for (size_t k = 0; k < n; ++k) {
@@ -416,6 +422,110 @@ void Animator::SamplePose() {
                 pose_[k].scale = glm::mix(pose_[k].scale, layerPose_[k].scale, w);
             }
     }
+}
+
+// ---- poses shared within a frame ------------------------------------------------------------
+
+// The poses sampled this frame, by controller and inputs. The pose is a function of these alone:
+// the parts it is indexed by are bound from the controller's tracks in a fixed order. Floats
+// are compared by their bits, so that only inputs that sample identically are shared.
+struct Animator::PoseCache {
+    struct Entry {
+        std::shared_ptr<const AnimatorController> controller;   // kept alive: its states are keys
+        std::uint64_t key = 0;
+        std::vector<Sampled> inputs;
+        std::vector<Offset> pose;
+    };
+    unsigned long long frame = ~0ull;
+    std::vector<Entry> entries;   // the first `used` are this frame's; the rest keep their storage
+    size_t used = 0;
+    // Open addressing over this frame's entries: index + 1, 0 for a free slot; a power of two in
+    // size, at most half full.
+    std::vector<std::uint32_t> slots = std::vector<std::uint32_t>(64, 0);
+
+    static std::uint64_t Mix(std::uint64_t h, std::uint64_t v) { return (h ^ v) * 0x100000001b3ull; }
+    static std::uint64_t Key(const AnimatorController* c, const std::vector<Sampled>& in) {
+        std::uint64_t h = Mix(0xcbf29ce484222325ull, std::uint64_t(reinterpret_cast<std::uintptr_t>(c)));
+        for (const Sampled& s : in) {
+            h = Mix(h, std::uint64_t(reinterpret_cast<std::uintptr_t>(s.current)));
+            h = Mix(h, std::bit_cast<std::uint32_t>(s.currentTime));
+            h = Mix(h, std::uint64_t(reinterpret_cast<std::uintptr_t>(s.next)));
+            h = Mix(h, std::bit_cast<std::uint32_t>(s.nextTime));
+            h = Mix(h, std::bit_cast<std::uint32_t>(s.fade));
+            h = Mix(h, std::bit_cast<std::uint32_t>(s.fadeLength));
+            h = Mix(h, std::bit_cast<std::uint32_t>(s.weight));
+            h = Mix(h, s.fading);
+        }
+        return h ^ (h >> 29);
+    }
+    static bool Same(const std::vector<Sampled>& a, const std::vector<Sampled>& b) {
+        if (a.size() != b.size()) return false;
+        auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i].current != b[i].current || a[i].next != b[i].next || a[i].fading != b[i].fading ||
+                bits(a[i].currentTime) != bits(b[i].currentTime) || bits(a[i].nextTime) != bits(b[i].nextTime) ||
+                bits(a[i].fade) != bits(b[i].fade) || bits(a[i].fadeLength) != bits(b[i].fadeLength) ||
+                bits(a[i].weight) != bits(b[i].weight))
+                return false;
+        return true;
+    }
+    void StartFrame() {
+        const unsigned long long now = Time::FrameCount();
+        if (now == frame) return;
+        frame = now;
+        for (size_t i = 0; i < used; ++i) entries[i].controller.reset();
+        used = 0;
+        std::fill(slots.begin(), slots.end(), 0u);
+    }
+    // The entry of this controller and these inputs, or nullptr.
+    const Entry* Find(const std::shared_ptr<const AnimatorController>& c, std::uint64_t key,
+                      const std::vector<Sampled>& in) const {
+        const size_t mask = slots.size() - 1;
+        for (size_t i = size_t(key) & mask; slots[i] != 0; i = (i + 1) & mask) {
+            const Entry& e = entries[slots[i] - 1];
+            if (e.key == key && e.controller == c && Same(e.inputs, in)) return &e;
+        }
+        return nullptr;
+    }
+    void Place(size_t index) {
+        const size_t mask = slots.size() - 1;
+        size_t i = size_t(entries[index].key) & mask;
+        while (slots[i] != 0) i = (i + 1) & mask;
+        slots[i] = std::uint32_t(index + 1);
+    }
+    Entry& Add() {
+        if (2 * (used + 1) > slots.size()) {   // grow, and place this frame's entries again
+            slots.assign(slots.size() * 2, 0u);
+            for (size_t i = 0; i < used; ++i) Place(i);
+        }
+        if (used == entries.size()) entries.emplace_back();
+        return entries[used++];
+    }
+};
+
+Animator::PoseCache& Animator::Cache() {
+    // Emptied with the engine, so no controller outlives it here.
+    static SharedCache<PoseCache> cache;
+    return cache.Get();
+}
+
+bool Animator::TakeSharedPose() {
+    PoseCache& cache = Cache();
+    cache.StartFrame();
+    const PoseCache::Entry* e = cache.Find(controller_, PoseCache::Key(controller_.get(), sampled_), sampled_);
+    if (!e || e->pose.size() != targets_.size()) return false;
+    pose_ = e->pose;
+    return true;
+}
+
+void Animator::Share() const {
+    PoseCache& cache = Cache();
+    PoseCache::Entry& e = cache.Add();
+    e.controller = controller_;
+    e.key = PoseCache::Key(controller_.get(), sampled_);
+    e.inputs = sampled_;
+    e.pose = pose_;
+    cache.Place(cache.used - 1);
 }
 
 }  // namespace vk

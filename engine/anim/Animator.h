@@ -10,7 +10,9 @@
 //   if (!animator.GetCurrentAnimatorStateInfo(0).IsName("Walk")) animator.Play("Walk");
 //
 // Time advances in Update with the scaled frame time (a time scale of 0 freezes it); the pose
-// is written to the parts in LateUpdate.
+// is written to the parts in LateUpdate. Within a frame, animators of the same controller in the
+// same states at the same times share one sampling of their clips (a crowd that started walking
+// together samples its walk once).
 #include <memory>
 #include <string>
 #include <string_view>
@@ -196,6 +198,12 @@ private:
     bool CheckTransitions(LayerRun& run, int layer);
     void Start(LayerRun& run, const AnimatorState* s, float normalizedTime);
     void SamplePose();   // into pose_, from runs_
+    // The pose another animator of this controller sampled from the same inputs this frame, into
+    // pose_; false when there is none (the pose sampled then is offered with Share).
+    bool TakeSharedPose();
+    void Share() const;
+    struct PoseCache;
+    static PoseCache& Cache();
     void SampleInto(const Playing& p, float weight, std::vector<Offset>& pose, std::vector<char>* touched) const;
     AnimatorStateInfo Info(const Playing& p) const;
     float* Param(std::string_view name, AnimatorParameter::Type* type);

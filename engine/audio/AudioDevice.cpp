@@ -10,6 +10,7 @@
 #include <fstream>
 #include <optional>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 
 namespace vk {
@@ -222,6 +223,20 @@ void AudioDevice::ResumeVoice(unsigned voice) {
     ALint state = 0;
     alGetSourcei(voice, AL_SOURCE_STATE, &state);
     if (state == AL_PAUSED) alSourcePlay(voice);
+}
+
+HeardVoice AudioDevice::ReadVoice(unsigned voice) const {
+    HeardVoice heard;
+    ALint state = AL_STOPPED;
+    alGetSourcei(voice, AL_SOURCE_STATE, &state);
+    heard.state = state == AL_PLAYING  ? HeardVoice::State::Playing
+                  : state == AL_PAUSED ? HeardVoice::State::Paused
+                                       : HeardVoice::State::Stopped;
+    alGetSourcef(voice, AL_GAIN, &heard.gain);
+    alGetSourcef(voice, AL_PITCH, &heard.pitch);
+    alGetSourcef(voice, AL_SEC_OFFSET, &heard.offset);
+    alGetSource3f(voice, AL_POSITION, &heard.position.x, &heard.position.y, &heard.position.z);
+    return heard;
 }
 
 }  // namespace vk

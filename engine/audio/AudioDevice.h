@@ -22,6 +22,8 @@ struct VoiceMix {
     glm::vec3 position{0.0f, 0.0f, -1.0f};
 };
 
+struct HeardVoice;
+
 class AudioDevice {
 public:
     // The system's default output. nullptr when there is none (logged once per process).
@@ -44,6 +46,7 @@ public:
     void UpdateVoice(unsigned voice, const VoiceMix& mix);
     void PauseVoice(unsigned voice);
     void ResumeVoice(unsigned voice);
+    HeardVoice ReadVoice(unsigned voice) const;
 
 private:
     AudioDevice(ALCdevice* device, ALCcontext* context, std::string name);

@@ -46,6 +46,11 @@ AudioSystem::~AudioSystem() {
     for (AudioListener* l : listeners_) l->system_ = nullptr;
 }
 
+HeardVoice AudioSystem::Heard(const AudioSource& source) const {
+    if (!device_ || !source.VoiceHandle()) return {};
+    return device_->ReadVoice(source.VoiceHandle());
+}
+
 AudioSystem* AudioSystem::Find() {
     Engine* engine = Engine::CurrentOrNull();
     return engine ? engine->GetSystem<AudioSystem>() : nullptr;

@@ -43,6 +43,16 @@ struct SpatialMix {
 SpatialMix Spatialize(const glm::vec3& source, const glm::vec3& listener, const glm::quat& listenerRotation,
                       float spatialBlend, float minDistance, float maxDistance);
 
+// What the output device is playing for one voice, read back from the device.
+struct HeardVoice {
+    enum class State { Stopped, Playing, Paused };
+    State state = State::Stopped;
+    float gain = 0.0f;
+    float pitch = 1.0f;
+    float offset = 0.0f;            // seconds into the clip
+    glm::vec3 position{0.0f};       // relative to the listener, as in VoiceMix
+};
+
 class AudioSystem : public EngineSystem {
 public:
     explicit AudioSystem(const AudioSettings& settings = {});
@@ -56,6 +66,9 @@ public:
     AudioClipLibrary& Clips() { return clips_; }
     // True when sound reaches an OpenAL device.
     bool HasOutput() const { return device_ != nullptr; }
+    // What the device plays for the source right now (tests); Stopped when the source has no
+    // voice or there is no device.
+    HeardVoice Heard(const AudioSource& source) const;
 
     void BeginFrame() override;
     void EndFrame() override;

@@ -3,21 +3,8 @@
 // One engine is current at a time (the one made last); the static helpers (Time, GameObject::Find,
 // Destroy, Instantiate) act on it.
 //
-// Frame order (Frame(dt)):
-//   1. main-thread queue drained, systems' BeginFrame (input)
-//   2. physics steps, each: pending first-frame callbacks, FixedUpdate, systems' PhysicsStep
-//      (simulation and contacts), WaitForFixedUpdate routines
-//   3. pending first-frame callbacks, Update
-//   4. routine waits (next frame, seconds, real seconds, until, other routine)
-//   5. timers (Invoke, InvokeRepeating)
-//   6. systems' AfterUpdate (tweens)
-//   7. pending first-frame callbacks, LateUpdate
-//   8. delayed destroys that are due
-//   9. systems' Render
-//  10. WaitForEndOfFrame routines
-//  11. systems' EndFrame (saved settings are written here)
-//  12. destroy flush (OnDisable, OnDestroy, memory)
-//  13. pending scene load
+// What Frame(dt) runs, in order, and the life-cycle rules: docs/ARCHITECTURE.md ("The frame"),
+// the one copy, which FrameOrderTest checks.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -198,6 +185,9 @@ public:
     void OnParentChanged(GameObject& o);
 
 private:
+    // Times this close to a due time count as reached (frame times add up with rounding).
+    static constexpr double kTimeEpsilon = 1e-6;
+
     struct Timer {
         Component* owner;
         std::shared_ptr<Life> ownerLife;

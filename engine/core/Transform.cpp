@@ -115,21 +115,50 @@ void Transform::SetLocalScale(const glm::vec3& s) {
 
 // --- world pose -----------------------------------------------------------------------------
 
+void Transform::MarkStale() {
+    if (stale_ == kAll) return;   // its subtree is stale already
+    stale_ = kAll;
+    for (Transform* c : children_) c->MarkStale();
+}
+
+void Transform::RefreshPose() const {
+    // The same sums as walking the chain afresh, so the kept values match them to the bit.
+    if (parent_) {
+        if (parent_->stale_ & kPose) parent_->RefreshPose();
+        worldPosition_ = parent_->TransformPoint(localPosition_);
+        worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+        worldScale_ = parent_->worldScale_ * localScale_;
+        worldVersion_ = std::max(version_, parent_->worldVersion_);
+    } else {
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+        worldVersion_ = version_;
+    }
+    stale_ &= ~kPose;
+}
+
 glm::mat4 Transform::LocalToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.0f), localScale_);
-    return parent_ ? parent_->LocalToWorldMatrix() * local : local;
+    if (stale_ & kMatrix) {
+        glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                          glm::scale(glm::mat4(1.0f), localScale_);
+        worldMatrix_ = parent_ ? parent_->LocalToWorldMatrix() * local : local;
+        stale_ &= ~kMatrix;
+    }
+    return worldMatrix_;
 }
 glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
 
 glm::vec3 Transform::Position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    if (stale_ & kPose) RefreshPose();
+    return worldPosition_;
 }
 void Transform::SetPosition(const glm::vec3& p) {
     SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
 }
 glm::quat Transform::Rotation() const {
-    return parent_ ? glm::normalize(parent_->Rotation() * localRotation_) : localRotation_;
+    if (stale_ & kPose) RefreshPose();
+    return worldRotation_;
 }
 void Transform::SetRotation(const glm::quat& q) {
     SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
@@ -137,7 +166,8 @@ void Transform::SetRotation(const glm::quat& q) {
 glm::vec3 Transform::EulerAngles() const { return QuatToEuler(Rotation()); }
 void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(EulerToQuat(d)); }
 glm::vec3 Transform::LossyScale() const {
-    return parent_ ? parent_->LossyScale() * localScale_ : localScale_;
+    if (stale_ & kPose) RefreshPose();
+    return worldScale_;
 }
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
     SetPosition(p);
@@ -288,9 +318,8 @@ unsigned long long Transform::NextStamp() {
 unsigned long long Transform::WorldVersion() const {
     // Stamps come from one growing counter, so the largest along the chain changes whenever
     // this transform or any ancestor is written or re-parented.
-    unsigned long long v = version_;
-    for (const Transform* p = parent_; p; p = p->parent_) v = std::max(v, p->version_);
-    return v;
+    if (stale_ & kPose) RefreshPose();
+    return worldVersion_;
 }
 
 }  // namespace vk

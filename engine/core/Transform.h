@@ -2,6 +2,12 @@
 // Position, rotation and scale of a scene object within its parent. y is up, z forward, x right;
 // angles are in degrees. Euler angles (x, y, z) turn about z, then x, then y about fixed axes and
 // read back in [0, 360).
+//
+// The world pose (position, rotation, lossy scale, version) and the world matrix are worked out
+// when first read and kept until this transform or one of its ancestors is written or
+// re-parented: a write marks the transform and its whole subtree stale, and a read of a stale
+// transform refreshes its ancestors first. The kept values are exactly those the parent chain
+// gives when worked out afresh.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
@@ -83,8 +89,17 @@ public:
     unsigned long long WorldVersion() const;
 
 private:
+    enum Stale : unsigned char { kPose = 1, kMatrix = 2, kAll = kPose | kMatrix };
+
     static unsigned long long NextStamp();
-    void Touched() { version_ = NextStamp(); }
+    // Called after every write to the local pose or the parent: a new version, and the world
+    // values of this transform and everything under it go stale.
+    void Touched() {
+        version_ = NextStamp();
+        MarkStale();
+    }
+    void MarkStale();
+    void RefreshPose() const;
     void DetachFromParent();
 
     GameObject& owner_;
@@ -94,6 +109,15 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     unsigned long long version_ = NextStamp();
+
+    // Kept world values; valid where the matching Stale bit is clear. A transform with every bit
+    // set has every bit set on all its descendants too, so marking stops there.
+    mutable unsigned char stale_ = kAll;
+    mutable glm::vec3 worldPosition_{0.0f};
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 worldScale_{1.0f};
+    mutable unsigned long long worldVersion_ = 0;
+    mutable glm::mat4 worldMatrix_{1.0f};
     friend class Engine;
     friend class GameObject;
 };

@@ -98,6 +98,7 @@ void ApplyFrame() {
     s.mouseUp.fill(false);
     s.padDown.fill(false);
     s.padUp.fill(false);
+    s.focusLost = false;
     // Pointers that ended last frame are gone; the rest start the frame still.
     for (auto it = s.pointers.begin(); it != s.pointers.end();) {
         PointerTrack& t = it->second;
@@ -134,11 +135,18 @@ void ApplyFrame() {
             case Event::Kind::Key: {
                 size_t k = size_t(e.key);
                 if (k == 0 || k >= s.keys.size()) break;
-                if (e.down && !s.keys[k]) s.keysDown[k] = true;
+                if (e.down && !s.keys[k]) {
+                    s.keysDown[k] = true;
+                    s.keysWithCtrl[k] = e.ctrl >= 0 ? e.ctrl == 1
+                                                    : s.keys[size_t(Key::LeftCtrl)] || s.keys[size_t(Key::RightCtrl)];
+                }
                 if (!e.down && s.keys[k]) s.keysUp[k] = true;
                 s.keys[k] = e.down;
                 break;
             }
+            case Event::Kind::Focus:
+                if (!e.down) s.focusLost = true;
+                break;
             case Event::Kind::MouseButton: {
                 if (e.id < 0 || e.id >= int(s.mouse.size())) break;
                 size_t b = size_t(e.id);
@@ -213,11 +221,14 @@ using input::S;
 bool Input::GetKey(Key key) { return size_t(key) < S().keys.size() && S().keys[size_t(key)]; }
 bool Input::GetKeyDown(Key key) { return size_t(key) < S().keys.size() && S().keysDown[size_t(key)]; }
 bool Input::GetKeyUp(Key key) { return size_t(key) < S().keys.size() && S().keysUp[size_t(key)]; }
+bool Input::PressedWithCtrl(Key key) { return size_t(key) < S().keys.size() && S().keysWithCtrl[size_t(key)]; }
+bool Input::FocusLost() { return S().focusLost; }
 
-float Input::GetAxis(std::string_view name) {
-    auto pair = [](Key plus, Key plusAlt, Key minus, Key minusAlt) {
-        float p = (GetKey(plus) || GetKey(plusAlt)) ? 1.0f : 0.0f;
-        float m = (GetKey(minus) || GetKey(minusAlt)) ? 1.0f : 0.0f;
+float Input::GetAxis(std::string_view name, bool ctrlChordsSteer) {
+    auto steers = [ctrlChordsSteer](Key k) { return GetKey(k) && (ctrlChordsSteer || !PressedWithCtrl(k)); };
+    auto pair = [&](Key plus, Key plusAlt, Key minus, Key minusAlt) {
+        float p = (steers(plus) || steers(plusAlt)) ? 1.0f : 0.0f;
+        float m = (steers(minus) || steers(minusAlt)) ? 1.0f : 0.0f;
         return p - m;
     };
     glm::vec2 stick = input::StickValue();
@@ -257,6 +268,12 @@ void Input::SetScreenSize(glm::ivec2 size) {
 
 void Input::InjectKey(Key key, bool down) {
     input::Queue({input::Event::Kind::Key, key, 0, glm::vec2(0.0f), down, false});
+}
+void Input::InjectKey(Key key, bool down, bool ctrlHeld) {
+    input::Queue({input::Event::Kind::Key, key, 0, glm::vec2(0.0f), down, false, ctrlHeld ? 1 : 0});
+}
+void Input::InjectFocus(bool focused) {
+    input::Queue({input::Event::Kind::Focus, Key::Unknown, 0, glm::vec2(0.0f), focused, false});
 }
 void Input::InjectPointer(int id, glm::vec2 position, bool down) {
     input::Queue({input::Event::Kind::Pointer, Key::Unknown, id, position, down, true});

@@ -37,10 +37,14 @@ public:
     static bool GetKey(Key key);        // held
     static bool GetKeyDown(Key key);    // went down this frame
     static bool GetKeyUp(Key key);      // went up this frame
+    // Whether Ctrl was held when `key` last went down (as it was then, so a chord typed within
+    // one frame still reads as one).
+    static bool PressedWithCtrl(Key key);
 
     // "Horizontal" and "Vertical": keyboard (WASD and arrows), the gamepad's left stick and the
-    // on-screen joystick, summed and clamped to -1..1. Unknown names read 0.
-    static float GetAxis(std::string_view name);
+    // on-screen joystick, summed and clamped to -1..1. Unknown names read 0. With ctrlChordsSteer
+    // false, a key pressed with Ctrl held is a shortcut and does not steer.
+    static float GetAxis(std::string_view name, bool ctrlChordsSteer = true);
     // The on-screen joystick's contribution, set by the interface every frame it is held.
     static void SetJoystickAxes(float horizontal, float vertical);
 
@@ -58,12 +62,18 @@ public:
     // The left stick after its dead zone, y up (-1..1 each).
     static glm::vec2 LeftStick();
 
+    // The window lost the keyboard focus this frame (the player switched away).
+    static bool FocusLost();
+
     // Window size in pixels (the screen of the game); headless runs report the configured size.
     static glm::ivec2 ScreenSize();
     static void SetScreenSize(glm::ivec2 size);
 
     // Test and window feed: state changes land at the next BeginFrame of the input system.
+    // Ctrl as held when the key changed: by default, as the Ctrl keys fed so far say.
     static void InjectKey(Key key, bool down);
+    static void InjectKey(Key key, bool down, bool ctrlHeld);
+    static void InjectFocus(bool focused);
     static void InjectPointer(int id, glm::vec2 position, bool down);
     static void InjectMouseButton(int button, bool down, glm::vec2 position);
     static void InjectStick(float x, float y);   // left stick, y up

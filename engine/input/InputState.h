@@ -10,13 +10,16 @@
 namespace vk::input {
 
 struct Event {
-    enum class Kind { Key, MouseButton, Pointer, Stick, PadButton };
+    enum class Kind { Key, MouseButton, Pointer, Stick, PadButton, Focus };
     Kind kind;
     Key key;
     int id;               // pointer id, mouse or gamepad button
     glm::vec2 position;   // pixels; the stick's value for Stick
     bool down;
     bool endsPress;       // pointer events: false for a move that keeps the press as it is
+    // Key events: whether Ctrl was held as the key changed (1 or 0, as the window reports it), or
+    // -1 to go by the Ctrl keys held at that point of the queue. Focus events: `down` is focused.
+    int ctrl = -1;
 };
 
 struct PointerTrack {
@@ -26,6 +29,7 @@ struct PointerTrack {
 
 struct State {
     std::array<bool, size_t(Key::Count)> keys{}, keysDown{}, keysUp{};
+    std::array<bool, size_t(Key::Count)> keysWithCtrl{};   // Ctrl was held when the key last went down
     std::array<bool, 3> mouse{}, mouseDown{}, mouseUp{};
     std::array<bool, size_t(GamepadButton::Count)> pad{}, padDown{}, padUp{};
     glm::vec2 mousePosition{0.0f};
@@ -33,6 +37,7 @@ struct State {
     glm::vec2 joystickPending{0.0f};
     glm::vec2 joystickThisFrame{0.0f};
     bool padConnected = false;
+    bool focusLost = false;   // this frame
     std::map<int, PointerTrack> pointers;   // by id, so the mouse (0) comes first
     std::vector<Pointer> listed;
     std::deque<Event> queue;

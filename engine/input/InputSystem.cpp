@@ -59,6 +59,8 @@ std::map<SDL_JoystickID, SDL_GameController*>& Pads() {
 }
 SDL_JoystickID g_activePad = -1;
 glm::vec2 g_rawStick{0.0f};
+// The modifier keys held through DeliverKey, as SDL keeps them for its own events.
+Uint16 g_deliveredMods = 0;
 
 // Window units to pixels (they differ on high-DPI screens).
 glm::vec2 ToPixels(Uint32 windowId, float x, float y) {
@@ -75,7 +77,10 @@ void Push(const input::Event& e) { input::Queue(e); }
 
 }  // namespace
 
-InputSystem::InputSystem() { Input::Reset(); }
+InputSystem::InputSystem() {
+    Input::Reset();
+    g_deliveredMods = 0;
+}
 
 InputSystem::~InputSystem() {
     for (auto& [id, pad] : Pads()) SDL_GameControllerClose(pad);
@@ -83,6 +88,37 @@ InputSystem::~InputSystem() {
     g_activePad = -1;
     g_rawStick = glm::vec2(0.0f);
     input::S().padConnected = false;
+}
+
+bool InputSystem::DeliverKey(Key key, bool down) {
+    SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN;
+    for (int sc = 0; sc < SDL_NUM_SCANCODES && scancode == SDL_SCANCODE_UNKNOWN; ++sc)
+        if (FromScancode(SDL_Scancode(sc)) == key) scancode = SDL_Scancode(sc);
+    if (key == Key::Unknown || scancode == SDL_SCANCODE_UNKNOWN) return false;
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = scancode;
+    event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+    Uint16 bit = 0;
+    switch (key) {
+        case Key::LeftCtrl: bit = KMOD_LCTRL; break;
+        case Key::RightCtrl: bit = KMOD_RCTRL; break;
+        case Key::LeftShift: bit = KMOD_LSHIFT; break;
+        case Key::RightShift: bit = KMOD_RSHIFT; break;
+        default: break;
+    }
+    g_deliveredMods = down ? Uint16(g_deliveredMods | bit) : Uint16(g_deliveredMods & ~bit);
+    event.key.keysym.mod = g_deliveredMods;
+    HandleSdlEvent(event);
+    return true;
+}
+
+void InputSystem::DeliverFocus(bool focused) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = focused ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+    HandleSdlEvent(event);
 }
 
 void InputSystem::HandleSdlEvent(const SDL_Event& ev) {
@@ -95,7 +131,8 @@ void InputSystem::HandleSdlEvent(const SDL_Event& ev) {
         case SDL_KEYUP: {
             if (ev.key.repeat) break;
             Key k = FromScancode(ev.key.keysym.scancode);
-            if (k != Key::Unknown) Push({K::Key, k, 0, glm::vec2(0.0f), ev.type == SDL_KEYDOWN, false});
+            const int ctrl = (ev.key.keysym.mod & KMOD_CTRL) != 0 ? 1 : 0;
+            if (k != Key::Unknown) Push({K::Key, k, 0, glm::vec2(0.0f), ev.type == SDL_KEYDOWN, false, ctrl});
             break;
         }
         case SDL_MOUSEMOTION: {
@@ -194,6 +231,9 @@ void InputSystem::HandleSdlEvent(const SDL_Event& ev) {
             break;
         }
         case SDL_WINDOWEVENT:
+            // SDL releases the held keys itself when the focus goes.
+            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                Push({K::Focus, Key::Unknown, 0, glm::vec2(0.0f), false, false});
             if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_RESIZED) {
                 if (SDL_Window* w = SDL_GetWindowFromID(ev.window.windowID)) {
                     int pw = 0, ph = 0;

@@ -3,6 +3,7 @@
 // is open, SDL's events (keyboard, mouse, touch, game controllers). Closing the window asks the
 // engine to quit.
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 
 union SDL_Event;
 
@@ -16,6 +17,12 @@ public:
 
     // Reads one SDL event into Input's queue (public for the window's own event pump).
     static void HandleSdlEvent(const SDL_Event& event);
+    // A key going down or up as SDL's event pump delivers it (its scancode and key code), read
+    // through HandleSdlEvent, with the Ctrl and Shift keys held through it as the event's
+    // modifiers: how tests press keys. False when SDL has no key for `key`.
+    static bool DeliverKey(Key key, bool down);
+    // The window losing or gaining the keyboard focus, as SDL reports it.
+    static void DeliverFocus(bool focused);
 };
 
 }  // namespace vk

@@ -61,6 +61,17 @@ void Rigidbody::SetUseGravity(bool use) {
     if (entry_) entry_->world->ApplySettings(*entry_);
 }
 
+void Rigidbody::SetSeparationGroup(int group) {
+    if (group < 0) {
+        log::Error(DebugName() + ": separation group " + std::to_string(group) + " is below 0; kept " +
+                   std::to_string(separationGroup_));
+        return;
+    }
+    if (group == separationGroup_) return;
+    separationGroup_ = group;
+    if (entry_) entry_->world->SeparationGroupChanged(*this);
+}
+
 glm::vec3 Rigidbody::Velocity() const {
     if (entry_ && entry_->proxy.rb) return physics::ToGlm(entry_->proxy.rb->getLinearVelocity());
     return velocity_;

@@ -85,6 +85,15 @@ public:
     CollisionDetectionMode DetectionMode() const { return detection_; }
     void SetDetectionMode(CollisionDetectionMode mode);
 
+    // Bodies that share a separation group (above 0) do not meet each other in the simulation:
+    // before each physics step a grid pass pushes any two of them that overlap apart in the
+    // ground plane, each seen as an upright cylinder as wide as its shape across x and z (a
+    // frozen axis is kept, a kinematic body only pushes). Meant for crowds of upright bodies,
+    // which it keeps apart far more cheaply than contacts do; they meet everything else as
+    // before. No collision events pass between two bodies of one group. 0, the default: none.
+    int SeparationGroup() const { return separationGroup_; }
+    void SetSeparationGroup(int group);   // 0 or above; anything else is logged and ignored
+
     // A body at rest falls asleep and wakes on contact, force, velocity or transform writes.
     bool IsSleeping() const;
     void Sleep();
@@ -101,6 +110,7 @@ private:
     glm::vec3 angularVelocity_{0.0f};
     RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
     CollisionDetectionMode detection_ = CollisionDetectionMode::Discrete;
+    int separationGroup_ = 0;
     physics::BodyEntry* entry_ = nullptr;
     friend class physics::World;
 };

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -22,6 +23,7 @@
 #include "engine/physics/Joint.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/Separation.h"
 
 namespace vk::physics {
 
@@ -108,6 +110,7 @@ public:
     void Remove(Rigidbody& b);
     void KinematicChanged(Rigidbody& b);
     void ApplySettings(BodyEntry& b);   // mass, gravity, constraints, detection mode
+    void SeparationGroupChanged(Rigidbody& b);
     void Add(Joint& j);
     void Remove(Joint& j);
     void JointChanged(Joint& j, bool reframe);
@@ -181,6 +184,8 @@ private:
     void BreakJoint(JointEntry& j);
     void BuildJoint(JointEntry& j);
     void WriteBack();
+    // The grid pass of the separation groups: moves their members' Bullet poses apart.
+    void SeparateGroups();
     void FindContacts(std::vector<Event>& events);
     void Deliver(const std::vector<Event>& events);
     BodyEntry* BodyFor(const Collider& c, bool* parked) const;
@@ -209,6 +214,9 @@ private:
     std::vector<Touch> found_;             // scratch of FindContacts, kept between steps
     std::vector<Event> events_, enters_;   // scratch of Step and FindContacts
     std::vector<uint64_t> removedSerials_; // colliders gone since then: their contacts end silently
+    SeparationGrid separation_;                         // scratch of SeparateGroups
+    std::vector<SeparationMember> members_;
+    std::vector<std::pair<int, BodyEntry*>> grouped_;
 };
 
 // The world of the current engine's physics system; null (logged once) when none is installed.

@@ -1,6 +1,7 @@
 #include "engine/render/Camera.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
@@ -49,8 +50,16 @@ glm::mat4 Camera::ViewMatrix() const {
     return render::ViewOf(t.Position(), t.Right(), t.Up(), t.Forward());
 }
 
+float Camera::VerticalFieldOfView() const {
+    const float aspect = Aspect();
+    if (narrowestAspect <= 0.0f || aspect >= narrowestAspect) return fieldOfView;
+    // The same half-width of view as at narrowestAspect: tan(v / 2) * aspect stays put.
+    const float halfTan = std::tan(glm::radians(fieldOfView) * 0.5f) * narrowestAspect / aspect;
+    return std::min(glm::degrees(2.0f * std::atan(halfTan)), 179.0f);
+}
+
 glm::mat4 Camera::ProjectionMatrix() const {
-    return glm::perspective(glm::radians(fieldOfView), Aspect(), nearClipPlane, farClipPlane);
+    return glm::perspective(glm::radians(VerticalFieldOfView()), Aspect(), nearClipPlane, farClipPlane);
 }
 
 glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {

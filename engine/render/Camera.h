@@ -26,6 +26,9 @@ enum class CameraClear { SolidColor, DepthOnly, Nothing };
 class Camera : public Component {
 public:
     float fieldOfView = 60.0f;   // vertical, degrees
+    // A screen narrower than this width / height keeps the sideways view it has at this shape: the
+    // vertical angle widens instead (0: fieldOfView at every shape).
+    float narrowestAspect = 0.0f;
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     glm::vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
@@ -40,6 +43,8 @@ public:
 
     glm::ivec2 PixelSize() const;   // the game's screen size
     float Aspect() const;
+    // The vertical angle in use on the game's screen, in degrees.
+    float VerticalFieldOfView() const;
     glm::mat4 ViewMatrix() const;
     glm::mat4 ProjectionMatrix() const;
     glm::mat4 ViewProjection() const { return ProjectionMatrix() * ViewMatrix(); }

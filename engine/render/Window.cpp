@@ -84,6 +84,7 @@ glm::ivec2 Window::Size() const {
 void Window::Swap() { SDL_GL_SwapWindow(window_); }
 
 void Window::SetFullscreen(bool on) {
+    if (on && !fullscreen_) windowed_ = Size();
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         log::Warning(std::string("Cannot switch full screen: ") + SDL_GetError());
         return;

@@ -27,6 +27,8 @@ public:
 
     glm::ivec2 DrawableSize() const;   // pixels
     glm::ivec2 Size() const;           // window units (differs from pixels on high-DPI screens)
+    // Window units out of full screen: the size now, or while full screen the size it had before.
+    glm::ivec2 WindowedSize() const { return fullscreen_ ? windowed_ : Size(); }
     void Swap();
     void SetFullscreen(bool on);
     bool Fullscreen() const { return fullscreen_; }
@@ -39,6 +41,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool fullscreen_ = false;
+    glm::ivec2 windowed_{0, 0};   // the size before full screen
     bool vsync_ = false;
 };
 

@@ -1,23 +1,13 @@
 #include "engine/sdk/AccountPlatform.h"
 
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/sdk/StandInSettings.h"
 
 namespace vk::sdk {
-namespace {
-
-template <class T>
-void Read(const nlohmann::json& j, const char* key, T& field) {
-    if (!j.contains(key)) return;
-    try {
-        field = j.at(key).get<T>();
-    } catch (const nlohmann::json::exception&) {
-        log::Error(std::string("Account settings: \"") + key + "\" has the wrong kind of value; the default stays");
-    }
-}
-
-}  // namespace
 
 std::string AccountUser::Get(const std::string& key) const {
     auto it = fields.find(key);
@@ -26,26 +16,28 @@ std::string AccountUser::Get(const std::string& key) const {
 
 std::string AccountUser::Describe() const { return "User(" + objectId + ", " + Get("nickname") + ")"; }
 
-AccountBehaviour AccountBehaviour::FromJson(const nlohmann::json& j) {
+AccountBehaviour AccountBehaviour::FromJson(const nlohmann::json& j, const std::string& where) {
+    using namespace settings;
     AccountBehaviour b;
     if (!j.is_object()) {
-        if (!j.is_null()) log::Error("Account settings: not an object; the defaults stay");
+        if (!j.is_null()) log::Error(where + ": not an object; the defaults stay");
         return b;
     }
-    Read(j, "signedIn", b.signedIn);
-    Read(j, "serverUnreachable", b.serverUnreachable);
+    ReadFlag(j, where, "signedIn", b.signedIn);
+    ReadFlag(j, where, "serverUnreachable", b.serverUnreachable);
     if (j.contains("login")) {
         const nlohmann::json& v = j.at("login");
         const std::string s = v.is_string() ? v.get<std::string>() : "";
         if (s == "accept") b.login = Login::Accept;
         else if (s == "cancel") b.login = Login::Cancel;
         else if (s == "fail") b.login = Login::Fail;
-        else log::Error("Account settings: \"login\" is not one of accept, cancel, fail; the default stays");
+        else Refuse(where, "login", "is not one of accept, cancel, fail");
     }
-    Read(j, "antiAddictionCode", b.antiAddictionCode);
-    Read(j, "antiAddictionMessage", b.antiAddictionMessage);
-    Read(j, "delaySeconds", b.delaySeconds);
-    Read(j, "neverAnswers", b.neverAnswers);
+    ReadInt(j, where, "antiAddictionCode", b.antiAddictionCode, std::numeric_limits<int>::min(),
+            std::numeric_limits<int>::max());
+    ReadText(j, where, "antiAddictionMessage", b.antiAddictionMessage);
+    ReadSeconds(j, where, "delaySeconds", b.delaySeconds);
+    ReadFlag(j, where, "neverAnswers", b.neverAnswers);
     return b;
 }
 
@@ -77,7 +69,7 @@ void AccountPlatform::Answer(std::function<void()> call) {
     const MainThread main = MainThread::Current();
     main.After(behaviour.delaySeconds, [this, life, main, call = std::move(call)]() mutable {
         if (life.expired()) return;
-        thread_.Run([main, life, call = std::move(call)]() mutable {
+        thread_.RunAndWait([main, life, call = std::move(call)]() mutable {
             main.Post([life, call = std::move(call)] {
                 if (!life.expired()) call();
             });

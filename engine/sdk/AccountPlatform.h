@@ -80,8 +80,9 @@ struct AccountBehaviour {
     float delaySeconds = 0.3f;        // how long each answer takes
     bool neverAnswers = false;        // no answer ever comes (a platform that hangs)
 
-    // Fields not given keep their defaults; a field of the wrong kind is logged and kept.
-    static AccountBehaviour FromJson(const nlohmann::json& j);
+    // Fields not given keep their defaults; a field of the wrong kind or out of its range is
+    // logged, with `where` (the file and block) and its key, and keeps its default.
+    static AccountBehaviour FromJson(const nlohmann::json& j, const std::string& where = "Account settings");
 };
 
 class AccountPlatform {

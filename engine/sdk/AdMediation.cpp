@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/sdk/AdvertPanel.h"
+#include "engine/sdk/StandInSettings.h"
 
 namespace vk::sdk {
 namespace {
@@ -13,18 +14,9 @@ constexpr const char* kDesktopNetwork = "desktop";
 
 std::string Flag(bool b) { return b ? "True" : "False"; }
 
-template <class T>
-void Read(const nlohmann::json& j, const char* key, T& field) {
-    if (!j.contains(key)) return;
-    try {
-        field = j.at(key).get<T>();
-    } catch (const nlohmann::json::exception&) {
-        log::Error(std::string("Advert settings: \"") + key + "\" has the wrong kind of value; the default stays");
-    }
-}
-
 template <class E>
-void ReadChoice(const nlohmann::json& j, const char* key, E& field, std::initializer_list<std::pair<const char*, E>> names) {
+void ReadChoice(const nlohmann::json& j, const std::string& where, const char* key, E& field,
+                std::initializer_list<std::pair<const char*, E>> names) {
     if (!j.contains(key)) return;
     if (j.at(key).is_string()) {
         const std::string value = j.at(key).get<std::string>();
@@ -34,7 +26,7 @@ void ReadChoice(const nlohmann::json& j, const char* key, E& field, std::initial
                 return;
             }
     }
-    log::Error(std::string("Advert settings: \"") + key + "\" is not one of the known choices; the default stays");
+    settings::Refuse(where, key, "is not one of the known choices");
 }
 
 }  // namespace
@@ -55,29 +47,26 @@ std::string RewardDetails::Describe() const {
            " price : " + price;
 }
 
-AdBehaviour AdBehaviour::FromJson(const nlohmann::json& j) {
+AdBehaviour AdBehaviour::FromJson(const nlohmann::json& j, const std::string& where) {
+    using namespace settings;
     AdBehaviour b;
     if (!j.is_object()) {
-        if (!j.is_null()) log::Error("Advert settings: not an object; the defaults stay");
+        if (!j.is_null()) log::Error(where + ": not an object; the defaults stay");
         return b;
     }
-    ReadChoice(j, "splashLoad", b.splashLoad,
+    ReadChoice(j, where, "splashLoad", b.splashLoad,
                {{"fill", SplashLoad::Fill}, {"error", SplashLoad::Error}, {"timeout", SplashLoad::Timeout}});
-    ReadChoice(j, "rewardLoad", b.rewardLoad,
+    ReadChoice(j, where, "rewardLoad", b.rewardLoad,
                {{"fill", RewardLoad::Fill}, {"error", RewardLoad::Error}, {"never", RewardLoad::Never}});
-    Read(j, "showFails", b.showFails);
-    Read(j, "rewardVerified", b.rewardVerified);
-    Read(j, "verifyTimes", b.verifyTimes);
-    if (b.verifyTimes < 0 || b.verifyTimes > 5) {
-        log::Error("Advert settings: \"verifyTimes\" must be 0 to 5; the default stays");
-        b.verifyTimes = AdBehaviour{}.verifyTimes;
-    }
-    Read(j, "verifyDelaySeconds", b.verifyDelaySeconds);
-    Read(j, "priceRecord", b.priceRecord);
-    Read(j, "loadSeconds", b.loadSeconds);
-    Read(j, "splashSeconds", b.splashSeconds);
-    Read(j, "rewardSeconds", b.rewardSeconds);
-    Read(j, "closeAfterSeconds", b.closeAfterSeconds);
+    ReadFlag(j, where, "showFails", b.showFails);
+    ReadFlag(j, where, "rewardVerified", b.rewardVerified);
+    ReadInt(j, where, "verifyTimes", b.verifyTimes, 0, 5);
+    ReadSeconds(j, where, "verifyDelaySeconds", b.verifyDelaySeconds);
+    ReadFlag(j, where, "priceRecord", b.priceRecord);
+    ReadSeconds(j, where, "loadSeconds", b.loadSeconds);
+    ReadSeconds(j, where, "splashSeconds", b.splashSeconds);
+    ReadSeconds(j, where, "rewardSeconds", b.rewardSeconds);
+    ReadSeconds(j, where, "closeAfterSeconds", b.closeAfterSeconds);
     return b;
 }
 
@@ -94,7 +83,7 @@ void AdMediation::Answer(const MainThread& main, float seconds, std::function<vo
     std::weak_ptr<int> life = life_;
     main.After(seconds, [this, life, main, call = std::move(call)]() mutable {
         if (life.expired()) return;
-        thread_.Run([main, life, call = std::move(call)]() mutable {
+        thread_.RunAndWait([main, life, call = std::move(call)]() mutable {
             main.Post([life, call = std::move(call)] {
                 if (!life.expired()) call();
             });
@@ -232,7 +221,7 @@ void AdMediation::ShowRewardVideo(std::shared_ptr<RewardShowListener> listener) 
     if (RewardVideoReady()) request = held_->request;
     if (!request || behaviour.showFails || !Engine::CurrentOrNull()) {
         const bool ready = request.has_value();
-        thread_.Run([listener, ready] {
+        thread_.RunAndWait([listener, ready] {
             if (!listener) return;
             listener->OnAdShowFailed(ready ? AdError::kShowFailed : AdError::kNothingToShow,
                                      ready ? "the rewarded video could not be shown" : "no rewarded video is ready");
@@ -247,7 +236,7 @@ void AdMediation::ShowRewardPanel(const std::shared_ptr<RewardShowListener>& lis
                                   const AdBehaviour& b) {
     // Show events come from the SDK's thread.
     auto send = [this, listener](std::function<void(RewardShowListener&)> what) {
-        thread_.Run([listener, what = std::move(what)] {
+        thread_.RunAndWait([listener, what = std::move(what)] {
             if (listener) what(*listener);
         });
     };

@@ -200,8 +200,9 @@ struct AdBehaviour {
     float rewardSeconds = 5.0f;      // length of a rewarded video
     float closeAfterSeconds = 1.0f;  // a finished video closes by itself after this long
 
-    // Fields not given keep their defaults; a field of the wrong kind is logged and kept.
-    static AdBehaviour FromJson(const nlohmann::json& j);
+    // Fields not given keep their defaults; a field of the wrong kind or out of its range is
+    // logged, with `where` (the file and block) and its key, and keeps its default.
+    static AdBehaviour FromJson(const nlohmann::json& j, const std::string& where = "Advert settings");
 };
 
 class AdMediation {

@@ -55,6 +55,10 @@ AdvertPanel& AdvertPanel::Open(Kind kind, const std::string& title, float second
     root.AddComponent<RectTransform>();
     Canvas& canvas = root.AddComponent<Canvas>();
     canvas.sortOrder = kSortOrder;
+    // Laid out on the game's portrait reference and kept whole on screen at any window shape,
+    // like the game's own canvases.
+    canvas.referenceResolution = {1080.0f, 1920.0f};
+    canvas.scaleMode = Canvas::ScaleMode::Expand;
 
     // The backdrop catches every pointer, so nothing under the advert can be pressed.
     RectTransform& back = Element("Backdrop", root.transform(), {0.5f, 0.5f}, {0, 0}, {0, 0});
@@ -78,7 +82,8 @@ AdvertPanel& AdvertPanel::Open(Kind kind, const std::string& title, float second
     button.gameObject().AddComponent<Image>().color = Color(1.0f, 1.0f, 1.0f, 0.2f);
     Button& close = button.gameObject().AddComponent<Button>();
     panel.buttonLabel_ = &Label(Element("Label", button.transform(), {0.5f, 0.5f}, {0, 0}, {200, 120}),
-                                kind == Kind::Splash ? Caption("advert_skip", "SKIP") : "X", 48, Color(1.0f));
+                                kind == Kind::Splash ? Caption("advert_skip", "SKIP") : Caption("advert_close", "CLOSE"), 48,
+                                Color(1.0f));
     Ref<AdvertPanel> self(&panel);
     close.onClick.Add([self] {
         if (self) self->Close();

@@ -177,6 +177,15 @@ void SdkThread::Run(std::function<void()> job) {
     wake_.notify_all();
 }
 
+void SdkThread::RunAndWait(std::function<void()> job) {
+    if (IsThisThread()) {
+        job();
+        return;
+    }
+    Run(std::move(job));
+    WaitIdle();
+}
+
 void SdkThread::Clear() {
     std::lock_guard lock(mutex_);
     jobs_.clear();

@@ -4,9 +4,11 @@
 // thread, and MainThread carries a call from any thread onto the main thread of one engine
 // (through Engine::Post), dropping it once that engine has ended.
 //
-// The stand-ins time their answers in the engine's real time (frame time, unscaled), not by the
-// wall clock, so a headless run at a fixed frame time gets its answers on the same frames as a
-// player would, however fast it runs.
+// The stand-ins time their answers in the engine's real time (frame time, unscaled), the clock
+// the game's time-outs count, not by the wall clock. An answer that is due is handed to the SDK's
+// thread and the main thread waits for that hand-off (RunAndWait), so what the thread posts back
+// runs at the start of the next frame: a run at a fixed frame time gets every answer on the same
+// frame however fast it runs and however loaded the machine is, and real play counts real seconds.
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -52,6 +54,9 @@ public:
 
     // Runs `job` on this thread, after the jobs given before it.
     void Run(std::function<void()> job);
+    // Runs `job` on this thread and returns once it has run (at once, here, when called on this
+    // thread); dropped when the thread is stopping.
+    void RunAndWait(std::function<void()> job);
     // Drops every waiting job.
     void Clear();
     // Waits until every job given so far has run (tests use it to take the thread's answers on

@@ -1,10 +1,10 @@
 #include "engine/services/Settings.h"
 
 #include <cmath>
-#include <cstdint>
-#include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/services/JsonNumber.h"
 #include "engine/services/StoredFile.h"
 
 namespace vk {
@@ -15,21 +15,8 @@ namespace {
 // What is wrong with a stored value, or nothing when it is a float in the float range or an
 // integer in the int range.
 std::string ProblemOf(const nlohmann::json& v) {
-    if (v.is_number_float()) {
-        const double d = v.get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max()))
-            return "is beyond the range of a float";
-        return {};
-    }
-    if (v.is_number_unsigned())
-        return v.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<int>::max()) ? std::string()
-                                                                                         : "is beyond the range of an integer";
-    if (v.is_number_integer()) {
-        std::int64_t i = v.get<std::int64_t>();
-        return i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max()
-                   ? std::string()
-                   : "is beyond the range of an integer";
-    }
+    if (v.is_number_float()) return json_number::Float(v) ? std::string() : "is beyond the range of a float";
+    if (v.is_number_integer()) return json_number::Int(v) ? std::string() : "is beyond the range of an integer";
     return std::string("is not a number (") + v.type_name() + ")";
 }
 }  // namespace
@@ -67,9 +54,9 @@ void Settings::Open(const fs::path& dir) {
                 Value v;
                 if (value.is_number_float()) {
                     v.isFloat = true;
-                    v.f = value.get<float>();
+                    v.f = *json_number::Float(value);
                 } else {
-                    v.i = value.get<int>();
+                    v.i = *json_number::Int(value);
                 }
                 values_[key] = v;
             }
@@ -158,7 +145,13 @@ bool Settings::Flush() {
     return true;
 }
 
-void SettingsSystem::EndFrame() { Settings::Instance().Flush(); }
+void SettingsSystem::EndFrame() {
+    // A disk that refuses one write usually refuses the next: trying every frame would only
+    // spend the frame on it.
+    const double now = Time::UnscaledElapsed();
+    if (now < retryAt_) return;
+    if (!Settings::Instance().Flush()) retryAt_ = now + kRetrySeconds;
+}
 void SettingsSystem::OnQuit() { Settings::Instance().Flush(); }
 
 }  // namespace vk

@@ -3,7 +3,8 @@
 // the data folder across runs and restarts. The store lives for the process.
 //
 // Changes are written at the end of every frame in which something changed (SettingsSystem) and
-// at quit, so a crash loses at most one frame's changes; every write is atomic. A missing file
+// at quit, so a crash loses at most one frame's changes; every write is atomic. A write that
+// fails (a read-only or full disk) is tried again at most once a second of real time, and at quit. A missing file
 // means an empty store. A file that does not parse, or holds no object, is logged and renamed
 // aside, and the game starts from an empty store; a single value of the wrong kind or beyond the
 // range of its type is logged by its key and that setting alone starts from its default.
@@ -60,11 +61,17 @@ private:
     bool failing_ = false;     // the last write failed (log once until one succeeds)
 };
 
-// Writes changed settings at the end of each frame and at quit.
+// Writes changed settings at the end of each frame and at quit; after a failed write, the next
+// try waits kRetrySeconds of unscaled time.
 class SettingsSystem : public EngineSystem {
 public:
+    static constexpr double kRetrySeconds = 1.0;
+
     void EndFrame() override;
     void OnQuit() override;
+
+private:
+    double retryAt_ = 0.0;   // unscaled time before which a failed write is not tried again
 };
 
 }  // namespace vk

@@ -55,6 +55,22 @@ void Text::Populate(UiMesh& mesh, const Rect& rect, float pixelsPerUnit) {
     ui::Font* f = UsedFont();
     if (!f || text.empty()) return;
     const ui::TextLayout& layout = LayoutIn(rect.Size());
+    if (outlineWidth > 0.0f && outlineColor.a > 0.0f) {
+        // The glyphs eight times round their place in the rim's colour, under the glyphs.
+        const size_t first = mesh.vertices.size();
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy) {
+                if (dx == 0 && dy == 0) continue;
+                const glm::vec2 offset = glm::normalize(glm::vec2(float(dx), float(dy))) * outlineWidth;
+                ui::AppendGlyphs(mesh, *f, layout, Style(), rect.Min() + offset, pixelsPerUnit);
+            }
+        for (size_t i = first; i < mesh.vertices.size(); ++i) {
+            UiVertex& v = mesh.vertices[i];
+            const float alpha = v.color.a;
+            v.color = outlineColor;
+            v.color.a *= alpha;
+        }
+    }
     ui::AppendGlyphs(mesh, *f, layout, Style(), rect.Min(), pixelsPerUnit);
 }
 

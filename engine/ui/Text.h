@@ -24,6 +24,10 @@ public:
     bool upperCase = false;
     float lineSpacing = 1.0f;
     std::shared_ptr<ui::Font> font;   // null: the game's font
+    // A dark rim round the glyphs, so the text reads over a busy scene: `outlineWidth` interface
+    // units wide (0: none), its alpha times the glyphs' own.
+    float outlineWidth = 0.0f;
+    Color outlineColor{0.0f, 0.0f, 0.0f, 0.85f};
 
     ui::TextStyle Style() const;
     // The layout in the element's rectangle; glyph pens are relative to its lower-left corner.

@@ -20,7 +20,7 @@ UiSystem& Install(Engine& engine, const std::string& spriteFolder) {
         if (!camera) return std::nullopt;
         glm::vec3 s = camera->WorldToScreenPoint(world);
         if (s.z <= camera->nearClipPlane) return std::nullopt;
-        float viewHeight = 2.0f * std::tan(glm::radians(camera->fieldOfView) * 0.5f) * s.z;
+        float viewHeight = 2.0f * std::tan(glm::radians(camera->VerticalFieldOfView()) * 0.5f) * s.z;
         return ScreenProjection{{s.x, s.y}, float(camera->PixelSize().y) / viewHeight, s.z};
     });
     UiHooks hooks;

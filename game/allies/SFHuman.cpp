@@ -33,7 +33,7 @@ void SFHuman_Rocket::PlayFireAudio(vk::Transform& bullet) { Play(AudioIndex::Mis
 vk::Routine SFHuman_Rocket::FireABullet() {
     if (!target) co_return;
     if (Anime) Anime->Play(ModelName::HAnime_Attack);
-    vk::GameObject* taken = TakeBullet();
+    vk::PoolLoan taken = TakeBullet();
     if (!taken) co_return;
     const glm::vec3 start = CurrentMuzzle().Position();
     taken->transform().SetPosition(start);
@@ -41,14 +41,15 @@ vk::Routine SFHuman_Rocket::FireABullet() {
     co_await StartRoutine(LaunchWithParabola(start, target->enemyCenterPosInWorld, taken));
 }
 
-vk::Routine SFHuman_Rocket::BulletExplode(vk::Ref<vk::GameObject> bullet) {
+vk::Routine SFHuman_Rocket::BulletExplode(vk::PoolLoan bullet) {
     if (!bullet) co_return;
     const glm::vec3 at = bullet->transform().Position();
     DamageInRadius(at);
     Play(AudioIndex::Explode, at);
+    if (!bullet) co_return;
     ShowExplosion(*bullet, ModelName::PBulletFX_Explosion);
     co_await vk::WaitForSeconds(kExplosionSeconds);
-    if (bullet) ReturnBullet(*bullet);
+    ReturnBullet(bullet);
 }
 
 // --- sniper ------------------------------------------------------------------------------------
@@ -56,7 +57,7 @@ vk::Routine SFHuman_Rocket::BulletExplode(vk::Ref<vk::GameObject> bullet) {
 vk::Routine SFHuman_Sniping::FireABullet() {
     if (!target) co_return;
     if (Anime) Anime->Play(ModelName::HAnime_Attack);
-    vk::GameObject* taken = TakeBullet();
+    vk::PoolLoan taken = TakeBullet();
     if (!taken) co_return;
     vk::Transform& t = taken->transform();
     t.SetPosition(CurrentMuzzle().Position());

@@ -23,7 +23,7 @@ class SFHuman_Rocket : public SFHumanBase {
 protected:
     vk::Routine FireABullet() override;
     void PlayFireAudio(vk::Transform& bullet) override;
-    vk::Routine BulletExplode(vk::Ref<vk::GameObject> bullet) override;
+    vk::Routine BulletExplode(vk::PoolLoan bullet) override;
 };
 
 class SFHuman_Sniping : public SFHumanBase {

@@ -65,19 +65,20 @@ void SFTank_Gatlin::PlayFireAudio(vk::Transform& bullet) { Play(AudioIndex::Shoo
 
 void SFTank_Shoot::PlayFireAudio(vk::Transform& bullet) { Play(AudioIndex::Shoots, bullet.Position()); }
 
-vk::Routine SFTank_MainTank::BulletExplode(vk::Ref<vk::GameObject> bullet) {
+vk::Routine SFTank_MainTank::BulletExplode(vk::PoolLoan bullet) {
     if (!bullet) co_return;
     DamageInRadius(bullet->transform().Position());
+    if (!bullet) co_return;
     ShowExplosion(*bullet, ModelName::PBulletFX_Explosion);
     co_await vk::WaitForSeconds(kExplosionHold);
-    if (bullet) ReturnBullet(*bullet);
+    ReturnBullet(bullet);
 }
 
 // --- rocket tank -------------------------------------------------------------------------------
 
 vk::Routine SFTank_Rocket::FireABullet() {
     if (!target) co_return;
-    vk::GameObject* taken = TakeBullet();
+    vk::PoolLoan taken = TakeBullet();
     if (!taken) co_return;
     const glm::vec3 start = CurrentMuzzle().Position();
     taken->transform().SetPosition(start);
@@ -85,7 +86,7 @@ vk::Routine SFTank_Rocket::FireABullet() {
     co_await StartRoutine(LaunchWithParabola(start, target->enemyCenterPosInWorld, taken));
 }
 
-vk::Routine SFTank_Rocket::LaunchWithParabola(glm::vec3 start, glm::vec3 end, vk::Ref<vk::GameObject> bullet) {
+vk::Routine SFTank_Rocket::LaunchWithParabola(glm::vec3 start, glm::vec3 end, vk::PoolLoan bullet) {
     if (!bullet) co_return;
     vk::tween::To<float>([] { return 0.0f; },
                          [bullet, start, end](const float& v) {
@@ -104,15 +105,16 @@ vk::Routine SFTank_Rocket::LaunchWithParabola(glm::vec3 start, glm::vec3 end, vk
     co_await vk::NextFrame();
 }
 
-vk::Routine SFTank_Rocket::BulletExplode(vk::Ref<vk::GameObject> bullet) {
+vk::Routine SFTank_Rocket::BulletExplode(vk::PoolLoan bullet) {
     if (!bullet) co_return;
     const glm::vec3 at = bullet->transform().Position();
     DamageInRadius(at);
     Play(AudioIndex::Explode, at);
+    if (!bullet) co_return;
     TransformUtils::SetChildActive(*bullet, ModelName::PBulletFX_Flame, false);
     ShowExplosion(*bullet, ModelName::PBulletFX_Explosion);
     co_await vk::WaitForSeconds(kExplosionSeconds);
-    if (bullet) ReturnBullet(*bullet);
+    ReturnBullet(bullet);
 }
 
 }  // namespace game

@@ -52,7 +52,7 @@ public:
 
 protected:
     void PlayFireAudio(vk::Transform&) override {}
-    vk::Routine BulletExplode(vk::Ref<vk::GameObject> bullet) override;
+    vk::Routine BulletExplode(vk::PoolLoan bullet) override;
 };
 
 // The rocket tank: each rocket of a volley leaves from the next muzzle and flies a lob of
@@ -65,8 +65,8 @@ public:
 protected:
     void BeforeShot(int) override { AdvanceMuzzle(); }   // every rocket from the next muzzle, no flash
     vk::Routine FireABullet() override;
-    vk::Routine LaunchWithParabola(glm::vec3 start, glm::vec3 end, vk::Ref<vk::GameObject> bullet) override;
-    vk::Routine BulletExplode(vk::Ref<vk::GameObject> bullet) override;
+    vk::Routine LaunchWithParabola(glm::vec3 start, glm::vec3 end, vk::PoolLoan bullet) override;
+    vk::Routine BulletExplode(vk::PoolLoan bullet) override;
 };
 
 }  // namespace game

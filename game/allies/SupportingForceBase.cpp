@@ -21,6 +21,7 @@
 #include "game/core/GeometryUtils.h"
 #include "game/core/ModelGamePlay.h"
 #include "game/core/PrefsStorage.h"
+#include "game/core/ShotPool.h"
 #include "game/core/TransformUtils.h"
 #include "game/enemies/EnemyManagerBaseHuman.h"
 #include "game/enemies/EnemyManagerBaseTank.h"
@@ -278,18 +279,18 @@ vk::Routine SupportingForceBase::Fire() {
     }
 }
 
-vk::GameObject* SupportingForceBase::TakeBullet() {
-    vk::PoolManager* pool = vk::PoolManager::Instance();
-    if (!pool) return nullptr;
-    vk::GameObject* bullet = pool->Take(PFBullet, bulletArea.Get());
-    if (bullet) BulletsInActive.emplace_back(bullet);
+vk::PoolLoan SupportingForceBase::TakeBullet() {
+    vk::PoolLoan bullet = ShotPool::Take(PFBullet, bulletArea.Get());
+    if (!bullet) return {};
+    std::erase_if(BulletsInActive, [](const vk::PoolLoan& b) { return !b; });
+    BulletsInActive.push_back(bullet);
     return bullet;
 }
 
 vk::Routine SupportingForceBase::FireABullet() {
     if (!target) co_return;
     if (Anime) Anime->Play(ModelName::HAnime_Attack);
-    vk::GameObject* taken = TakeBullet();
+    vk::PoolLoan taken = TakeBullet();
     if (!taken) co_return;
     vk::Transform& t = taken->transform();
     t.SetPosition(CurrentMuzzle().Position());
@@ -302,7 +303,7 @@ vk::Routine SupportingForceBase::FireABullet() {
     co_await StartRoutine(FlyStraight(taken, false));
 }
 
-vk::Routine SupportingForceBase::FlyStraight(vk::Ref<vk::GameObject> bullet, bool homing) {
+vk::Routine SupportingForceBase::FlyStraight(vk::PoolLoan bullet, bool homing) {
     auto out = [&] { return !bullet || !bullet->ActiveInHierarchy(); };
     float flight = 0.0f;
     for (bool first = true;; first = false) {
@@ -348,12 +349,14 @@ bool SupportingForceBase::HitObject(const glm::vec3& start, const glm::vec3& dir
 
 void SupportingForceBase::DamageInRadius(const glm::vec3& bulletPos) {
     if (DamageRadius == 0.0f) return;
+    BlastedTanks blasted;   // a hull of several colliders is blasted once
     for (vk::Collider* c : vk::Physics::OverlapSphere(bulletPos, DamageRadius, vk::Physics::kAllLayers)) {
         vk::GameObject& other = c->gameObject();
         if (other.CompareTag(ModelTag::Enemy)) {
             if (auto* soldier = other.GetComponent<EnemyManagerBaseHuman>()) soldier->GetDamage(Damage);
         } else if (other.CompareTag(ModelTag::EnemyTank)) {
-            if (auto* tank = other.GetComponentInParent<EnemyManagerBaseTank>()) tank->GetDamage(Damage);
+            auto* tank = other.GetComponentInParent<EnemyManagerBaseTank>();
+            if (tank && blasted.First(tank)) tank->GetDamage(Damage);
         } else if (other.CompareTag(ModelTag::HouseFrag)) {
             if (auto* rb = other.GetComponent<vk::Rigidbody>()) rb->SetKinematic(false);
         }
@@ -370,18 +373,20 @@ void SupportingForceBase::ResetBulletLook(vk::GameObject& bullet) {
     for (const char* effect : kBulletEffects) TransformUtils::SetChildActive(bullet, effect, false);
 }
 
-void SupportingForceBase::ReturnBullet(vk::GameObject& bullet) {
-    ResetBulletLook(bullet);
-    std::erase_if(BulletsInActive, [&](const vk::Ref<vk::GameObject>& b) { return !b || b.Get() == &bullet; });
-    if (vk::PoolManager* pool = vk::PoolManager::Existing()) pool->Return(&bullet);
+void SupportingForceBase::ReturnBullet(const vk::PoolLoan& bullet) {
+    if (!bullet) return;
+    ResetBulletLook(*bullet);
+    std::erase_if(BulletsInActive, [&](const vk::PoolLoan& b) { return !b || b == bullet; });
+    ShotPool::Return(bullet);
 }
 
-vk::Routine SupportingForceBase::BulletExplode(vk::Ref<vk::GameObject> bullet) {
+vk::Routine SupportingForceBase::BulletExplode(vk::PoolLoan bullet) {
     if (!bullet) co_return;
     DamageInRadius(bullet->transform().Position());
+    if (!bullet) co_return;   // the blast may have ended the run, which sends every bullet back
     ShowExplosion(*bullet, ModelName::PBulletFX_Hit);
     co_await vk::WaitForSeconds(kExplosionSeconds);
-    if (bullet) ReturnBullet(*bullet);
+    ReturnBullet(bullet);
 }
 
 glm::vec3 SupportingForceBase::Parabola(const glm::vec3& start, const glm::vec3& end, float height, float t) {
@@ -389,7 +394,7 @@ glm::vec3 SupportingForceBase::Parabola(const glm::vec3& start, const glm::vec3&
     return start + (end - start) * c + glm::vec3(0.0f, 4.0f * height * (t - t * t), 0.0f);
 }
 
-vk::Routine SupportingForceBase::LaunchWithParabola(glm::vec3 start, glm::vec3 end, vk::Ref<vk::GameObject> bullet) {
+vk::Routine SupportingForceBase::LaunchWithParabola(glm::vec3 start, glm::vec3 end, vk::PoolLoan bullet) {
     if (!bullet) co_return;
     vk::tween::To<float>([] { return 0.0f; },
                          [bullet, start, end](const float& v) {
@@ -425,14 +430,9 @@ void SupportingForceBase::Die() {
 }
 
 void SupportingForceBase::RecallBullets() {
-    std::vector<vk::Ref<vk::GameObject>> out;
+    std::vector<vk::PoolLoan> out;
     out.swap(BulletsInActive);
-    vk::PoolManager* pool = vk::PoolManager::Existing();
-    for (const vk::Ref<vk::GameObject>& b : out) {
-        if (!b) continue;
-        ResetBulletLook(*b);
-        if (pool) pool->Return(b.Get());
-    }
+    for (const vk::PoolLoan& b : out) ReturnBullet(b);
 }
 
 void SupportingForceBase::DeadFallDown() {

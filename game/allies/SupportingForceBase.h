@@ -22,6 +22,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
+#include "engine/services/Pool.h"
 #include "game/core/Callback.h"
 #include "game/core/Enums.h"
 #include "game/core/StatRecords.h"
@@ -74,8 +75,10 @@ public:
 
     SupportingForceFSMState currFSMState = SupportingForceFSMState::Move;
     std::shared_ptr<EnemyState> target;    // a registry entry; empty at first
-    // Bullets of this unit in flight or in their explosion.
-    std::vector<vk::Ref<vk::GameObject>> BulletsInActive;
+    // Bullets of this unit in flight or in their explosion, each held as its loan from the pool:
+    // a bullet sent back by someone else (the end of a run) reads as gone here, also once it has
+    // been lent out again.
+    std::vector<vk::PoolLoan> BulletsInActive;
     // Set at creation to the manager's death report.
     Callback<SupportingForceType> OnThisSFDead;
 
@@ -119,8 +122,8 @@ protected:
     virtual void PlayFireAudio(vk::Transform& bullet);
     // A sound of the game's table at a point; nothing without the table.
     static void Play(AudioIndex index, const glm::vec3& at);
-    virtual vk::Routine LaunchWithParabola(glm::vec3 start, glm::vec3 end, vk::Ref<vk::GameObject> bullet);
-    virtual vk::Routine BulletExplode(vk::Ref<vk::GameObject> bullet);
+    virtual vk::Routine LaunchWithParabola(glm::vec3 start, glm::vec3 end, vk::PoolLoan bullet);
+    virtual vk::Routine BulletExplode(vk::PoolLoan bullet);
     virtual void LookAtTarget();
     virtual void Dead() {}
 
@@ -138,17 +141,18 @@ protected:
     // The current muzzle, or the unit itself without muzzles.
     vk::Transform& CurrentMuzzle();
     void AdvanceMuzzle();
-    // A bullet from the pool under "Area Bullets", joined to BulletsInActive; nullptr when none.
-    vk::GameObject* TakeBullet();
+    // A bullet from the pool under "Area Bullets" in its authored look, joined to
+    // BulletsInActive; empty when none.
+    vk::PoolLoan TakeBullet();
     // Resets the bullet to its authored look ("BulletSelf" shown, every effect hidden) and
-    // returns it to the pool.
-    void ReturnBullet(vk::GameObject& bullet);
+    // returns it to the pool; nothing when the loan has ended.
+    void ReturnBullet(const vk::PoolLoan& bullet);
     static void ResetBulletLook(vk::GameObject& bullet);
     // Hides "BulletSelf", shows the named effect; the shared first half of every explosion.
     static void ShowExplosion(vk::GameObject& bullet, const char* effectChild);
     // The straight flight of a bullet already placed: a step every frame until it hits something
     // or times out, then its explosion. A homing bullet turns to the current target each step.
-    vk::Routine FlyStraight(vk::Ref<vk::GameObject> bullet, bool homing);
+    vk::Routine FlyStraight(vk::PoolLoan bullet, bool homing);
     void PlayAnimation(const std::string& stateName);
 
     TransformRef bulletArea;

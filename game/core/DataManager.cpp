@@ -1,12 +1,14 @@
 #include "game/core/DataManager.h"
 
-#include <cstdint>
+#include <optional>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/render/PostProcess.h"
 #include "engine/render/Quality.h"
+#include "engine/services/JsonNumber.h"
 #include "engine/services/SaveFile.h"
 #include "game/core/Resources.h"
 #include "game/core/SceneManagers.h"
@@ -45,27 +47,46 @@ json ReadAsset(const char* name) {
     return j;
 }
 
-glm::vec3 Vec3(const json& j) { return {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>()}; }
-glm::vec2 Vec2(const json& j) { return {j.at(0).get<float>(), j.at(1).get<float>()}; }
+float Number(const json& j, const std::string& key) {
+    const std::optional<float> v = vk::json_number::Float(j);
+    if (!v) throw std::runtime_error(key + " is not a number within the float range");
+    return *v;
+}
 
-// Absent fields keep the neutral values; a field of the wrong type throws.
-vk::PostProcessProfile ProfileFromJson(const json& j) {
+// Field `key` of the object, when present, into `out`.
+void Read(const json& obj, const std::string& where, const char* key, float& out) {
+    if (const auto it = obj.find(key); it != obj.end()) out = Number(*it, where + "." + key);
+}
+template <int N>
+void Read(const json& obj, const std::string& where, const char* key, glm::vec<N, float>& out) {
+    const auto it = obj.find(key);
+    if (it == obj.end()) return;
+    if (!it->is_array() || it->size() != size_t(N))
+        throw std::runtime_error(where + "." + key + " is not a list of " + std::to_string(N) + " numbers");
+    for (int i = 0; i < N; ++i) out[i] = Number((*it)[size_t(i)], where + "." + key);
+}
+
+// Absent fields keep the neutral values; a field of the wrong type, or a number beyond the
+// float range, throws naming the field.
+vk::PostProcessProfile ProfileFromJson(const json& j, const std::string& where) {
     vk::PostProcessProfile p;
     if (const auto cg = j.find("colorGrading"); cg != j.end()) {
         auto& g = p.colorGrading;
+        const std::string at = where + ".colorGrading";
         g.enabled = cg->value("enabled", g.enabled);
-        g.postExposure = cg->value("postExposure", g.postExposure);
-        g.contrast = cg->value("contrast", g.contrast);
-        g.saturation = cg->value("saturation", g.saturation);
-        if (cg->contains("colorFilter")) g.colorFilter = Vec3(cg->at("colorFilter"));
+        Read(*cg, at, "postExposure", g.postExposure);
+        Read(*cg, at, "contrast", g.contrast);
+        Read(*cg, at, "saturation", g.saturation);
+        Read(*cg, at, "colorFilter", g.colorFilter);
     }
     if (const auto vg = j.find("vignette"); vg != j.end()) {
         auto& v = p.vignette;
+        const std::string at = where + ".vignette";
         v.enabled = vg->value("enabled", v.enabled);
-        v.intensity = vg->value("intensity", v.intensity);
-        v.smoothness = vg->value("smoothness", v.smoothness);
-        if (vg->contains("color")) v.color = Vec3(vg->at("color"));
-        if (vg->contains("center")) v.center = Vec2(vg->at("center"));
+        Read(*vg, at, "intensity", v.intensity);
+        Read(*vg, at, "smoothness", v.smoothness);
+        Read(*vg, at, "color", v.color);
+        Read(*vg, at, "center", v.center);
     }
     return p;
 }
@@ -111,7 +132,8 @@ void to_json(json& j, const PlayerData& d) {
 
 void from_json(const json& j, PlayerData& d) {
     auto bad = [](const char* field) {
-        vk::log::Error(std::string("Save record \"") + PlayerData::kSaveKey + "\": " + field +
+        vk::log::Error(std::string("Save record \"") + PlayerData::kSaveKey + "\" in " +
+                       vk::SaveFile::Instance().FilePath().string() + ": " + field +
                        " is missing or not valid; keeping " + field + " as it is");
     };
     if (!j.is_object()) {
@@ -120,11 +142,9 @@ void from_json(const json& j, PlayerData& d) {
     }
     auto integer = [&](const char* field, int& out) {
         const auto it = j.find(field);
-        if (it != j.end() && it->is_number_integer() && it->get<long long>() >= INT32_MIN &&
-            it->get<long long>() <= INT32_MAX)
-            out = it->get<int>();
-        else
-            bad(field);
+        // 18446744073709551615 is a whole number too, but no int: read as one it wraps to -1.
+        if (const std::optional<int> v = it != j.end() ? vk::json_number::Int(*it) : std::nullopt) out = *v;
+        else bad(field);
     };
     auto boolean = [&](const char* field, bool& out) {
         const auto it = j.find(field);
@@ -183,8 +203,9 @@ game::GlobalData LoadGlobalData() {
     const json j = ReadAsset("GlobalData");
     if (j.is_null()) return data;
     const auto it = j.find("targetFrameRate");
-    if (it != j.end() && it->is_number_integer() && it->get<long long>() >= -1 && it->get<long long>() <= 1000)
-        data.targetFrameRate = it->get<int>();
+    const std::optional<int> rate = it != j.end() ? vk::json_number::Int(*it) : std::nullopt;
+    if (rate && *rate >= -1 && *rate <= 1000)
+        data.targetFrameRate = *rate;
     else
         vk::log::Error("Data asset GlobalData: targetFrameRate must be a whole number from -1 to 1000; using " +
                        std::to_string(data.targetFrameRate));
@@ -205,7 +226,8 @@ game::QualityData LoadQualityData() {
             if (int(info.level) != int(i))
                 vk::log::Warning("Data asset QualityData: entry " + std::to_string(i) + " is the entry of " +
                                  QualityData::LevelName(info.level) + "; entries are used by their position");
-            info.profile = std::make_shared<vk::PostProcessProfile>(ProfileFromJson(e.value("profile", json::object())));
+            info.profile = std::make_shared<vk::PostProcessProfile>(
+                ProfileFromJson(e.value("profile", json::object()), "qualityInfos[" + std::to_string(i) + "].profile"));
             data.qualityInfos.push_back(std::move(info));
         }
     } catch (const std::exception& e) {

@@ -1,6 +1,7 @@
 #include "game/core/PrefsStorage.h"
 
 #include <algorithm>
+#include <sstream>
 #include <string_view>
 
 #include "engine/core/Log.h"
@@ -43,27 +44,60 @@ constexpr Range kRanges[] = {
     {"Support", 0, 6},
 };
 
-const Range* RangeOf(std::string_view key) {
-    for (const Range& r : kRanges)
+// What a saved float bonus may hold: none is ever negative, and each stops a good way beyond what
+// the permanent-upgrade steps can reach (shown after each), so that a damaged or edited file
+// cannot turn the mecha round, make a fire interval negative or stop a turret ever settling.
+struct FloatRange {
+    std::string_view key;
+    float min;
+    float max;
+};
+constexpr FloatRange kFloatRanges[] = {
+    {Keys::fExpGetRadius, 0.0f, 20.0f},                 // no step; pick-up radius 5 + bonus
+    {Keys::fAddPlayerMoveSpeed, 0.0f, 2.0f},            // steps reach 0.25; speed x (1 + bonus)
+    {Keys::fAddPlayerWeaponRotateSpeed, 0.0f, 3.0f},    // steps reach 0.5; speed x (1 + bonus)
+    {Keys::fAddPlayerAttackSpeed, 0.0f, 0.9f},          // steps reach 0.75; interval x (1 - bonus)
+    {Keys::fAddPlayerWeaponAccu, 0.0f, 1.0f},           // steps reach 0.2; accuracy + bonus, 1 is exact
+};
+
+template <class R, size_t N>
+const R* RangeOf(const R (&ranges)[N], std::string_view key) {
+    for (const R& r : ranges)
         if (r.key == key) return &r;
     return nullptr;
+}
+
+// " (in <settings file>)", or nothing while the store lives in memory only.
+std::string InFile() { return Store().IsOpen() ? " (in " + Store().FilePath().string() + ")" : std::string(); }
+
+std::string Text(float v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
 }
 
 int EnsureInt(const std::string& key) {
     if (!Store().HasKey(key)) Store().SetInt(key, 0);
     const int value = Store().GetInt(key);
-    const Range* range = RangeOf(key);
+    const Range* range = RangeOf(kRanges, key);
     if (!range || (value >= range->min && value <= range->max)) return value;
     const int clamped = std::clamp(value, range->min, range->max);
     vk::log::Error("Saved \"" + key + "\" holds " + std::to_string(value) + ", outside " + std::to_string(range->min) +
-                   ".." + std::to_string(range->max) + "; it is taken as " + std::to_string(clamped));
+                   ".." + std::to_string(range->max) + "; it is taken as " + std::to_string(clamped) + InFile());
     Store().SetInt(key, clamped);
     return clamped;
 }
 
 float EnsureFloat(const std::string& key) {
     if (!Store().HasKey(key)) Store().SetFloat(key, 0.0f);
-    return Store().GetFloat(key);
+    const float value = Store().GetFloat(key);
+    const FloatRange* range = RangeOf(kFloatRanges, key);
+    if (!range || (value >= range->min && value <= range->max)) return value;
+    const float clamped = std::clamp(value, range->min, range->max);
+    vk::log::Error("Saved \"" + key + "\" holds " + Text(value) + ", outside " + Text(range->min) + ".." +
+                   Text(range->max) + "; it is taken as " + Text(clamped) + InFile());
+    Store().SetFloat(key, clamped);
+    return clamped;
 }
 
 }  // namespace

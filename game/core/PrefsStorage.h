@@ -2,9 +2,9 @@
 // The game's lasting progress and option switches in the saved key-value settings. Every key has
 // one value type; a key that is missing reads as 0 and is created with 0 by the reading, adding,
 // reducing and comparing operations. Reducing below zero stores a negative value; sums are held
-// at the ends of the int range instead of overflowing. The bonuses, counts and track levels have
-// a sane range each: a stored value outside it (a damaged or edited file) is logged
-// and taken, and stored, as the nearest end.
+// at the ends of the int range instead of overflowing. The bonuses (integer and float), counts
+// and track levels have a sane range each: a stored value outside it (a damaged or edited file)
+// is logged by its key and taken, and stored, as the nearest end.
 #include <string>
 
 namespace game {

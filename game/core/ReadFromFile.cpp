@@ -50,6 +50,7 @@ bool ForEachRow(const std::string& fileName, const std::function<void(const Fiel
     }
     const std::string_view all = *text;
     Fields fields;
+    int rows = 0;
     size_t start = 0;
     for (int line = 0; start <= all.size(); ++line) {
         size_t end = all.find('\n', start);
@@ -68,8 +69,14 @@ bool ForEachRow(const std::string& fileName, const std::function<void(const Fiel
             from = comma + 1;
         }
         if (fields.size() < 2) continue;
+        ++rows;
         row(fields, line);
     }
+    // A table of a header alone reads as empty lists, which the game would run with (no waves,
+    // no levels) without a word.
+    if (rows == 0)
+        vk::log::Error("Table \"" + fileName + "\" (" + resources::Path(fileName, ".csv") +
+                       ") has no rows below its header line");
     return true;
 }
 

@@ -6,7 +6,8 @@
 // trimming; a line of fewer than two fields is skipped. Integer fields may have white space
 // around them; text fields are taken exactly as written.
 //
-// A missing resource logs an error and leaves the outputs empty. A malformed integer (or a
+// A missing resource logs an error and leaves the outputs empty; so does a table with no rows
+// below its header (logged naming it). A malformed integer (or a
 // missing third field where one is read) throws CsvFormatError: rows before it have been appended.
 #include <stdexcept>
 #include <string>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <cstdint>
 #include <set>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/services/JsonNumber.h"
 #include "game/core/Resources.h"
 
 namespace game {
@@ -71,19 +73,14 @@ public:
 
     void Field(const char* name, int& out) {
         if (const json* v = Get(name)) {
-            const bool fits = v->is_number_unsigned() ? v->get<unsigned long long>() <= INT32_MAX
-                              : v->is_number_integer() && v->get<long long>() >= INT32_MIN &&
-                                    v->get<long long>() <= INT32_MAX;
-            if (fits)
-                out = v->get<int>();
-            else
-                Fail(std::string(name) + " is not a 32-bit integer");
+            if (const std::optional<int> i = vk::json_number::Int(*v)) out = *i;
+            else Fail(std::string(name) + " is not a 32-bit integer");
         }
     }
     void Field(const char* name, float& out) {
         if (const json* v = Get(name)) {
-            if (v->is_number()) out = v->get<float>();
-            else Fail(std::string(name) + " is not a number");
+            if (const std::optional<float> f = vk::json_number::Float(*v)) out = *f;
+            else Fail(std::string(name) + " is not a number within the float range");
         }
     }
     // A number that must also lie within lo..hi: one outside is logged and brought inside.
@@ -113,10 +110,10 @@ public:
     }
     void Field(const char* name, glm::vec2& out) {
         if (const json* v = Get(name)) {
-            if (v->is_array() && v->size() == 2 && (*v)[0].is_number() && (*v)[1].is_number())
-                out = {(*v)[0].get<float>(), (*v)[1].get<float>()};
-            else
-                Fail(std::string(name) + " is not a pair of numbers [x, y]");
+            const std::optional<float> x = v->is_array() && v->size() == 2 ? vk::json_number::Float((*v)[0]) : std::nullopt;
+            const std::optional<float> y = x ? vk::json_number::Float((*v)[1]) : std::nullopt;
+            if (x && y) out = {*x, *y};
+            else Fail(std::string(name) + " is not a pair of numbers [x, y] within the float range");
         }
     }
     template <class E, size_t N>

@@ -162,7 +162,7 @@ vk::Routine EnemyManager::Fire() {
 
 vk::Routine EnemyManager::FireOneBullet() { co_await vk::NextFrame(); }
 
-vk::Routine EnemyManager::Explosion(vk::Ref<vk::GameObject>) { co_await vk::NextFrame(); }
+vk::Routine EnemyManager::Explosion(vk::PoolLoan) { co_await vk::NextFrame(); }
 
 // --- hits ------------------------------------------------------------------------------------
 

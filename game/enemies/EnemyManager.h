@@ -13,6 +13,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
+#include "engine/services/Pool.h"
 #include "game/core/TransformRef.h"
 #include "game/enemies/EnemyState.h"
 
@@ -82,7 +83,8 @@ protected:
     // The step routine: once at once, then after the end of every frame.
     virtual vk::Routine AliveBehavior();
     virtual vk::Routine FireOneBullet();
-    virtual vk::Routine Explosion(vk::Ref<vk::GameObject> bullet);
+    // What a shot does where it ends; the shot is held by its loan from the pool.
+    virtual vk::Routine Explosion(vk::PoolLoan bullet);
     // The volley: AttackNumPerFire shots, IntervalPerFire apart; no shot once the enemy is dead.
     virtual vk::Routine Fire();
     virtual void InitStateAtFirstSpawn() = 0;

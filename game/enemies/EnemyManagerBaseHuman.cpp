@@ -13,6 +13,7 @@
 #include "game/core/GeometryUtils.h"
 #include "game/core/Constants.h"
 #include "game/core/ModelGamePlay.h"
+#include "game/core/ShotPool.h"
 #include "game/core/TransformUtils.h"
 #include "game/enemies/EnemySpawnManager.h"
 
@@ -116,25 +117,23 @@ vk::Routine EnemyManagerBaseHuman::FireOneBullet() {
         vk::log::Error(DebugName() + ": no muzzle, the shot is skipped");
         co_return;
     }
-    vk::PoolManager* pool = vk::PoolManager::Instance();
-    vk::GameObject* taken = pool ? pool->Take(PFBullet, bulletArea_.Get()) : nullptr;
-    if (!taken) co_return;
-    vk::Ref<vk::GameObject> bullet = taken;
+    // In its authored look, whatever state it went back in (a bullet sent back in the middle of
+    // its hit at the end of a run).
+    vk::PoolLoan bullet = ShotPool::Take(PFBullet, bulletArea_.Get());
+    if (!bullet) co_return;
+    std::erase_if(bullets_, [](const vk::PoolLoan& b) { return !b; });
     bullets_.push_back(bullet);
-    // A bullet sent back to the pool in the middle of its hit (at the end of a run) comes out whole.
-    TransformUtils::SetChildActive(*taken, ModelName::PBulletSelf, true);
-    TransformUtils::SetChildActive(*taken, ModelName::PBulletFX_Hit, false);
-    taken->transform().SetPositionAndRotation(Muzzle->Position(), Muzzle->Rotation());
-    if (target && target->Position() != Muzzle->Position()) taken->transform().LookAt(target->Position());
+    bullet->transform().SetPositionAndRotation(Muzzle->Position(), Muzzle->Rotation());
+    if (target && target->Position() != Muzzle->Position()) bullet->transform().LookAt(target->Position());
     float counter = 0.0f;
     if (GameAudioManager* sounds = GameAudioManager::Instance.Get())
-        sounds->PlayAudio(AudioIndex::Shoot, taken->transform().Position());
+        sounds->PlayAudio(AudioIndex::Shoot, bullet->transform().Position());
     for (bool first = true;; first = false) {
         if (!bullet || !bullet->ActiveInHierarchy()) co_return;
         if (!first) {
             counter += vk::Time::DeltaTime();
             if (counter > kBulletLifetime) {
-                ReturnBullet(*bullet);
+                ReturnBullet(bullet);
                 co_return;
             }
         }
@@ -149,26 +148,25 @@ vk::Routine EnemyManagerBaseHuman::FireOneBullet() {
     }
 }
 
-vk::Routine EnemyManagerBaseHuman::Explosion(vk::Ref<vk::GameObject> bullet) {
+vk::Routine EnemyManagerBaseHuman::Explosion(vk::PoolLoan bullet) {
     if (!bullet || !bullet->ActiveInHierarchy()) co_return;
     TransformUtils::SetChildActive(*bullet, ModelName::PBulletSelf, false);
     TransformUtils::SetChildActive(*bullet, ModelName::PBulletFX_Hit, true);
     co_await vk::WaitForSeconds(kHitEffectSeconds);
-    if (bullet && bullet->ActiveInHierarchy()) ReturnBullet(*bullet);
+    ReturnBullet(bullet);
 }
 
-void EnemyManagerBaseHuman::ReturnBullet(vk::GameObject& bullet) {
-    TransformUtils::SetChildActive(bullet, ModelName::PBulletSelf, true);
-    TransformUtils::SetChildActive(bullet, ModelName::PBulletFX_Hit, false);
-    std::erase_if(bullets_, [&](const vk::Ref<vk::GameObject>& b) { return !b || b.Get() == &bullet; });
-    if (vk::PoolManager* pool = vk::PoolManager::Instance()) pool->Return(&bullet);
+void EnemyManagerBaseHuman::ReturnBullet(const vk::PoolLoan& bullet) {
+    if (!bullet) return;
+    ShotPool::ResetLook(*bullet);   // it waits in the pool as authored
+    std::erase_if(bullets_, [&](const vk::PoolLoan& b) { return !b || b == bullet; });
+    ShotPool::Return(bullet);
 }
 
 void EnemyManagerBaseHuman::ReturnBulletsInFlight() {
-    std::vector<vk::Ref<vk::GameObject>> flying;
+    std::vector<vk::PoolLoan> flying;
     flying.swap(bullets_);
-    for (auto& b : flying)
-        if (b && b->ActiveInHierarchy()) ReturnBullet(*b);
+    for (const vk::PoolLoan& b : flying) ReturnBullet(b);
 }
 
 // --- damage and death ------------------------------------------------------------------------

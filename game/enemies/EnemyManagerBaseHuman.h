@@ -6,6 +6,7 @@
 //
 // A soldier's bullets fly under "Area Bullets"; those still in flight (or showing their hit) when
 // the soldier goes back to the pool go back with it.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,9 @@ public:
     void SetEnemyDead(const glm::vec3& dir);
 
     bool IsDead() const { return !state || state->EnemyIsDead(); }
-    size_t BulletsInFlight() const { return bullets_.size(); }
+    size_t BulletsInFlight() const {
+        return size_t(std::count_if(bullets_.begin(), bullets_.end(), [](const vk::PoolLoan& b) { return bool(b); }));
+    }
 
     void Awake() override;
     void OnEnable() override;
@@ -53,7 +56,7 @@ public:
 protected:
     vk::Routine AliveBehavior() override;
     vk::Routine FireOneBullet() override;
-    vk::Routine Explosion(vk::Ref<vk::GameObject> bullet) override;
+    vk::Routine Explosion(vk::PoolLoan bullet) override;
     void InitStateAtFirstSpawn() override { alreadySpawned = true; }
     void InitStateAtNextSpawn() override {}
     void InitState() override;
@@ -64,13 +67,15 @@ private:
     void Die();
     vk::Routine Recycle();
     void PlayAnimation(const std::string& stateName);
-    void ReturnBullet(vk::GameObject& bullet);
+    void ReturnBullet(const vk::PoolLoan& bullet);
     void ReturnBulletsInFlight();
 
     vk::Ref<vk::CapsuleCollider> selfCollider_;
     vk::RoutineHandle behavior_;
     TransformRef bulletArea_;
-    std::vector<vk::Ref<vk::GameObject>> bullets_;   // taken from the pool and not yet returned
+    // Taken from the pool and not yet returned, each held as its loan: one sent back by someone
+    // else (the end of a run) reads as gone, also once it has been lent out again.
+    std::vector<vk::PoolLoan> bullets_;
 };
 
 }  // namespace game

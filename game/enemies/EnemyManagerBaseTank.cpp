@@ -70,7 +70,7 @@ void EnemyManagerBaseTank::InitEnemyData() {
 }
 
 void EnemyManagerBaseTank::InitStateAtFirstSpawn() {
-    bodyCollider_ = Body->gameObject().GetComponent<vk::BoxCollider>();
+    bodyCollider_ = Body->gameObject().GetComponent<vk::Collider>();
     rbSelf = Body->gameObject().GetComponent<vk::Rigidbody>();
     if (rbSelf) rbSelf->SetUseGravity(false);
     TagParts();
@@ -137,7 +137,8 @@ vk::Routine EnemyManagerBaseTank::AliveBehavior() {
             const glm::vec3 pos = Body->Position();
             state->enemyPivotPos = pos;
             state->distanceToPlayer = Calculate2D::Distance2D(pos, ModelGamePlay::PlayerPosition());
-            state->enemyCenterPosInWorld = bodyCollider_ ? Body->TransformPoint(bodyCollider_->Center()) : pos;
+            state->enemyCenterPosInWorld =
+                bodyCollider_ ? Body->TransformPoint(bodyCollider_->Shape().center) : pos;
             RunStep();
         }
         co_await vk::WaitForEndOfFrame();

@@ -12,6 +12,7 @@
 //
 // A tank's shots come from the object pool (ShotPool) and fly under the tank's routines; those
 // still out when the tank is destroyed go back to the pool with it.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,7 +27,7 @@
 #include "game/enemies/EnemyManager.h"
 
 namespace vk {
-class BoxCollider;
+class Collider;
 class ParticleSystem;
 }  // namespace vk
 
@@ -108,8 +109,7 @@ protected:
     float BarrelElevation(const glm::vec3& from, const glm::vec3& to) const;
 
     // What happens where a shot ends; the kinds decide (nothing in the base).
-    using EnemyManager::Explosion;
-    virtual vk::Routine Explosion(vk::PoolLoan shot);
+    vk::Routine Explosion(vk::PoolLoan shot) override;
 
     // A shot of PFBullet from the object pool at Muzzle[FireFlag] with that muzzle's rotation,
     // under `parent` (null: the top level); kept so that it goes back with the tank. Empty
@@ -136,10 +136,24 @@ private:
     void SetAliveLook(bool alive);
     void TagParts();
 
-    vk::Ref<vk::BoxCollider> bodyCollider_;
+    vk::Ref<vk::Collider> bodyCollider_;   // the hull's collider on the body (its middle, for a tank of several)
     vk::RoutineHandle cBehavior_;
     vk::Tween bodyTurn_;
     std::vector<vk::PoolLoan> shots_;
+};
+
+// The tanks one blast has reached so far: a hull made of several colliders is blasted once.
+class BlastedTanks {
+public:
+    // True the first time a tank comes.
+    bool First(EnemyManagerBaseTank* tank) {
+        if (std::find(tanks_.begin(), tanks_.end(), tank) != tanks_.end()) return false;
+        tanks_.push_back(tank);
+        return true;
+    }
+
+private:
+    std::vector<EnemyManagerBaseTank*> tanks_;
 };
 
 }  // namespace game

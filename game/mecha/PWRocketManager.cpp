@@ -184,7 +184,8 @@ vk::Routine PWRocketManager::Explosion(vk::PoolLoan bullet) {
     const glm::vec3 at = bullet->transform().Position();
     if (GameAudioManager* sounds = GameAudioManager::Instance.Get()) sounds->PlayAudio(AudioIndex::Explode, at);
 
-    // Damage once per tagged collider in reach.
+    // Damage once per tagged collider in reach; a tank whose hull is several colliders, once.
+    BlastedTanks blasted;
     for (vk::Collider* c : vk::Physics::OverlapSphere(at, DamageRadius)) {
         if (!c || !c->IsAlive()) continue;
         vk::GameObject& other = c->gameObject();
@@ -194,8 +195,11 @@ vk::Routine PWRocketManager::Explosion(vk::PoolLoan bullet) {
             else
                 vk::log::Error("\"" + other.Name() + "\" is tagged Enemy but has no soldier component");
         } else if (other.CompareTag(ModelTag::EnemyTank)) {
-            if (auto* tank = other.GetComponentInParent<EnemyManagerBaseTank>()) tank->GetDamage(Damage);
-            else vk::log::Error("\"" + other.Name() + "\" is tagged EnemyTank but has no tank component above it");
+            if (auto* tank = other.GetComponentInParent<EnemyManagerBaseTank>()) {
+                if (blasted.First(tank)) tank->GetDamage(Damage);
+            } else {
+                vk::log::Error("\"" + other.Name() + "\" is tagged EnemyTank but has no tank component above it");
+            }
         } else if (other.CompareTag(ModelTag::HouseFrag)) {
             if (auto* body = other.GetComponent<vk::Rigidbody>()) body->SetKinematic(false);
         }

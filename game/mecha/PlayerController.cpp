@@ -15,6 +15,7 @@
 #include "game/core/GeometryUtils.h"
 #include "game/core/ModelGamePlay.h"
 #include "game/mecha/PlayerBullet.h"
+#include "game/run/GameProcessManager.h"
 
 namespace game {
 
@@ -33,7 +34,7 @@ void PlayerController::Update() {
 
     // Walk.
     const glm::vec3 v =
-        glm::vec3(0, 0, 1) * vk::Input::GetAxis("Vertical") + glm::vec3(1, 0, 0) * vk::Input::GetAxis("Horizontal");
+        glm::vec3(0, 0, 1) * GameProcessManager::SteeringAxis("Vertical") + glm::vec3(1, 0, 0) * GameProcessManager::SteeringAxis("Horizontal");
     if (rb) rb->SetVelocity(v * speed);
     vk::Animator* animator = Body ? Body->GetComponent<vk::Animator>() : nullptr;
     auto play = [animator](const char* state) {

@@ -18,6 +18,7 @@
 #include "game/core/PrefsStorage.h"
 #include "game/mecha/MechaNames.h"
 #include "game/mecha/PlayerWeaponBase.h"
+#include "game/run/GameProcessManager.h"
 
 namespace game {
 
@@ -141,8 +142,8 @@ void PlayerMechaWalkControllerBase::PlayAnimation(const char* state) {
 }
 
 void PlayerMechaWalkControllerBase::WalkControl() {
-    const float v = vk::Input::GetAxis("Vertical");
-    const float h = vk::Input::GetAxis("Horizontal");
+    const float v = GameProcessManager::SteeringAxis("Vertical");
+    const float h = GameProcessManager::SteeringAxis("Horizontal");
     const glm::vec3 dir = glm::vec3(0, 0, 1) * v + glm::vec3(1, 0, 0) * h;
     if (RbMecha) RbMecha->SetVelocity(dir * (WalkSpeed + float(ModelGamePlay::MoveSpeedAddition)));
 

@@ -219,9 +219,17 @@ void PlayerWeaponBase::RotateWeaponSupport() {
     const glm::vec3 p = support.Position();
     const float wanted = std::atan2(c.x - p.x, c.z - p.z) * kRad2Deg;
     const float delta = DeltaYaw(support.EulerAngles().y, wanted);
-    support.Rotate(glm::vec3(0, 1, 0), std::clamp(delta, -1.0f, 1.0f) * WeaponSupportRotateSpeed * vk::Time::DeltaTime(),
+    support.Rotate(glm::vec3(0, 1, 0), TurretTurn(delta, WeaponSupportRotateSpeed, vk::Time::DeltaTime()),
                    vk::Space::World);
     _angleBetweenWSE = SignedAngleDeg(support.Forward(), glm::vec3(c.x - p.x, 0.0f, c.z - p.z), support.Up());
+}
+
+float PlayerWeaponBase::TurretTurn(float delta, float speed, float dt) {
+    // Full speed while more than a degree off, proportionally slower within it; but never past
+    // the bearing it turns to, or a fast turret (or a long frame) would swing across the firing
+    // window from one side to the other and hardly ever fire.
+    const float turn = std::clamp(delta, -1.0f, 1.0f) * speed * dt;
+    return std::clamp(turn, -std::fabs(delta), std::fabs(delta));
 }
 
 float PlayerWeaponBase::BarrelPitch(const glm::vec3& gunPosition, const glm::vec3& targetCenter) const {

@@ -83,6 +83,11 @@ public:
     // Target choice, on every sort of the enemy registry.
     void UpdateTarget_ClosestEnemy();
 
+    // The turret's turn this frame, in degrees, for a bearing `delta` degrees off (in
+    // (-180, 180]), at `speed` degrees per second over `dt` seconds: full speed while more than
+    // a degree off, proportionally slower within it, and never past the bearing.
+    static float TurretTurn(float delta, float speed, float dt);
+
     // Pitch, in degrees within the limits, at which a barrel at gunPosition points at
     // targetCenter (positive pitches down).
     float BarrelPitch(const glm::vec3& gunPosition, const glm::vec3& targetCenter) const;

@@ -26,11 +26,17 @@ struct PlatformConfig {
     // False when an account setting is missing or not of the platform's form: the account
     // service is then treated as unreachable (the start-up fails at once).
     bool accountValid = true;
-    // Time-outs, seconds of real time ("timeouts" block): the account start-up takes the failure
-    // path when it has had no answer by then, and a rewarded-video load with no answer by then
-    // counts as failed (the retry timer takes over).
-    float accountStartUpSeconds = 10.0f;
+    // Time-outs, seconds of real time ("timeouts" block). Each wait of the account start-up has
+    // its own: for the signed-in user, for the platform's login (where the person signs in, so a
+    // long one) and for the anti-addiction start-up; the start-up takes the failure path when the
+    // wait under way has had no answer by then. A rewarded-video load with no answer by then
+    // counts as failed (the retry timer takes over); a watched video whose reward check has not
+    // reported within rewardVerdictSeconds of its close grants nothing, and another may be asked for.
+    float currentUserSeconds = 10.0f;
+    float loginSeconds = 120.0f;
+    float antiAddictionSeconds = 10.0f;
     float rewardLoadSeconds = 30.0f;
+    float rewardVerdictSeconds = 30.0f;
     // Desktop stand-ins.
     vk::sdk::AdBehaviour adverts;
     vk::sdk::AccountBehaviour account;
@@ -40,8 +46,9 @@ struct PlatformConfig {
     // 18-character client id of lower-case letters and digits, a 40-character token of letters
     // and digits, an https address) stays empty (the SDKs then refuse to start, which the start-up
     // reports).
+    // Log lines name `source` (the file) and the key.
     static PlatformConfig Load();
-    static PlatformConfig FromJsonText(const std::string& text);
+    static PlatformConfig FromJsonText(const std::string& text, const std::string& source = "data/platform.json");
 };
 
 }  // namespace game

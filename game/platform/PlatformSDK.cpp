@@ -9,26 +9,33 @@
 
 namespace game {
 
+// One run of the account start-up. It waits for one answer at a time, each wait with a time-out
+// of its own; once it has ended (succeeded, failed or timed out) every later answer is dropped,
+// so nothing more of it starts.
 struct PlatformSDK::StartUp {
     Action success;
     Action fail;
     bool ended = false;
+    int wait = 0;   // the wait under way; the time-out of an earlier one is void
+
+    // An answer has come: false (logged) when the start-up has ended already.
+    bool Answer() {
+        if (ended) {
+            vk::log::Warning("Account start-up: an answer after its end (or its time-out) is ignored");
+            return false;
+        }
+        ++wait;
+        return true;
+    }
     void Succeed() {
-        if (Ended()) return;
+        if (ended) return;
+        ended = true;
         if (success) success();
     }
     void Fail() {
-        if (Ended()) return;
-        if (fail) fail();
-    }
-    // Marks the end; true (logged) when it had come already, as after a time-out.
-    bool Ended() {
-        if (ended) {
-            vk::log::Warning("Account start-up: an answer after its end (or its time-out) is ignored");
-            return true;
-        }
+        if (ended) return;
         ended = true;
-        return false;
+        if (fail) fail();
     }
 };
 
@@ -63,15 +70,10 @@ void PlatformSDK::Initialize(Action success, Action fail) {
         run->Fail();
         return;
     }
-    // The SDK promises one answer, but a platform that never gives one must not hold the game.
-    const float seconds = config_.accountStartUpSeconds;
-    vk::sdk::MainThread::Current().After(seconds, WhileAlive([run, seconds] {
-        if (run->ended) return;
-        vk::log::Error("Account start-up: no answer in " + Seconds(seconds) + " s; it has failed");
-        run->Fail();
-    }));
+    Await(run, "the signed-in user", config_.currentUserSeconds);
     account_.GetCurrentUser(WhileAlive([this, run](std::optional<vk::sdk::AccountUser> user,
                                                    std::optional<vk::sdk::AccountError> error) {
+        if (!run->Answer()) return;
         if (error) {
             vk::log::Error("Account SDK: the signed-in user could not be asked for: code " +
                            std::to_string(error->code) + " " + error->message);
@@ -84,8 +86,10 @@ void PlatformSDK::Initialize(Action success, Action fail) {
             return;
         }
         vk::log::Info("当前未登录");
+        Await(run, "the platform login", config_.loginSeconds);
         account_.Login(WhileAlive([this, run](std::optional<vk::sdk::AccountUser> user,
                                               std::optional<vk::sdk::AccountError> error) {
+            if (!run->Answer()) return;
             if (!user) {
                 if (error) {
                     vk::log::Info("encounter exception:" + std::to_string(error->code) + " message:" + error->message);
@@ -103,6 +107,17 @@ void PlatformSDK::Initialize(Action success, Action fail) {
     }));
 }
 
+// The SDK promises one answer, but a platform that never gives one must not hold the game.
+void PlatformSDK::Await(const std::shared_ptr<StartUp>& run, const char* what, float seconds) {
+    const int wait = ++run->wait;
+    vk::sdk::MainThread::Current().After(seconds, WhileAlive([run, wait, what, seconds] {
+        if (run->ended || run->wait != wait) return;
+        vk::log::Error(std::string("Account start-up: no answer from ") + what + " in " + Seconds(seconds) +
+                       " s; it has failed");
+        run->Fail();
+    }));
+}
+
 void PlatformSDK::StartAntiAddiction(const std::shared_ptr<StartUp>& run, const vk::sdk::AccountUser& user,
                                      bool isPlatformUser) {
     vk::sdk::AntiAddictionConfig c;
@@ -110,6 +125,7 @@ void PlatformSDK::StartAntiAddiction(const std::shared_ptr<StartUp>& run, const 
     c.showSwitchAccount = false;
     c.onResult = WhileAlive([this, run](int code, const std::string& errorMsg) {
         vk::log::Info("code: " + std::to_string(code) + " error Message: " + errorMsg);
+        if (!run->Answer()) return;
         if (code == vk::sdk::AntiAddictionCode::kLoginSuccess) {
             LoadRewardVideo();
             run->Succeed();
@@ -118,6 +134,7 @@ void PlatformSDK::StartAntiAddiction(const std::shared_ptr<StartUp>& run, const 
         }
     });
     account_.InitAntiAddiction(std::move(c));
+    Await(run, "the anti-addiction start-up", config_.antiAddictionSeconds);
     account_.StartAntiAddiction(user.objectId, isPlatformUser);
 }
 
@@ -129,7 +146,10 @@ void PlatformSDK::InitializeAdSDK(Action adLoaded) {
     LoadSplashAd(false);
     _doubleAd = std::make_shared<RewardVideoAdManager>(config_.rewardVideoIdDouble, true, ads_);
     _reviveAd = std::make_shared<RewardVideoAdManager>(config_.rewardVideoIdRevive, true, ads_);
-    _doubleAd->loadTimeoutSeconds = _reviveAd->loadTimeoutSeconds = config_.rewardLoadSeconds;
+    for (RewardVideoAdManager* slot : {_doubleAd.get(), _reviveAd.get()}) {
+        slot->loadTimeoutSeconds = config_.rewardLoadSeconds;
+        slot->verdictTimeoutSeconds = config_.rewardVerdictSeconds;
+    }
     vk::log::Error("Advert mediation SDK set up");
 }
 
@@ -163,14 +183,22 @@ void PlatformSDK::ShowRewardedVideo(Placement placement, Action value) {
             throw std::out_of_range("placement: " + std::to_string(static_cast<int>(placement)) +
                                     " is not a rewarded-video placement");
     }
-    // The action of an earlier show goes: a reward belongs to the show that was asked for.
-    _receiveRewardAction = nullptr;
+    // A reward action is bound to the show it was made for until that show's verdict comes: a
+    // second request meanwhile changes nothing, and one that finds nothing to show neither.
+    if (watched_ && watched_->AwaitingVerdict()) {
+        vk::log::Warning("ShowRewardedVideo: the reward of the video just watched is still being checked; "
+                         "nothing more is shown until its verdict comes");
+        return;
+    }
     if (!slot) {
         // Reached when the battle was started without the opening scene's start-up.
         vk::log::Warning("ShowRewardedVideo: the advert SDK is not set up; no rewarded video to show");
         return;
     }
-    if (slot->ShowRewardAd()) _receiveRewardAction = std::move(value);
+    if (std::shared_ptr<RewardAdInteractionListener> show = slot->ShowRewardAd()) {
+        watched_ = std::move(show);
+        _receiveRewardAction = std::move(value);
+    }
 }
 
 bool PlatformSDK::IsRewardVideoReady() { return ads_.RewardVideoReady(); }

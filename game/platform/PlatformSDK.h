@@ -31,7 +31,8 @@ public:
     void ShowSplash() override;
     void ShowSplashAgain() override;
     // Throws std::out_of_range for a placement other than the two. `value` is kept only when the
-    // video is shown, and runs at most once, for that show's verified reward.
+    // video is shown, and runs at most once, for that show's verified reward. While the video
+    // last shown awaits its verdict, a request is logged and does nothing.
     void ShowRewardedVideo(Placement placement, Action value) override;
     bool IsRewardVideoReady() override;
     bool HasRewardedVideos() const override { return _reviveAd && _doubleAd; }
@@ -48,6 +49,8 @@ public:
 private:
     // One run of the account start-up: ends in success or fail, once.
     struct StartUp;
+    // The start-up waits for its next answer; it fails when none has come in `seconds`.
+    void Await(const std::shared_ptr<StartUp>& run, const char* what, float seconds);
     void StartAntiAddiction(const std::shared_ptr<StartUp>& run, const vk::sdk::AccountUser& user, bool isPlatformUser);
     void LoadSplashAd(bool isAgain);
     // Wraps a call for the SDKs so that it does nothing once this object is gone.
@@ -59,6 +62,7 @@ private:
     vk::sdk::AccountPlatform& account_;
     std::shared_ptr<RewardVideoAdManager> _doubleAd;
     std::shared_ptr<RewardVideoAdManager> _reviveAd;
+    std::shared_ptr<RewardAdInteractionListener> watched_;   // the show _receiveRewardAction is for
     Action _receiveRewardAction;
     Action _rvLoadedAction;
     Action _adLoadedAction;

@@ -41,13 +41,14 @@ void RewardVideoAdManager::LoadRewardAd(const std::string& unitID, bool /*getExp
     ads_.LoadRewardVideo(request, std::make_shared<RewardVideoAdListener>(shared_from_this(), loadGeneration_));
 }
 
-bool RewardVideoAdManager::ShowRewardAd() {
+std::shared_ptr<RewardAdInteractionListener> RewardVideoAdManager::ShowRewardAd() {
     if (loadState != LoadState::Loaded || !ads_.RewardVideoReady()) {
         adlog::Info("请先加载广告或等广告加载完成");
-        return false;
+        return nullptr;
     }
-    ads_.ShowRewardVideo(std::make_shared<RewardAdInteractionListener>(shared_from_this()));
-    return true;
+    auto listener = std::make_shared<RewardAdInteractionListener>(shared_from_this());
+    ads_.ShowRewardVideo(listener);
+    return listener;
 }
 
 void RewardVideoAdManager::setPrivacyConfig() {
@@ -119,11 +120,26 @@ void RewardAdInteractionListener::OnAdVideoBarClick() {
     OnMain([](RewardAdInteractionListener&) { adlog::Info("expressRewardAd bar click"); });
 }
 
+void RewardAdInteractionListener::StopAwaiting(bool forfeit) {
+    awaiting_ = false;
+    forfeit_ = forfeit_ || forfeit;
+}
+
 void RewardAdInteractionListener::OnAdClose() {
     OnMain([](RewardAdInteractionListener& self) {
         adlog::Info("expressRewardAd close");
         self.instance->loadState = RewardVideoAdManager::LoadState::NotLoaded;
         self.instance->LoadRewardAd();
+        if (!self.awaiting_) return;
+        // The reward check may report after the close; it is waited for, but not for ever.
+        const float seconds = self.instance->verdictTimeoutSeconds;
+        self.main_.After(seconds, [weak = self.weak_from_this(), seconds] {
+            std::shared_ptr<RewardAdInteractionListener> listener = weak.lock();
+            if (!listener || !listener->awaiting_) return;
+            adlog::Warning("no verdict of the reward check in " + Seconds(seconds) +
+                           " s after the close; the reward is not granted");
+            listener->StopAwaiting(true);
+        });
     });
 }
 
@@ -146,10 +162,12 @@ void RewardAdInteractionListener::OnRewardVerify(bool verified) {
 void RewardAdInteractionListener::OnRewardVerify(bool verified, const vk::sdk::RewardDetails& details) {
     OnMain([verified, details](RewardAdInteractionListener& self) {
         adlog::Info("InterstitialFullAd OnRewardVerify, rewardName : " + details.Describe());
+        self.StopAwaiting(false);
         if (!verified) return;
-        if (self.granted_ || self.show_ != latestShow_) {
-            adlog::Warning(self.granted_ ? "this show's reward is granted already; no second grant"
-                                         : "the reward of an earlier show is not granted");
+        if (self.granted_ || self.forfeit_ || self.show_ != latestShow_) {
+            adlog::Warning(self.granted_   ? "this show's reward is granted already; no second grant"
+                           : self.forfeit_ ? "the verdict came after the wait for it had ended; the reward is not granted"
+                                           : "the reward of an earlier show is not granted");
             return;
         }
         self.granted_ = true;
@@ -158,7 +176,10 @@ void RewardAdInteractionListener::OnRewardVerify(bool verified, const vk::sdk::R
 }
 
 void RewardAdInteractionListener::OnSkippedVideo() {
-    OnMain([](RewardAdInteractionListener&) { adlog::Info("expressrewardAd OnSkippedVideo for Android"); });
+    OnMain([](RewardAdInteractionListener& self) {
+        adlog::Info("expressrewardAd OnSkippedVideo for Android");
+        self.StopAwaiting(true);   // a skipped video earns nothing
+    });
 }
 
 void RewardAdInteractionListener::OnWaterfallFillFail(const std::string& info) {
@@ -168,6 +189,7 @@ void RewardAdInteractionListener::OnWaterfallFillFail(const std::string& info) {
 void RewardAdInteractionListener::OnAdShowFailed(int code, const std::string& message) {
     OnMain([code, message](RewardAdInteractionListener& self) {
         adlog::Info("OnAdShowFailed Errcode:" + Code(code) + ", errMsg:" + message);
+        self.StopAwaiting(true);
         // Nothing was shown: load a fresh video rather than keep offering this one.
         self.instance->loadState = RewardVideoAdManager::LoadState::NotLoaded;
         self.instance->LoadRewardAd();

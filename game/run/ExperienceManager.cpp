@@ -40,6 +40,7 @@ void ExperienceManager::OnDestroy() {
 
 void ExperienceManager::OnGameStart() {
     expList_.clear();
+    grid_.Clear();
     refreshExps_ = [this] { RefreshExps(); };
     ModelGamePlay::ExpGetRadius += PrefsStorage::LoadPrefsData_Float(PrefsStorage::PrefsName::fExpGetRadius);
 }
@@ -60,20 +61,34 @@ void ExperienceManager::ExpDrop(int value, const glm::vec3& pos) {
     if (!orb) return;
     orb->transform().SetPosition(small ? pos + kSmallOrbOffset : pos);
     orb->transform().SetEulerAngles({tilt, 0.0f, 0.0f});
-    for (ExpState& e : expList_)
-        if (e.expTrans == &orb->transform()) {
-            e = ExpState{orb->transform(), vk::RoundToEven(double(value) * expRatio_), true};
+    if (gridVersion_ != transform().WorldVersion()) RefillGrid();
+    for (size_t i = 0; i < expList_.size(); ++i)
+        if (expList_[i].expTrans == &orb->transform()) {
+            expList_[i] = ExpState{orb->transform(), vk::RoundToEven(double(value) * expRatio_), true};
+            grid_.Insert(int(i), orb->transform().Position());
             return;
         }
     expList_.push_back(ExpState{orb->transform(), value, true});
+    grid_.Insert(int(expList_.size() - 1), orb->transform().Position());
+}
+
+void ExperienceManager::RefillGrid() {
+    grid_.Clear();
+    for (size_t i = 0; i < expList_.size(); ++i)
+        if (expList_[i].active && expList_[i].expTrans) grid_.Insert(int(i), expList_[i].expTrans->Position());
+    gridVersion_ = transform().WorldVersion();
 }
 
 void ExperienceManager::RefreshExps() {
     const glm::vec3 centre = ModelGamePlay::PlayerCenterPos();
-    for (ExpState& e : expList_) {
+    if (gridVersion_ != transform().WorldVersion()) RefillGrid();
+    grid_.Near(centre, ModelGamePlay::ExpGetRadius, near_);
+    for (int i : near_) {
+        ExpState& e = expList_[size_t(i)];
         if (!e.active || !e.expTrans) continue;
         if (Calculate2D::Distance2D(e.expTrans->Position(), centre) >= ModelGamePlay::ExpGetRadius) continue;
         e.active = false;
+        grid_.Erase(i);
         vk::tween::Move(*e.expTrans, centre, kFlySeconds);
         StartRoutine(Credit(e.expTrans, e.expValue));
     }

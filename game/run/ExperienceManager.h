@@ -6,6 +6,10 @@
 //
 // A credit belongs to this manager: credits still pending when it is destroyed (a scene reload)
 // are dropped, and so is the credit of an orb that is gone by then.
+//
+// The pick-up looks only at the orbs near the mecha (an OrbGrid of the orbs lying on the field,
+// filled where each orb is dropped), in registry order as a scan of every orb would. An orb lies
+// still until it is picked up; when the manager itself moves, the grid is filled again.
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,6 +19,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "game/core/TransformRef.h"
+#include "game/run/OrbGrid.h"
 
 namespace game {
 
@@ -56,7 +61,12 @@ private:
     void RefreshExps();
     vk::Routine Credit(TransformRef orb, int value);
 
+    void RefillGrid();
+
     std::vector<ExpState> expList_;
+    OrbGrid grid_;                          // the active entries, where they lie
+    unsigned long long gridVersion_ = 0;    // this transform's world version the grid was filled at
+    std::vector<int> near_;                 // scratch
     float expRatio_ = 1.0f;
     std::function<void()> refreshExps_;
 };

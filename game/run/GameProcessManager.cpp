@@ -249,9 +249,10 @@ void GameProcessManager::Update() {
 
 bool GameProcessManager::DeveloperKeyDown(vk::Key key) {
     using vk::Input;
-    return DeveloperKeys && (Input::GetKey(vk::Key::LeftCtrl) || Input::GetKey(vk::Key::RightCtrl)) &&
-           Input::GetKeyDown(key);
+    return DeveloperKeys && Input::GetKeyDown(key) && Input::PressedWithCtrl(key);
 }
+
+float GameProcessManager::SteeringAxis(const char* name) { return vk::Input::GetAxis(name, !DeveloperKeys); }
 
 void GameProcessManager::DebugKeys() {
     using vk::Key;

@@ -50,8 +50,12 @@ public:
     // The keyboard's debug keys work only when the game was started with the developer flag, and
     // only with Ctrl held, so that the steering keys stay steering keys.
     static inline bool DeveloperKeys = false;
-    // A debug key pressed in this frame: the flag is on, Ctrl is held and `key` went down.
+    // A debug key pressed in this frame: the flag is on and `key` went down with Ctrl held (held
+    // when it went down, so a chord typed within one frame counts too).
     static bool DeveloperKeyDown(vk::Key key);
+    // The steering axis ("Horizontal", "Vertical"): with the debug keys on, a letter pressed with
+    // Ctrl is a debug key and does not walk the mecha.
+    static float SteeringAxis(const char* name);
 
     void GamePause();
     void GameResume();

@@ -21,6 +21,10 @@ void UIButtonSelector::SetIndex(int i) {
     index = i;
     value = values[size_t(index)];
     if (vk::Text* label = textValue.Get()) {
+        if (size_t(index) < labels.size()) {
+            label->text = labels[size_t(index)];
+            return;
+        }
         std::string shown = value;
         std::transform(shown.begin(), shown.end(), shown.begin(),
                        [](unsigned char c) { return char(std::toupper(c)); });

@@ -1,6 +1,7 @@
 #pragma once
-// A button that steps through a list of values on each click, shows the selected one in upper
-// case, and with an event name stores it (string) in that bus slot and emits it.
+// A button that steps through a list of values on each click, shows the selected one (its label,
+// or the value in upper case when it has none), and with an event name stores the value (string)
+// in that bus slot and emits it.
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,9 @@ public:
     std::string eventName;
     // At least one entry.
     std::vector<std::string> values;
+    // What the player sees for each value, in the game's language; a value past the end of the
+    // list shows itself in upper case.
+    std::vector<std::string> labels;
     std::shared_ptr<AudioData> audioClick;
     vk::HapticPattern hapticType = vk::HapticPattern::None;
 

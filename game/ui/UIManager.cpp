@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/services/Tween.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
@@ -128,13 +129,10 @@ void UIManager::UnRegisterEvent() {
 }
 
 namespace {
-// An end page's advert button goes for good; the buttons laid out with it close up at once, so
-// the claim button is where it is drawn.
-void HideAdvertButton(vk::Button& button) {
-    button.gameObject().SetActive(false);
-    if (vk::Transform* parent = button.transform().Parent())
-        if (auto* column = parent->gameObject().GetComponent<vk::LayoutGroup>()) column->Rebuild();
-}
+// An end page's advert button goes for good. The buttons laid out with it stay where they are
+// while the page shows, so the claim button does not move under the pointer; the column closes
+// up the next time the page opens.
+void HideAdvertButton(vk::Button& button) { button.gameObject().SetActive(false); }
 
 // Without an advert service (a battle started without the opening's start-up) an advert button
 // could only do nothing, so the end page shows without it.
@@ -179,21 +177,43 @@ void UIManager::AddButtonHandlers() {
     }
     if (vk::Button* b = BtnPause.Get())
         b->onClick.Add([self] {
-            vk::log::Info("Pause");
-            if (self) self->ShowUIPagePause();
-            if (GameProcessManager* run = RunManager("pause")) run->GamePause();
+            if (self) self->PauseRun();
         });
     if (vk::Button* b = BtnResume.Get())
         b->onClick.Add([self] {
-            vk::log::Info("Resume");
-            if (self) self->ShowUIPageGame();
-            if (GameProcessManager* run = RunManager("resume")) run->GameResume();
-            if (self) self->OpenPendingMenu();   // a level-up that came during the pause
+            if (self) self->ResumeRun();
         });
     if (vk::Button* b = BtnQuit.Get())
         b->onClick.Add([] {
             if (GameProcessManager* run = RunManager("quit")) run->GameQuit();
         });
+}
+
+void UIManager::PauseRun() {
+    vk::log::Info("Pause");
+    ShowUIPagePause();
+    if (GameProcessManager* run = RunManager("pause")) run->GamePause();
+}
+
+void UIManager::ResumeRun() {
+    vk::log::Info("Resume");
+    ShowUIPageGame();
+    if (GameProcessManager* run = RunManager("resume")) run->GameResume();
+    OpenPendingMenu();   // a level-up that came during the pause
+}
+
+void UIManager::Update() {
+    using vk::Input;
+    const bool running = Shown(PageGame) && !Shown(UpgradeMenu);
+    if (Input::FocusLost() && running) {
+        PauseRun();
+        return;
+    }
+    const bool back = Input::GetKeyDown(vk::Key::Escape) || Input::GetGamepadButtonDown(vk::GamepadButton::Start);
+    if (!back || pageShownFrame == vk::Time::FrameCount()) return;
+    if (running) PauseRun();
+    else if (Shown(PagePause)) ResumeRun();
+    else if (Shown(PageOption)) ShowUIPageStart();
 }
 
 void UIManager::InitOptionMenuToggle() {
@@ -217,6 +237,11 @@ void UIManager::ShowPage(const vk::Ref<vk::GameObject>& page) {
     for (const vk::Ref<vk::GameObject>* p : {&PageStart, &PageFail, &PageWin, &PageGame, &PagePause, &PageOption})
         if (p != &page) SetActive(*p, false);
     SetActive(page, true);
+    pageShownFrame = vk::Time::FrameCount();
+    // A page's rows and columns are laid out as it opens and hold still while it shows (their
+    // groups are switched off in the scene, so no frame moves a button under the pointer).
+    if (vk::GameObject* shown = page.Get())
+        for (vk::LayoutGroup* group : shown->GetComponentsInChildren<vk::LayoutGroup>(true)) group->Rebuild();
     // An open menu goes back to the head of the line and opens again once the game page shows.
     if (std::optional<PendingMenu> dropped = DropCardMenu()) pendingMenus.push_front(std::move(*dropped));
     SetActive(UIHealthBar, &page == &PageGame);

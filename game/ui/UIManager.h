@@ -13,6 +13,10 @@
 // takes it puts it back at the head of the line, so the defeat page keeps it for the revive. A
 // victory drops the menus still waiting.
 //
+// The keyboard and the pad: Escape (or the pad's Start) on the game page is the pause button, on
+// the pause page the resume button, on the options page the close button; it does nothing under
+// a card menu or on the other pages. A run on the game page pauses when the window loses focus.
+//
 // The start page's permanent-upgrade panels are their own component (placed with the panels);
 // the fields naming them here are for the scene's wiring.
 #include <deque>
@@ -108,9 +112,14 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
+    // The pause and resume buttons' work; Escape, a pad's Start and the window's focus loss reach
+    // it too.
+    void PauseRun();
+    void ResumeRun();
     void ShowUIPageGame();
     void ShowUIPageFail();
     void ShowUIPageWin();
@@ -159,6 +168,8 @@ private:
 
     std::optional<PendingMenu> openMenu;
     std::deque<PendingMenu> pendingMenus;
+    // The frame a page last opened: the keys do not act again on a page a tap opened this frame.
+    unsigned long long pageShownFrame = 0;
     float timeScaleBeforeMenu = 1.0f;
 
     static inline SceneInstance<UIManager> instance;

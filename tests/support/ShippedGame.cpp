@@ -1,7 +1,5 @@
 #include "support/ShippedGame.h"
 
-#include <SDL.h>
-
 #include "content/Content.h"
 #include "content/scenes/battle.h"
 #include "content/scenes/opening.h"
@@ -30,31 +28,6 @@
 
 namespace vk::test {
 namespace {
-
-// The key as SDL names it on the keyboard.
-SDL_Scancode ScancodeOf(vk::Key key) {
-    const int k = int(key);
-    if (k >= int(Key::A) && k <= int(Key::Z)) return SDL_Scancode(SDL_SCANCODE_A + (k - int(Key::A)));
-    if (k >= int(Key::Num1) && k <= int(Key::Num9)) return SDL_Scancode(SDL_SCANCODE_1 + (k - int(Key::Num1)));
-    if (k >= int(Key::F1) && k <= int(Key::F12)) return SDL_Scancode(SDL_SCANCODE_F1 + (k - int(Key::F1)));
-    switch (key) {
-        case Key::Num0: return SDL_SCANCODE_0;
-        case Key::Up: return SDL_SCANCODE_UP;
-        case Key::Down: return SDL_SCANCODE_DOWN;
-        case Key::Left: return SDL_SCANCODE_LEFT;
-        case Key::Right: return SDL_SCANCODE_RIGHT;
-        case Key::Space: return SDL_SCANCODE_SPACE;
-        case Key::Enter: return SDL_SCANCODE_RETURN;
-        case Key::Escape: return SDL_SCANCODE_ESCAPE;
-        case Key::Tab: return SDL_SCANCODE_TAB;
-        case Key::Backspace: return SDL_SCANCODE_BACKSPACE;
-        case Key::LeftShift: return SDL_SCANCODE_LSHIFT;
-        case Key::RightShift: return SDL_SCANCODE_RSHIFT;
-        case Key::LeftCtrl: return SDL_SCANCODE_LCTRL;
-        case Key::RightCtrl: return SDL_SCANCODE_RCTRL;
-        default: return SDL_SCANCODE_UNKNOWN;
-    }
-}
 
 // content/data/platform.json with the test's changes merged over it.
 game::PlatformConfig PlatformSettings(const nlohmann::json& changes) {
@@ -304,14 +277,10 @@ void ShippedGame::Tap(const GameObject& element, glm::vec2 where) {
 }
 
 void ShippedGame::Key(vk::Key key, bool down) {
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.scancode = ScancodeOf(key);
-    ASSERT_NE(event.key.keysym.scancode, SDL_SCANCODE_UNKNOWN) << "no SDL key for key " << int(key);
-    event.key.keysym.sym = SDL_GetKeyFromScancode(event.key.keysym.scancode);
-    InputSystem::HandleSdlEvent(event);
+    ASSERT_TRUE(InputSystem::DeliverKey(key, down)) << "no SDL key for key " << int(key);
 }
+
+void ShippedGame::Focus(bool focused) { InputSystem::DeliverFocus(focused); }
 
 void ShippedGame::PressKey(vk::Key key, std::initializer_list<vk::Key> held) {
     for (vk::Key h : held) Key(h, true);

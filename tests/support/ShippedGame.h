@@ -129,8 +129,11 @@ public:
         ASSERT_TRUE(element) << "no element to tap";
         Tap(element->gameObject(), where);
     }
-    // A key going down or up, as SDL delivers it to the game.
+    // A key going down or up, as SDL delivers it to the game (with the Ctrl and Shift keys held
+    // through this helper as its modifiers).
     void Key(vk::Key key, bool down);
+    // The window losing (or gaining) the keyboard focus, as SDL reports it.
+    void Focus(bool focused);
     // A key pressed and let go, with `held` (Ctrl, Shift) held round it: down on one frame, up
     // on the next.
     void PressKey(vk::Key key, std::initializer_list<vk::Key> held = {});

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/anim/Animator.h"
 #include "engine/anim/Clips.h"
 #include "engine/anim/Rig.h"
@@ -200,6 +204,110 @@ TEST(RigBuilderTest, AimsPartAtTargetOnlyWhileEnabled) {
     rig.SetEnabled(true);
     engine.Frame(0.02f);
     EXPECT_NEAR(turret.transform().Forward().x, 1.0f, 1e-4);
+}
+
+// --- one sampling for a crowd ----------------------------------------------------------------
+
+void WalkAThird(Animator& a) {
+    a.Play("Walk", 0, 0.3f);
+    a.Advance(0.05f);
+}
+
+// What a second figure plays, next to the fixture's figure walking a third of a stride in.
+struct SharingCase {
+    const char* name;
+    std::function<void(Animator&)> play;
+    float bodyRestY = 1.0f;        // the second figure's body part at rest
+    bool sameAsFirst = false;      // the same parts' pose as the first figure
+};
+
+void PrintTo(const SharingCase& c, std::ostream* os) { *os << c.name; }
+
+class SharedSampling : public AnimatorTest, public ::testing::WithParamInterface<SharingCase> {
+protected:
+    // A figure like the fixture's; its parts' local poses, in order.
+    struct Figure {
+        Animator* anim = nullptr;
+        std::vector<Transform*> parts;
+        std::vector<glm::vec3> Positions() const {
+            std::vector<glm::vec3> v;
+            for (Transform* t : parts) v.push_back(t->LocalPosition());
+            return v;
+        }
+        std::vector<glm::quat> Rotations() const {
+            std::vector<glm::quat> v;
+            for (Transform* t : parts) v.push_back(t->LocalRotation());
+            return v;
+        }
+    };
+    Figure Make(std::shared_ptr<const AnimatorController> c, float bodyRestY) {
+        GameObject& r = GameObject::Create("Figure");
+        Figure f;
+        for (const char* name : {"Body", "LegL", "LegR"}) f.parts.push_back(&GameObject::Create(name, &r.transform()).transform());
+        f.parts[0]->SetLocalPosition({0, bodyRestY, 0});
+        f.anim = &r.AddComponent<Animator>();
+        f.anim->SetController(std::move(c));
+        return f;
+    }
+    Figure First() { return Figure{anim, {&body->transform(), &legL->transform(), root->transform().Find("LegR")}}; }
+};
+
+TEST_P(SharedSampling, ASecondFigurePosesAsIfItSampledItsClipsAlone) {
+    const SharingCase& c = GetParam();
+    WalkAThird(*anim);
+    anim->ApplyPose();   // samples, and offers its pose to the others this frame
+    Figure second = Make(ctrl, c.bodyRestY);
+    c.play(*second.anim);
+    second.anim->ApplyPose();
+    // The same figure on a copy of the controller: nothing to share, its clips sampled afresh.
+    Figure alone = Make(std::make_shared<AnimatorController>(*ctrl), c.bodyRestY);
+    c.play(*alone.anim);
+    alone.anim->ApplyPose();
+
+    EXPECT_EQ(second.Positions(), alone.Positions());
+    EXPECT_EQ(second.Rotations(), alone.Rotations());
+    const Figure first = First();
+    EXPECT_EQ(second.Positions() == first.Positions() && second.Rotations() == first.Rotations(), c.sameAsFirst);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SharedSampling,
+    ::testing::Values(
+        SharingCase{"SameStateAndTime", [](Animator& a) { WalkAThird(a); }, 1.0f, true},
+        SharingCase{"SameStateLaterTime",
+                    [](Animator& a) {
+                        WalkAThird(a);
+                        a.Advance(0.01f);
+                    }},
+        SharingCase{"OtherState", [](Animator& a) { a.Play("Fall_forward", 0, 0.3f); }},
+        SharingCase{"SameTimeOtherRestPose", [](Animator& a) { WalkAThird(a); }, 1.5f, false},
+        SharingCase{"FadingIntoAnotherState",
+                    [](Animator& a) {
+                        WalkAThird(a);
+                        a.CrossFade("Idle", 0.2f);
+                        a.Advance(0.05f);
+                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AnimatorTest, FiguresOfTheSameStateAndTimeEachWriteTheirOwnParts) {
+    // Two figures walking in step: the second takes the first's sampling, and each moves only
+    // its own parts, also on the following frames.
+    GameObject& other = GameObject::Create("Figure2");
+    GameObject& otherBody = GameObject::Create("Body", &other.transform());
+    otherBody.transform().SetLocalPosition({0, 1, 0});
+    auto& otherAnim = other.AddComponent<Animator>();
+    otherAnim.SetController(ctrl);
+    anim->Play("Walk");
+    otherAnim.Play("Walk");
+    for (int frame = 0; frame < 5; ++frame) {
+        engine.Frame(0.07f);
+        EXPECT_EQ(otherBody.transform().LocalPosition(), body->transform().LocalPosition()) << frame;
+        EXPECT_EQ(otherBody.transform().LocalRotation(), body->transform().LocalRotation()) << frame;
+    }
+    EXPECT_NE(body->transform().LocalPosition(), glm::vec3(0, 1, 0)) << "the walk moves the body";
+    otherAnim.speed = 2.0f;
+    engine.Frame(0.07f);
+    EXPECT_NE(otherBody.transform().LocalPosition(), body->transform().LocalPosition()) << "out of step";
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <AL/al.h>
 
 #include <cmath>
 #include <limits>
@@ -74,11 +73,11 @@ protected:
         speaker->SetClip(test::ToneClip(2.0f));
         speaker->Play();
     }
-    float Al(ALenum what) {
+    // What the device plays after one more frame.
+    HeardVoice Out() {
         engine.Frame(0.02f);
-        ALfloat v = -1.0f;
-        alGetSourcef(speaker->VoiceHandle(), what, &v);
-        return v;
+        EXPECT_NE(speaker->VoiceHandle(), 0u) << "the speaker has a voice on the device";
+        return audio->Heard(*speaker);
     }
     Engine engine;
     AudioSystem* audio = nullptr;
@@ -90,12 +89,12 @@ TEST_F(AudioMixToOutputTest, GainIsTheVolumeTimesTheGroupChain) {
     speaker->SetVolume(0.5f);
     audio->Mixer().SetFloat("Sound FX Volume", kHalfDb);
     EXPECT_NEAR(speaker->MixedGain(), 0.25f, 1e-5f);
-    EXPECT_NEAR(Al(AL_GAIN), 0.25f, 1e-5f);
+    EXPECT_NEAR(Out().gain, 0.25f, 1e-5f);
 
     audio->Mixer().SetFloat("UI Volume", -80.0f);   // another group's fader changes nothing here
-    EXPECT_NEAR(Al(AL_GAIN), 0.25f, 1e-5f);
+    EXPECT_NEAR(Out().gain, 0.25f, 1e-5f);
     audio->Mixer().SetFloat("Sound FX Volume", -80.0f);
-    EXPECT_FLOAT_EQ(Al(AL_GAIN), 0.0f);
+    EXPECT_FLOAT_EQ(Out().gain, 0.0f);
 }
 
 TEST_F(AudioMixToOutputTest, VolumeAndPitchAreClampedBeforeTheyReachTheOutput) {
@@ -105,14 +104,14 @@ TEST_F(AudioMixToOutputTest, VolumeAndPitchAreClampedBeforeTheyReachTheOutput) {
         SCOPED_TRACE("volume " + std::to_string(c.set));
         speaker->SetVolume(c.set);
         EXPECT_FLOAT_EQ(speaker->Volume(), c.kept);
-        EXPECT_FLOAT_EQ(Al(AL_GAIN), c.kept);
+        EXPECT_FLOAT_EQ(Out().gain, c.kept);
     }
     for (const Case& c : {Case{-1.0f, AudioSource::kMinPitch}, Case{0.0f, AudioSource::kMinPitch},
                           Case{1.5f, 1.5f}, Case{nan, AudioSource::kMinPitch}}) {
         SCOPED_TRACE("pitch " + std::to_string(c.set));
         speaker->SetPitch(c.set);
         EXPECT_FLOAT_EQ(speaker->Pitch(), c.kept);
-        EXPECT_FLOAT_EQ(Al(AL_PITCH), c.kept);
+        EXPECT_FLOAT_EQ(Out().pitch, c.kept);
     }
 }
 

@@ -2,8 +2,6 @@
 // device at all (headless), and the game must see the same thing in both.
 #include <gtest/gtest.h>
 
-#include <AL/al.h>
-
 #include "AudioTestSupport.h"
 #include "engine/core/Log.h"
 
@@ -29,13 +27,8 @@ protected:
 
     bool Device() const { return audio->HasOutput(); }
 
-    // OpenAL's own state of the speaker's voice (AL_STOPPED when it has none).
-    ALint VoiceState() const {
-        if (!speaker->VoiceHandle()) return AL_STOPPED;
-        ALint state = 0;
-        alGetSourcei(speaker->VoiceHandle(), AL_SOURCE_STATE, &state);
-        return state;
-    }
+    // The device's own state of the speaker's voice (Stopped when it has none).
+    HeardVoice::State VoiceState() const { return audio->Heard(*speaker).state; }
 
     Engine engine;
     AudioSystem* audio = nullptr;
@@ -59,7 +52,7 @@ TEST_P(AudioSourceTest, DelayedPlayCountsAsPlayingAndSoundsWhenTheDelayIsOver) {
     EXPECT_FLOAT_EQ(speaker->DelayLeft(), 0.0f);
     EXPECT_NEAR(speaker->Time(), 0.05f, 1e-4f);
     if (Device()) {
-        EXPECT_EQ(VoiceState(), AL_PLAYING);
+        EXPECT_EQ(VoiceState(), HeardVoice::State::Playing);
     }
 }
 
@@ -72,7 +65,7 @@ TEST_P(AudioSourceTest, PauseHoldsThePositionAndUnPauseGoesOnFromIt) {
     Run(0.5f);
     EXPECT_NEAR(speaker->Time(), 0.2f, 1e-4f);
     if (Device()) {
-        EXPECT_EQ(VoiceState(), AL_PAUSED);
+        EXPECT_EQ(VoiceState(), HeardVoice::State::Paused);
     }
 
     speaker->UnPause();
@@ -80,7 +73,7 @@ TEST_P(AudioSourceTest, PauseHoldsThePositionAndUnPauseGoesOnFromIt) {
     EXPECT_TRUE(speaker->IsPlaying());
     EXPECT_NEAR(speaker->Time(), 0.3f, 1e-4f);
     if (Device()) {
-        EXPECT_EQ(VoiceState(), AL_PLAYING);
+        EXPECT_EQ(VoiceState(), HeardVoice::State::Playing);
     }
 }
 
@@ -144,9 +137,7 @@ TEST_P(AudioSourceTest, PlayStartsAtAPositionSetBeforehandAndStartsOverWhenPlaye
     engine.Frame(0.1f);
     EXPECT_NEAR(speaker->Time(), 0.6f, 1e-4f);
     if (Device()) {
-        ALfloat offset = 0.0f;
-        alGetSourcef(speaker->VoiceHandle(), AL_SEC_OFFSET, &offset);
-        EXPECT_GE(offset, 0.49f) << "the voice starts where the source does";
+        EXPECT_GE(audio->Heard(*speaker).offset, 0.49f) << "the voice starts where the source does";
     }
     speaker->Play();
     EXPECT_FLOAT_EQ(speaker->Time(), 0.0f);

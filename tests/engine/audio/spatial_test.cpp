@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <AL/al.h>
-
 #include <glm/gtc/constants.hpp>
 
 #include "AudioTestSupport.h"
@@ -63,10 +61,8 @@ TEST(AudioListenerTest, SoundIsPlacedFromTheListenersObject) {
 
     auto heard = [&] {
         engine.Frame(0.02f);
-        ALfloat x = 0, y = 0, z = 0, gain = 0;
-        alGetSource3f(speaker.VoiceHandle(), AL_POSITION, &x, &y, &z);
-        alGetSourcef(speaker.VoiceHandle(), AL_GAIN, &gain);
-        return glm::vec4(x, y, z, gain);
+        const HeardVoice voice = audio.Heard(speaker);
+        return glm::vec4(voice.position, voice.gain);
     };
     glm::vec4 h = heard();
     EXPECT_NEAR(h.x, -1.0f, 1e-5f);
@@ -81,7 +77,7 @@ TEST(AudioListenerTest, SoundIsPlacedFromTheListenersObject) {
 TEST(AudioListenerTest, WithoutAListenerSoundIsHeardFromTheOriginAndThatIsLogged) {
     test::UseNullAudioDriver();
     Engine engine;
-    InstallAudio(engine, {.output = AudioOutput::Device});
+    AudioSystem& audio = InstallAudio(engine, {.output = AudioOutput::Device});
     auto& speaker = GameObject::Create("Speaker").AddComponent<AudioSource>();
     speaker.transform().SetPosition({3, 0, 0});
     speaker.SetClip(test::ToneClip(2.0f));
@@ -91,9 +87,7 @@ TEST(AudioListenerTest, WithoutAListenerSoundIsHeardFromTheOriginAndThatIsLogged
     engine.Frame(0.02f);
     engine.Frame(0.02f);
     EXPECT_EQ(log.Count("No audio listener"), 1);
-    ALfloat x = 0, y = 0, z = 0;
-    alGetSource3f(speaker.VoiceHandle(), AL_POSITION, &x, &y, &z);
-    EXPECT_NEAR(x, 1.0f, 1e-5f);
+    EXPECT_NEAR(audio.Heard(speaker).position.x, 1.0f, 1e-5f);
 }
 
 }  // namespace

@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <glm/gtc/matrix_transform.hpp>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "engine/core/Engine.h"
 
 using namespace vk;
@@ -138,6 +145,144 @@ TEST(TransformTest, ParentingUnderOwnChildIsRefused) {
     p.transform().SetParent(&c.transform());
     EXPECT_EQ(p.transform().Parent(), nullptr);
     EXPECT_TRUE(capture.Contains("cannot become a child"));
+}
+
+// --- kept world values ------------------------------------------------------------------------
+
+// The world values worked out afresh from the local poses, up the parent chain.
+glm::vec3 FreshPoint(const Transform& t, const glm::vec3& p) {
+    glm::vec3 local = t.LocalPosition() + t.LocalRotation() * (t.LocalScale() * p);
+    return t.Parent() ? FreshPoint(*t.Parent(), local) : local;
+}
+glm::vec3 FreshPosition(const Transform& t) {
+    return t.Parent() ? FreshPoint(*t.Parent(), t.LocalPosition()) : t.LocalPosition();
+}
+glm::quat FreshRotation(const Transform& t) {
+    return t.Parent() ? glm::normalize(FreshRotation(*t.Parent()) * t.LocalRotation()) : t.LocalRotation();
+}
+glm::vec3 FreshScale(const Transform& t) {
+    return t.Parent() ? FreshScale(*t.Parent()) * t.LocalScale() : t.LocalScale();
+}
+glm::mat4 FreshMatrix(const Transform& t) {
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), t.LocalPosition()) * glm::mat4_cast(t.LocalRotation()) *
+                      glm::scale(glm::mat4(1.0f), t.LocalScale());
+    return t.Parent() ? FreshMatrix(*t.Parent()) * local : local;
+}
+
+// Root -> A -> B -> C, with D beside A and E under D; every world value read once, so that all are
+// kept when the change comes.
+struct Tree {
+    Engine engine;
+    std::vector<GameObject*> all;
+    Transform& operator[](const char* name) {
+        for (GameObject* o : all)
+            if (o->Name() == name) return o->transform();
+        throw std::runtime_error(name);
+    }
+    Tree() {
+        auto make = [&](const char* name, const char* parent, glm::vec3 p, glm::vec3 euler, glm::vec3 s) {
+            GameObject& o = GameObject::Create(name, parent ? &(*this)[parent] : nullptr);
+            o.transform().SetLocalPosition(p);
+            o.transform().SetLocalEulerAngles(euler);
+            o.transform().SetLocalScale(s);
+            all.push_back(&o);
+        };
+        make("Root", nullptr, {1, 2, 3}, {0, 30, 0}, {1, 1, 1});
+        make("A", "Root", {0, 0, 2}, {10, 0, 0}, {2, 2, 2});
+        make("B", "A", {1, 0, 0}, {0, 0, 45}, {1, 0.5f, 1});
+        make("C", "B", {0, 1, 0}, {5, 5, 5}, {1, 1, 1});
+        make("D", "Root", {-3, 0, 0}, {0, -60, 0}, {1, 1, 1});
+        make("E", "D", {0, 0, 4}, {0, 90, 0}, {3, 3, 3});
+        ReadAll();
+    }
+    void ReadAll() {
+        for (GameObject* o : all) {
+            o->transform().Position();
+            o->transform().LocalToWorldMatrix();
+        }
+    }
+};
+
+struct ChangeCase {
+    const char* name;
+    std::function<void(Tree&)> change;
+    std::vector<const char*> moved;   // the transforms whose world pose changes
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
+
+class KeptWorldValues : public ::testing::TestWithParam<ChangeCase> {};
+
+TEST_P(KeptWorldValues, EveryTransformReadsAtOnceWhatItsChainGivesAfresh) {
+    Tree tree;
+    std::vector<unsigned long long> before;
+    for (GameObject* o : tree.all) before.push_back(o->transform().WorldVersion());
+    GetParam().change(tree);
+    for (size_t i = 0; i < tree.all.size(); ++i) {
+        const Transform& t = tree.all[i]->transform();
+        SCOPED_TRACE(tree.all[i]->Name());
+        EXPECT_EQ(t.Position(), FreshPosition(t));
+        EXPECT_EQ(t.Rotation(), FreshRotation(t));
+        EXPECT_EQ(t.LossyScale(), FreshScale(t));
+        EXPECT_EQ(t.LocalToWorldMatrix(), FreshMatrix(t));
+        EXPECT_EQ(t.TransformPoint({1, 2, 3}), FreshPoint(t, {1, 2, 3}));
+        const auto& moved = GetParam().moved;
+        const bool expectMoved =
+            std::find_if(moved.begin(), moved.end(), [&](const char* n) { return tree.all[i]->Name() == n; }) !=
+            moved.end();
+        EXPECT_EQ(t.WorldVersion() != before[i], expectMoved);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, KeptWorldValues,
+    ::testing::Values(
+        ChangeCase{"RootMoved", [](Tree& t) { t["Root"].SetPosition({5, -1, 2}); }, {"Root", "A", "B", "C", "D", "E"}},
+        ChangeCase{"MiddleRotated", [](Tree& t) { t["A"].Rotate({0, 1, 0}, 25.0f); }, {"A", "B", "C"}},
+        ChangeCase{"MiddleScaledUnevenly", [](Tree& t) { t["B"].SetLocalScale({0.5f, 3, 1}); }, {"B", "C"}},
+        ChangeCase{"LeafMoved", [](Tree& t) { t["C"].SetLocalPosition({0, 0, 9}); }, {"C"}},
+        ChangeCase{"ReparentedKeepingWorldPose", [](Tree& t) { t["B"].SetParent(&t["E"]); }, {"B", "C"}},
+        ChangeCase{"ReparentedKeepingLocalPose", [](Tree& t) { t["B"].SetParent(&t["E"], false); }, {"B", "C"}},
+        ChangeCase{"MadeARoot", [](Tree& t) { t["A"].SetParent(nullptr, false); }, {"A", "B", "C"}},
+        ChangeCase{"TwoWritesUpAndDownTheChain",
+                   [](Tree& t) {
+                       t["C"].SetPosition({1, 1, 1});
+                       t["Root"].SetEulerAngles({0, 0, 90});
+                       t["A"].SetLocalScale({1, 1, 4});
+                   },
+                   {"Root", "A", "B", "C", "D", "E"}},
+        ChangeCase{"ParentWrittenAfterAChildWasReadAgain",
+                   [](Tree& t) {
+                       t["A"].SetLocalPosition({0, 3, 0});
+                       t["C"].Position();   // A, B, C kept again
+                       t["A"].RotateAround({0, 0, 0}, {1, 0, 0}, 40.0f);
+                   },
+                   {"A", "B", "C"}},
+        ChangeCase{"SwitchedOffAndOn",
+                   [](Tree& t) {
+                       t["A"].gameObject().SetActive(false);
+                       t["A"].gameObject().SetActive(true);
+                   },
+                   {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KeptWorldValuesTest, TemplatePartsPlacedUnderAParentReadTheirFinalPose) {
+    Engine engine;
+    engine.RegisterTemplate("Turret", [](GameObject& root) {
+        GameObject& barrel = GameObject::Create("Barrel", &root.transform());
+        barrel.transform().SetLocalPosition({0, 0, 2});
+        barrel.transform().Position();   // read while the template is built, at the origin
+    });
+    GameObject& base = GameObject::Create("Base");
+    base.transform().SetPosition({10, 0, 0});
+    base.transform().SetEulerAngles({0, 90, 0});
+    for (GameObject* turret : {engine.Instantiate("Turret", {0, 1, 0}, glm::quat(1, 0, 0, 0), &base.transform()),
+                               engine.Instantiate("Turret", &base.transform(), true)}) {
+        ASSERT_NE(turret, nullptr);
+        const Transform& barrel = *turret->transform().Find("Barrel");
+        EXPECT_EQ(barrel.Position(), FreshPosition(barrel));
+        EXPECT_EQ(barrel.Rotation(), FreshRotation(barrel));
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
@@ -39,6 +41,91 @@ TEST_F(InputTest, TapWithinOneFrameStillReadsAsDownAndUp) {
     EXPECT_TRUE(Input::GetKeyDown(Key::E));
     EXPECT_TRUE(Input::GetKeyUp(Key::E));
     EXPECT_FALSE(Input::GetKey(Key::E));
+}
+
+TEST_F(InputTest, CtrlIsReadAsItWasWhenTheKeyWentDown) {
+    struct Case {
+        const char* name;
+        std::function<void()> feed;   // the events of one frame
+        bool down, withCtrl;
+    };
+    const Case cases[] = {
+        {"chord within one frame",
+         [] {
+             Input::InjectKey(Key::LeftCtrl, true);
+             Input::InjectKey(Key::F, true);
+             Input::InjectKey(Key::F, false);
+             Input::InjectKey(Key::LeftCtrl, false);
+         },
+         true, true},
+        {"right Ctrl",
+         [] {
+             Input::InjectKey(Key::RightCtrl, true);
+             Input::InjectKey(Key::F, true);
+             Input::InjectKey(Key::RightCtrl, false);
+             Input::InjectKey(Key::F, false);
+         },
+         true, true},
+        {"Ctrl after the key",
+         [] {
+             Input::InjectKey(Key::F, true);
+             Input::InjectKey(Key::LeftCtrl, true);
+             Input::InjectKey(Key::F, false);
+             Input::InjectKey(Key::LeftCtrl, false);
+         },
+         true, false},
+        {"as the window reports it",
+         [] {
+             Input::InjectKey(Key::F, true, true);
+             Input::InjectKey(Key::F, false, true);
+         },
+         true, true},
+        {"the window says no Ctrl",
+         [] {
+             Input::InjectKey(Key::LeftCtrl, true);
+             Input::InjectKey(Key::F, true, false);
+             Input::InjectKey(Key::F, false, false);
+             Input::InjectKey(Key::LeftCtrl, false);
+         },
+         true, false},
+    };
+    for (const Case& c : cases) {
+        c.feed();
+        Frame();
+        EXPECT_EQ(Input::GetKeyDown(Key::F), c.down) << c.name;
+        EXPECT_EQ(Input::PressedWithCtrl(Key::F), c.withCtrl) << c.name;
+        Frame();
+        EXPECT_FALSE(Input::GetKeyDown(Key::F)) << c.name << ": once";
+    }
+}
+
+TEST_F(InputTest, KeysPressedWithCtrlSteerOnlyWhenAskedTo) {
+    Input::InjectKey(Key::LeftCtrl, true);
+    Input::InjectKey(Key::S, true);
+    Frame();
+    Input::InjectKey(Key::LeftCtrl, false);
+    Input::InjectKey(Key::D, true);   // pressed after Ctrl let go
+    Frame();
+    EXPECT_EQ(Input::GetAxis("Vertical"), -1.0f);
+    EXPECT_EQ(Input::GetAxis("Vertical", false), 0.0f) << "S went down with Ctrl: a shortcut";
+    EXPECT_EQ(Input::GetAxis("Horizontal", false), 1.0f);
+    Input::InjectKey(Key::S, false);
+    Frame();
+    Input::InjectKey(Key::S, true);   // again, alone
+    Frame();
+    EXPECT_EQ(Input::GetAxis("Vertical", false), -1.0f);
+}
+
+TEST_F(InputTest, FocusLossIsSeenForOneFrame) {
+    EXPECT_FALSE(Input::FocusLost());
+    Input::InjectFocus(false);
+    Frame();
+    EXPECT_TRUE(Input::FocusLost());
+    Frame();
+    EXPECT_FALSE(Input::FocusLost());
+    Input::InjectFocus(true);
+    Frame();
+    EXPECT_FALSE(Input::FocusLost());
 }
 
 TEST_F(InputTest, AxesFromKeysStickAndJoystickAreSummedAndClamped) {

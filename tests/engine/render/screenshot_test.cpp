@@ -69,7 +69,7 @@ TEST_F(ScreenshotTest, RenderTestSceneShowsItsObjectsWhereTheCameraPutsThem) {
     double mean = sum / count;
     EXPECT_GT(std::sqrt(sum2 / count - mean * mean), 0.05);
 
-    for (const layout::BoxSpec& b : layout::kBoxes) {
+    for (const layout::BoxLayout& b : layout::kBoxes) {
         glm::vec3 top = b.position + glm::vec3(0, b.size.y * 0.5f, 0);
         glm::vec3 seen = shot.At(Project(shot, top));
         EXPECT_GT(Similarity(seen, glm::vec3(b.color)), 0.97f) << "box at x " << b.position.x;
@@ -79,7 +79,7 @@ TEST_F(ScreenshotTest, RenderTestSceneShowsItsObjectsWhereTheCameraPutsThem) {
     EXPECT_GT(Similarity(ground, glm::vec3(layout::kGroundColor)), 0.97f);
     // Ground in the red box's shadow is darker than open ground: the sun shines toward +x and +z,
     // so the shadow reaches out right of the box, where the camera sees it past the box's side.
-    const layout::BoxSpec& red = layout::kBoxes[0];
+    const layout::BoxLayout& red = layout::kBoxes[0];
     glm::vec3 behind = red.position * glm::vec3(1, 0, 1) + glm::vec3(red.size.x * 0.5f + 0.4f, 0, 0.9f);
     glm::vec3 shaded = shot.At(Project(shot, behind));
     EXPECT_LT(glm::length(shaded), glm::length(ground) * 0.8f);

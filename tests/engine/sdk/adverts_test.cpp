@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <nlohmann/json.hpp>
 
 #include "SdkFixture.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/sdk/AdMediation.h"
 #include "engine/sdk/AdvertPanel.h"
 
@@ -176,6 +180,30 @@ TEST_F(AdvertsTest, WatchedVideoIsRewardedFromTheSdkThreadAndClosesByItself) {
     EXPECT_EQ(listener->details.rewardName, "coins");
     EXPECT_EQ(listener->details.rewardAmount, 3);
     EXPECT_TRUE(listener->details.rewardVerified);
+}
+
+// The show events come from the SDK's thread. However long that thread takes over one (30 ms
+// here, while frames run back to back with nothing waited for), what it hands to the main thread
+// runs at the start of the next frame.
+TEST_F(AdvertsTest, ShowEventsReachTheMainThreadOnTheNextFrameHoweverSlowTheSdkThread) {
+    struct SlowShow : RewardShow {
+        MainThread main = MainThread::Current();
+        unsigned long long* heard;
+        SlowShow(test::Journal& j, unsigned long long* frame) : RewardShow(j), heard(frame) {}
+        void OnAdShow(const ShowInfo&) override {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            main.Post([frame = heard] { *frame = Time::FrameCount(); });
+        }
+    };
+    LoadVideo(journal);
+    test::Journal shown;
+    unsigned long long heard = 0;
+    ads.ShowRewardVideo(std::make_shared<SlowShow>(shown, &heard));
+    engine.Frame(0.02f);   // the panel's first frame: its show event goes to the SDK thread
+    const unsigned long long first = Time::FrameCount();
+    for (int i = 0; i < 100 && heard == 0; ++i) engine.Frame(0.02f);
+    EXPECT_EQ(heard, first + 1);
+    ASSERT_TRUE(RunUntil([&] { return shown.Has("close"); }));
 }
 
 TEST_F(AdvertsTest, VideoClosedEarlyOrRefusedGrantsNothing) {

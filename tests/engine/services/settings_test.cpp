@@ -14,6 +14,7 @@
 #include "engine/services/Settings.h"
 #include "engine/services/StoredFile.h"
 #include "support/TempDir.h"
+#include "support/WriteAttempts.h"
 
 using namespace vk;
 namespace fs = std::filesystem;
@@ -86,6 +87,39 @@ TEST_F(SettingsTest, ChangesAreWrittenAtTheEndOfTheFrameAndAtQuit) {
     settings.SetInt("Coin", 40);
     engine.Shutdown();
     EXPECT_EQ(nlohmann::json::parse(ReadText(file))["Coin"], 40);
+}
+
+// A disk that refuses writes (read-only, full): the pending changes are tried again at most once
+// a second, whatever the frame rate, and written once the disk takes them again.
+TEST_F(SettingsTest, AFailingWriteIsTriedAgainAtMostOnceASecond) {
+    for (const float dt : {1.0f / 60.0f, 0.03f, 0.25f}) {
+        SCOPED_TRACE(dt);
+        test::TempDir folder;
+        settings.Open(folder.Path());
+        const fs::path file = settings.FilePath();
+        Engine engine;
+        engine.AddSystem<SettingsSystem>();
+        // A folder with something in it where the file goes: every rename over it fails.
+        fs::create_directories(file / "blocker");
+        test::WriteAttempts attempts(folder.Path(), Settings::kFileName);
+        ASSERT_TRUE(attempts.Watching());
+        LogCapture log;
+        settings.SetInt("Coin", 5);
+        const int frames = int(10.0f / dt + 0.5f);
+        for (int i = 0; i < frames; ++i) engine.Frame(dt);
+        EXPECT_GE(attempts.Count(), 10);
+        EXPECT_LE(attempts.Count(), 11) << "10 s of frames at " << dt;
+        EXPECT_EQ(log.Count("Settings not saved"), 1) << "logged once while it keeps failing";
+        EXPECT_TRUE(settings.Dirty());
+
+        // The disk takes writes again: the change goes out within the second.
+        fs::remove_all(file);
+        for (int i = 0; i * dt < 1.0f + dt; ++i) engine.Frame(dt);
+        EXPECT_FALSE(settings.Dirty());
+        EXPECT_EQ(nlohmann::json::parse(ReadText(file))["Coin"], 5);
+        engine.Shutdown();
+        settings.Close();
+    }
 }
 
 TEST_F(SettingsTest, CorruptFileIsKeptAsideAndTheGameStartsFromDefaults) {

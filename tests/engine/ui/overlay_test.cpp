@@ -184,6 +184,34 @@ TEST_F(OverlayTest, TextDrawsItsGlyphsInsideItsRectangle) {
     EXPECT_TRUE(inked) << "the glyphs reached the atlas texture";
 }
 
+TEST_F(OverlayTest, AnOutlinedTextDrawsItsRimUnderItsGlyphs) {
+    RectTransform& box = MakeElement("Label", MakeCanvas(), {0, 0}, {300, 200});
+    Text& label = box.gameObject().AddComponent<Text>();
+    label.text = "9:51";
+    label.fontSize = 60;
+    label.color = Color(0.0f, 1.0f, 0.0f, 0.5f);
+    const Bounds plain = BoundsOf(Build());
+
+    label.outlineWidth = 4.0f;
+    label.outlineColor = Color(1.0f, 0.0f, 0.0f, 0.8f);
+    const render::OverlayFrame frame = Build();
+    const Bounds rimmed = BoundsOf(frame);
+    EXPECT_EQ(rimmed.vertices, plain.vertices * 9) << "eight copies round the glyphs";
+    // The screen is the canvas's size, so 4 units are 4 pixels each way.
+    EXPECT_NEAR(rimmed.lo.x, plain.lo.x - 4.0f, 0.01f);
+    EXPECT_NEAR(rimmed.hi.y, plain.hi.y + 4.0f, 0.01f);
+    ASSERT_FALSE(frame.batches.empty());
+    const auto& v = frame.batches[0].vertices;
+    const size_t rim = plain.vertices * 8;
+    for (size_t i = 0; i < v.size(); ++i) {
+        const bool isRim = i < rim;   // drawn first, so the glyphs go over it
+        EXPECT_EQ(v[i].r, isRim ? 255 : 0) << i;
+        EXPECT_EQ(v[i].g, isRim ? 0 : 255) << i;
+        EXPECT_NEAR(v[i].a, isRim ? 0.8f * 0.5f * 255.0f : 0.5f * 255.0f, 1.0f) << "the rim fades with the text";
+        if (::testing::Test::HasFailure()) break;
+    }
+}
+
 TEST_F(OverlayTest, SceneLabelsAreDrawnWhereTheProjectorPutsThem) {
     // One world unit is 100 pixels; z is the distance in front.
     ui::SetWorldProjector([](const glm::vec3& p) -> std::optional<ui::ScreenProjection> {

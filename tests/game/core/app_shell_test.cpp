@@ -119,7 +119,36 @@ TEST_F(ShellTest, InvalidStoredFieldsKeepTheirDefaults) {
     EXPECT_EQ(record.qualityLevel, Level::Medium);
     EXPECT_TRUE(log.Contains("qualityLevel"));
     EXPECT_TRUE(log.Contains("enableSound"));
-    EXPECT_TRUE(log.Contains("\"Player Data\": level is missing"));
+    EXPECT_TRUE(log.Contains("level is missing"));
+    EXPECT_TRUE(log.Contains("save.json")) << "the file is named";
+}
+
+// A number is checked in the type it is read as: a whole number beyond the int range must not
+// wrap round (18446744073709551615 read as a 64-bit integer is -1) and is refused like any other
+// bad value, logged by the file and the field.
+TEST_F(ShellTest, StoredIntegersBeyondTheIntRangeAreRefused) {
+    const nlohmann::json cases[] = {
+        nlohmann::json(18446744073709551615ull), nlohmann::json(2147483648ll), nlohmann::json(-2147483649ll),
+        nlohmann::json(-9223372036854775807ll - 1), nlohmann::json(1.5), nlohmann::json(1e39)};
+    for (const nlohmann::json& bad : cases) {
+        SCOPED_TRACE(bad.dump());
+        StoreRecord({{"money", bad}, {"level", bad}, {"enableSound", true}, {"enableHaptic", true}, {"qualityLevel", bad}});
+        DataManager::PlayerData() = PlayerData{};
+        vk::LogCapture log;
+        DataManager::PlayerData().Load();
+        EXPECT_EQ(DataManager::PlayerData().money, 0);
+        EXPECT_EQ(DataManager::PlayerData().level, 0);
+        EXPECT_EQ(DataManager::PlayerData().qualityLevel, Level::Medium);
+        for (const char* field : {"money", "level", "qualityLevel"})
+            EXPECT_TRUE(log.Contains(std::string(": ") + field + " is missing or not valid")) << field;
+        EXPECT_TRUE(log.Contains("save.json"));
+    }
+    // The edge of the range is still an int.
+    StoreRecord({{"money", 2147483647}, {"level", -2147483648ll}, {"enableSound", true}, {"enableHaptic", true},
+                 {"qualityLevel", 3}});
+    DataManager::PlayerData().Load();
+    EXPECT_EQ(DataManager::PlayerData().money, 2147483647);
+    EXPECT_EQ(DataManager::PlayerData().level, -2147483647 - 1);
 }
 
 TEST_F(ShellTest, SaveAndLoadGiveBackEveryField) {

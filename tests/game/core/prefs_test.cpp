@@ -45,9 +45,13 @@ TEST_F(PrefsTest, AddingAndReducingAreNotClamped) {
     PrefsStorage::SetPrefsDataReduce_Int(Keys::Coin, 8);
     EXPECT_EQ(PrefsStorage::LoadPrefsData_Int(Keys::Coin), -3);
 
+    // The float forms store what they compute; only a read holds a bonus to its range.
     PrefsStorage::SetPrefsDataAddition_Float(Keys::fAddPlayerMoveSpeed, 1.5f);
     PrefsStorage::SetPrefsDataReduce_Float(Keys::fAddPlayerMoveSpeed, 2.0f);
-    EXPECT_FLOAT_EQ(PrefsStorage::LoadPrefsData_Float(Keys::fAddPlayerMoveSpeed), -0.5f);
+    EXPECT_FLOAT_EQ(vk::Settings::Instance().GetFloat(Keys::fAddPlayerMoveSpeed), -0.5f);
+    vk::LogCapture log;
+    EXPECT_FLOAT_EQ(PrefsStorage::LoadPrefsData_Float(Keys::fAddPlayerMoveSpeed), 0.0f);
+    EXPECT_TRUE(log.Contains("\"AddPlayerMoveSpeed\""));
 }
 
 TEST_F(PrefsTest, SumsHoldAtTheEndsOfTheIntRange) {
@@ -106,13 +110,57 @@ TEST_F(PrefsTest, SavedIntegersOutsideTheirRangeAreClampedWhenRead) {
     EXPECT_EQ(PrefsStorage::LoadPrefsData_Int(Keys::iAddPlayerHealth), 1'000'000);
 }
 
+// The same for the float bonuses: each is held to a range a good way beyond what the permanent
+// upgrades reach, so a negative walking bonus cannot turn the mecha against the stick, an attack
+// bonus of 1 or more cannot make a fire interval zero or negative, and a huge accuracy is not used.
+TEST_F(PrefsTest, SavedFloatBonusesOutsideTheirRangeAreClampedWhenRead) {
+    struct Case {
+        const char* key;
+        float stored;
+        float read;
+    };
+    const Case cases[] = {
+        {Keys::fAddPlayerMoveSpeed, -3.0f, 0.0f},
+        {Keys::fAddPlayerMoveSpeed, 50.0f, 2.0f},
+        {Keys::fAddPlayerMoveSpeed, 0.25f, 0.25f},   // the whole Survive track
+        {Keys::fAddPlayerAttackSpeed, 1.5f, 0.9f},
+        {Keys::fAddPlayerAttackSpeed, 1.0f, 0.9f},
+        {Keys::fAddPlayerAttackSpeed, 0.75f, 0.75f},   // the whole FirePower track
+        {Keys::fAddPlayerAttackSpeed, -2.0f, 0.0f},
+        {Keys::fAddPlayerWeaponAccu, 1e30f, 1.0f},
+        {Keys::fAddPlayerWeaponAccu, -1e30f, 0.0f},
+        {Keys::fAddPlayerWeaponAccu, 0.2f, 0.2f},
+        {Keys::fAddPlayerWeaponRotateSpeed, 1e9f, 3.0f},
+        {Keys::fAddPlayerWeaponRotateSpeed, -1.5f, 0.0f},
+        {Keys::fAddPlayerWeaponRotateSpeed, 0.5f, 0.5f},
+        {Keys::fExpGetRadius, -10.0f, 0.0f},
+        {Keys::fExpGetRadius, 1000.0f, 20.0f},
+        {Keys::fExpGetRadius, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stored));
+        vk::Settings::Instance().SetFloat(c.key, c.stored);
+        vk::LogCapture log;
+        EXPECT_FLOAT_EQ(PrefsStorage::LoadPrefsData_Float(c.key), c.read);
+        const bool clamped = c.read != c.stored;
+        EXPECT_EQ(log.CountLevel(vk::LogLevel::Error), clamped ? 1 : 0);
+        if (clamped) {
+            EXPECT_TRUE(log.Contains(std::string("\"") + c.key + "\""));
+        }
+        EXPECT_FLOAT_EQ(vk::Settings::Instance().GetFloat(c.key), c.read) << "stored back in range";
+    }
+    // The comparing form reads through the same range.
+    vk::Settings::Instance().SetFloat(Keys::fAddPlayerAttackSpeed, 7.0f);
+    EXPECT_TRUE(PrefsStorage::ComapreData_Float(Keys::fAddPlayerAttackSpeed, 1));
+}
+
 TEST_F(PrefsTest, ComparisonsAreStrict) {
     PrefsStorage::SetPrefsData_Int(Keys::Coin, 3);
     EXPECT_FALSE(PrefsStorage::CompareData_Int(Keys::Coin, 3));
     EXPECT_TRUE(PrefsStorage::CompareData_Int(Keys::Coin, 4));
-    PrefsStorage::SetPrefsData_Float(Keys::fAddPlayerAttackSpeed, 2.5f);
-    EXPECT_TRUE(PrefsStorage::ComapreData_Float(Keys::fAddPlayerAttackSpeed, 3));
-    EXPECT_FALSE(PrefsStorage::ComapreData_Float(Keys::fAddPlayerAttackSpeed, 2));
+    PrefsStorage::SetPrefsData_Float(Keys::fAddPlayerWeaponRotateSpeed, 2.5f);   // within its range
+    EXPECT_TRUE(PrefsStorage::ComapreData_Float(Keys::fAddPlayerWeaponRotateSpeed, 3));
+    EXPECT_FALSE(PrefsStorage::ComapreData_Float(Keys::fAddPlayerWeaponRotateSpeed, 2));
 }
 
 TEST_F(PrefsTest, SwitchesAreSeparateKeysAndSurviveARestart) {

@@ -124,6 +124,31 @@ TEST_F(TableReaderTest, FolderInPlaceOfATableIsNamedAsSuch) {
     EXPECT_EQ(log.Count("无法从MechaData/Test读取文件, 检查文件名是否输入错误"), 1);
 }
 
+// A table that holds nothing but its header (or nothing at all) reads as empty lists, and says so
+// naming the table; a table with a row says nothing.
+TEST_F(TableReaderTest, ATableWithoutRowsBelowItsHeaderIsNamed) {
+    struct Case {
+        const char* text;
+        bool rows;
+    };
+    const Case cases[] = {{"Wave,EnemyNum,TankRatio\n", false}, {"Wave,EnemyNum,TankRatio", false},
+                          {"h\r\n\r\n\n", false},               {"", false},
+                          {"h\n1\n", false},                    {"h\n1,5,0\n", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
+        Table(c.text);
+        vk::LogCapture log;
+        Ints a = {1}, b = {2};
+        Reader::ReadCSVFromResource(name, a, b);
+        EXPECT_EQ(a.empty(), !c.rows);
+        EXPECT_EQ(log.Count("Table \"MechaData/Test\""), c.rows ? 0 : 1);
+        if (!c.rows) {
+            EXPECT_TRUE(log.Contains("no rows below its header"));
+            EXPECT_TRUE(log.Contains("Test.csv")) << "the file is named";
+        }
+    }
+}
+
 TEST_F(TableReaderTest, TextIsReadAgainAtEveryCall) {
     Ints col;
     Table("h\n1,1\n");

@@ -145,7 +145,7 @@ TEST_F(AlliesInBattle, BulletsRecalledAtADeathGoBackToThePoolAsAuthored) {
             for (const auto& b : u->BulletsInActive)
                 for (const char* e : effects)
                     if (b && shown(*b, e)) {
-                        showing.push_back(b);
+                        showing.emplace_back(b.Get());
                         caught.insert(e);
                     }
             if (showing.empty()) continue;

@@ -226,7 +226,9 @@ TEST_P(PooledShots, AReturnedBulletWaitsUntouchedAndComesBackAsTheNextShotLookin
         watch.AfterFrame(app.Engine());
     }
     ASSERT_GE(watch.made, 1) << "no " << c.shot << " was ever fired";
-    ASSERT_GE(watch.returns, 1) << "no " << c.shot << " went back to the pool";
+    // A copy can go back and be lent out again within one frame (a volley's next shot in the
+    // frame its older bullet returns), unseen between frames; being lent again proves it went back.
+    ASSERT_GE(watch.returns + watch.Reuses(), 1) << "no " << c.shot << " went back to the pool";
     EXPECT_GE(watch.Reuses(), 3) << "the pool handed no returned " << c.shot << " out again";
     EXPECT_EQ(watch.madeWhileOneWaited, 0) << "a new " << c.shot << " was made while a returned one waited";
 }

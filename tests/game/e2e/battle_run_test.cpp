@@ -124,7 +124,8 @@ TEST_F(BattleRun, CirclingUnkillableMechaWinsAtTheEndOfTheCountdown) {
     StartRun();
     ModelGamePlay::ConstantResitant = 1000000;   // every hit is absorbed
     float farthest = 0.0f;
-    for (int i = 0; i < 601 * 60 && !Ended(); ++i) {
+    // Frames for 600 s of play and the frames each card menu holds the game still.
+    for (int i = 0; i < 700 * 60 && !Ended(); ++i) {
         const double t = vk::Time::Elapsed() - startedAt;
         vk::Input::InjectStick(float(std::cos(t * 0.3)), float(std::sin(t * 0.3)));   // a circle of radius 20
         Step();

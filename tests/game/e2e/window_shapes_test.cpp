@@ -1,7 +1,8 @@
 // The shipped game in a real window (a virtual display in CI) of three shapes: the portrait
 // default, a landscape window and a tall phone. From the opening scene on, every page is drawn,
-// written to build/screenshots/pages/, checked for overlapping controls and texts and for
-// controls off the window, and every button is tapped, off its centre, and does what it says.
+// the splash and rewarded-video adverts included, written to build/screenshots/pages/, checked
+// for overlapping controls and texts and for controls off the window, and every button is tapped,
+// off its centre, and does what it says; a button about to be pressed stays where it is drawn.
 // The advert and account stand-ins answer as content/data/platform.json says.
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/services/Settings.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
@@ -39,7 +41,8 @@ using vk::GameObject;
 using vk::RectTransform;
 
 constexpr float kDt = 1.0f / 30.0f;
-constexpr const char* kAdvertPanel = "Rewarded Video Advert";   // the advert stand-in's page
+constexpr const char* kAdvertPanel = "Rewarded Video Advert";   // the advert stand-in's pages
+constexpr const char* kSplashPanel = "Splash Advert";
 
 struct Shape {
     const char* name;
@@ -148,7 +151,9 @@ protected:
 
     // Every control and every text shown below `page`: on the window, and none over another
     // (a label inside its own button is the button's).
-    void ExpectNothingOverlaps(GameObject& page) {
+    // With `wholeBoxes`, texts count by their whole boxes rather than their ink: a page laid out
+    // so (the advert pages, whose title comes from elsewhere and may be of any length).
+    void ExpectNothingOverlaps(GameObject& page, bool wholeBoxes = false) {
         struct Item {
             std::string name;
             const vk::Transform* transform;
@@ -162,7 +167,9 @@ protected:
                                  o.GetComponent<game::UIButtonSelector>();
             Box box;
             if (rt && control && &o != &page) items.push_back({o.Name(), &o.transform(), BoxOf(*rt)});
-            else if (auto* text = o.GetComponent<vk::Text>(); text && text->color.a > 0.0f && InkOf(*text, box))
+            else if (auto* text = o.GetComponent<vk::Text>(); text && text->color.a > 0.0f && rt && wholeBoxes)
+                items.push_back({o.Name() + " \"" + text->text + "\"", &o.transform(), BoxOf(*rt)});
+            else if (text && text->color.a > 0.0f && InkOf(*text, box))
                 items.push_back({o.Name() + " \"" + text->text + "\"", &o.transform(), box});
             for (vk::Transform* t : o.transform().Children()) walk(t->gameObject());
         };
@@ -176,6 +183,17 @@ protected:
                     << page.Name() << ": " << items[i].name << " overlaps " << items[j].name;
             }
         }
+    }
+
+    // An advert page is laid out as the interface under it is: the same scale at every shape.
+    void ExpectAdvertPage(const char* name) {
+        GameObject* advert = app.Engine().Find(name);
+        ASSERT_NE(advert, nullptr) << name;
+        ExpectNothingOverlaps(*advert, true);
+        auto* canvas = advert->GetComponent<vk::Canvas>();
+        auto* under = Root().GetComponent<vk::Canvas>();
+        ASSERT_TRUE(canvas && under);
+        EXPECT_FLOAT_EQ(canvas->ScaleFactor(), under->ScaleFactor()) << name << " is scaled unlike the interface";
     }
 
     void Screenshot(const std::string& page) {
@@ -208,6 +226,10 @@ TEST_P(WindowShapes, EveryPageFitsAndEveryButtonWorks) {
     Click(Object(opening::kLoginButton));
 
     // The splash advert and the battle's load.
+    ASSERT_TRUE(RunUntil([&] { return app.Engine().Find(kSplashPanel) != nullptr; }, 10.0f)) << "the splash advert";
+    Frames(3);
+    Screenshot("splash_advert");
+    ExpectAdvertPage(kSplashPanel);
     ASSERT_TRUE(RunUntil([&] { return app.Engine().ActiveSceneName() == content::battle::kSceneName; }, 20.0f, 0.1f));
     ASSERT_TRUE(RunUntil([&] { return UIManager::Instance() && Shown(UIManager::Instance()->PageStart); }, 5.0f));
     RunUntil([&] { return !app.Engine().Find("Splash Advert"); }, 10.0f, 0.1f);
@@ -263,6 +285,8 @@ TEST_P(WindowShapes, EveryPageFitsAndEveryButtonWorks) {
     Frames(10);
     Screenshot("game");
     ExpectNothingOverlaps(*ui->PageGame);
+    EXPECT_GT(ui->Counter->outlineWidth, 0.0f) << "the countdown has a rim to stand out from the field";
+    EXPECT_GT(ui->CoinNum->outlineWidth, 0.0f) << "so have the coins";
     Click(ui->BtnPause->gameObject());
     ASSERT_TRUE(Shown(ui->PagePause));
     EXPECT_EQ(vk::Time::TimeScale(), 0.0f);
@@ -290,6 +314,10 @@ TEST_P(WindowShapes, EveryPageFitsAndEveryButtonWorks) {
     Screenshot("defeat");
     ExpectNothingOverlaps(*ui->PageFail);
     Click(ui->BtnFailAds->gameObject());
+    ASSERT_TRUE(RunUntil([&] { return app.Engine().Find(kAdvertPanel) != nullptr; }, 5.0f)) << "the rewarded video";
+    Frames(3);
+    Screenshot("rewarded_video");
+    ExpectAdvertPage(kAdvertPanel);
     ASSERT_TRUE(RunUntil([&] { return Shown(ui->PageGame); }, 15.0f, 0.1f)) << "the advert revives";
     ASSERT_TRUE(RunUntil([&] { return !app.Engine().Find(kAdvertPanel); }, 5.0f, 0.1f)) << "the advert closes";
     EXPECT_GT(ModelGamePlay::PlayerHealth.Value(), 0);
@@ -324,10 +352,17 @@ TEST_P(WindowShapes, EveryPageFitsAndEveryButtonWorks) {
     ASSERT_TRUE(RunUntil([&] { return game::SDKManager::Instance().IsRewardVideoReady(); }, 10.0f, 0.1f));
     Screenshot("victory");
     ExpectNothingOverlaps(*ui->PageWin);
+    const Box claimBefore = BoxOf(*ui->BtnWinClaim->GetComponent<RectTransform>());
     Click(ui->BtnWinAds->gameObject());
     ASSERT_TRUE(RunUntil([&] { return !ui->BtnWinAds->gameObject().ActiveSelf(); }, 15.0f, 0.1f));
     ASSERT_TRUE(RunUntil([&] { return !app.Engine().Find(kAdvertPanel); }, 5.0f, 0.1f)) << "the advert closes";
     EXPECT_EQ(ModelGamePlay::CoinNum.Value(), startCoins + 20) << "the advert doubles the run's coins";
+    // The claim button did not move under the pointer while the page was open.
+    Frames(2);
+    const Box claimAfter = BoxOf(*ui->BtnWinClaim->GetComponent<RectTransform>());
+    EXPECT_LT(glm::distance(claimAfter.lo, claimBefore.lo) + glm::distance(claimAfter.hi, claimBefore.hi), 0.5f)
+        << "the claim button moved from (" << claimBefore.lo.x << ", " << claimBefore.lo.y << ") to ("
+        << claimAfter.lo.x << ", " << claimAfter.lo.y << ")";
     Click(ui->BtnWinClaim->gameObject());
     EXPECT_TRUE(RunUntil([&] { return UIManager::Instance() && UIManager::Instance() != ui; }, 2.0f));
 }

@@ -125,7 +125,7 @@ TEST_F(RocketTest, RocketArcsToTheTargetWhereItsBlastDealsItsDamage) {
     EXPECT_FALSE(rocket);   // held 1 s
 }
 
-TEST_F(RocketTest, BlastDamagesATankOncePerColliderInReachAndLoosensFragments) {
+TEST_F(RocketTest, BlastDamagesATankOnceWhateverItsCollidersInReachAndLoosensFragments) {
     vk::GameObject* tankObject = engine.Instantiate(content::TankTemplates::MG, {0.0f, 0.0f, 10.0f}, glm::quat(1, 0, 0, 0));
     ASSERT_NE(tankObject, nullptr);
     auto* tank = tankObject->GetComponent<game::EnemyManagerBaseTank>();
@@ -139,12 +139,12 @@ TEST_F(RocketTest, BlastDamagesATankOncePerColliderInReachAndLoosensFragments) {
     int colliders = 0;
     for (vk::Collider* c : vk::Physics::OverlapSphere({0.0f, 1.0f, 10.0f}, 3.0f))
         if (c->gameObject().CompareTag(game::ModelTag::EnemyTank)) ++colliders;
-    ASSERT_GE(colliders, 1);
+    ASSERT_GE(colliders, 2) << "the hull is several colliders";
 
     vk::PoolLoan rocket =
         vk::PoolManager::Instance()->Lend(game::MechaNames::RocketTemplate, {0.0f, 1.0f, 10.0f}, glm::quat(1, 0, 0, 0));
     pod.StartRoutine(pod.Explosion(rocket));
-    EXPECT_EQ(tank->state->Health(), std::max(0, before - 7 * colliders));
+    EXPECT_EQ(tank->state->Health(), std::max(0, before - 7));
     EXPECT_FALSE(fragBody.IsKinematic());
 }
 

@@ -6,6 +6,7 @@
 #include "MechaTestWorld.h"
 #include "engine/core/Time.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/services/Random.h"
 #include "engine/services/Settings.h"
 #include "game/core/EventChannels.h"
 
@@ -208,28 +209,75 @@ TEST_F(WeaponTest, GunSettlesAtTheTargetPitchKeepingItsYaw) {
 struct TurnCase {
     const char* name;
     float offDegrees;   // target bearing from the turret's forward, clockwise seen from above
-    float wantTurn;     // fraction of WeaponSupportRotateSpeed x frame time
+    float speed;        // the record's turning speed, degrees per second
+    float dt;
+    float wantTurn;     // degrees turned in the frame
 };
 
 class TurretTurnTest : public WeaponTest, public ::testing::WithParamInterface<TurnCase> {};
 
-TEST_P(TurretTurnTest, TurnsAtFullSpeedOrProportionallyWithinOneDegree) {
+TEST_P(TurretTurnTest, TurnsAtFullSpeedOrProportionallyWithinOneDegreeButNeverPastTheTarget) {
+    const TurnCase c = GetParam();
     ProbeWeapon& w = MakeWeapon();
-    w.InitAtStart();   // 90 degrees per second
-    const float rad = GetParam().offDegrees * 3.14159265f / 180.0f;
+    w.WeaponData.InitialWeaponSupportRotateSpeed = c.speed;
+    w.InitAtStart();
+    const float rad = c.offDegrees * 3.14159265f / 180.0f;
     w.target = AddEnemy(10.0f, {10.0f * std::sin(rad), 1.0f, 10.0f * std::cos(rad)});
-    engine.Frame(0.02f);
+    engine.Frame(c.dt);
     const float turned = std::fmod(w.WeaponSupport->EulerAngles().y + 180.0f, 360.0f) - 180.0f;
-    const float want = GetParam().wantTurn * 90.0f * 0.02f;
-    EXPECT_NEAR(turned, want, 1e-3f);
-    EXPECT_NEAR(w.AngleToTarget(), GetParam().offDegrees - want, 1e-2f);
+    EXPECT_NEAR(turned, c.wantTurn, 1e-3f);
+    EXPECT_NEAR(w.AngleToTarget(), c.offDegrees - c.wantTurn, 1e-2f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TurretTurnTest,
-                         ::testing::Values(TurnCase{"NinetyRight", 90.0f, 1.0f},
-                                           TurnCase{"NinetyLeft", -90.0f, -1.0f},
-                                           TurnCase{"HalfADegree", 0.5f, 0.5f},
-                                           TurnCase{"BehindTakesTheShortWay", -170.0f, -1.0f}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TurretTurnTest,
+    ::testing::Values(TurnCase{"NinetyRight", 90.0f, 90.0f, 0.02f, 1.8f},
+                      TurnCase{"NinetyLeft", -90.0f, 90.0f, 0.02f, -1.8f},
+                      TurnCase{"HalfADegreeTurnsHalfSpeed", 0.5f, 30.0f, 0.02f, 0.3f},
+                      TurnCase{"BehindTakesTheShortWay", -170.0f, 90.0f, 0.02f, -1.8f},
+                      // A step longer than what is left stops on the target.
+                      TurnCase{"HalfADegreeFastStopsOnTarget", 0.5f, 90.0f, 0.02f, 0.5f},
+                      TurnCase{"ThreeDegreesAtFourHundredStopsOnTarget", -3.0f, 400.0f, 1.0f / 30.0f, -3.0f},
+                      TurnCase{"LongFrameStopsOnTarget", 7.0f, 90.0f, 0.1f, 7.0f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A still target, any speed and any frame step: the yaw error shrinks frame by frame to nothing
+// and never changes side, so the turret settles inside the firing window.
+struct SettleCase {
+    const char* name;
+    float speed;
+    float dt;
+    bool jitter;
+};
+
+class TurretSettleTest : public WeaponTest, public ::testing::WithParamInterface<SettleCase> {};
+
+TEST_P(TurretSettleTest, NeverSwingsPastAStillTarget) {
+    const SettleCase c = GetParam();
+    ProbeWeapon& w = MakeWeapon();
+    w.WeaponData.InitialWeaponSupportRotateSpeed = c.speed;
+    w.InitAtStart();
+    w.target = AddEnemy(10.0f, {-6.0f, 1.0f, 8.0f});   // about 37 degrees to the left
+    vk::Random::Global().Seed(7);
+    float last = -1000.0f;
+    for (int i = 0; i < 120; ++i) {
+        engine.Frame(c.jitter ? c.dt * vk::Random::Global().Range(0.5f, 1.5f) : c.dt);
+        const float a = w.AngleToTarget();
+        if (i > 0) {
+            ASSERT_LE(a, 1e-3f) << "frame " << i << ": swung past the target";
+            ASSERT_GE(a, last - 1e-3f) << "frame " << i << ": turned away";
+        }
+        last = a;
+    }
+    EXPECT_NEAR(last, 0.0f, 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, TurretSettleTest,
+                         ::testing::Values(SettleCase{"Base60Hz", 90.0f, 1.0f / 60.0f, false},
+                                           SettleCase{"Base33Hz", 90.0f, 0.03f, false},
+                                           SettleCase{"Base10Hz", 90.0f, 0.1f, false},
+                                           SettleCase{"Fast30Hz", 400.0f, 1.0f / 30.0f, false},
+                                           SettleCase{"FastJittered", 400.0f, 1.0f / 60.0f, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WeaponTest, NoTargetMeansNoAim) {

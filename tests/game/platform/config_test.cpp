@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 #include <regex>
 
 #include <nlohmann/json.hpp>
@@ -101,15 +102,66 @@ TEST(PlatformConfigTest, ValuesNotInThePlatformsFormAreLeftOut) {
 TEST(PlatformConfigTest, TimeOutsAreReadWithTheirDefaultsWhenMissingOrBad) {
     vk::LogCapture log;
     const game::PlatformConfig shipped = game::PlatformConfig::Load();
-    EXPECT_FLOAT_EQ(shipped.accountStartUpSeconds, 10.0f);
+    EXPECT_FLOAT_EQ(shipped.currentUserSeconds, 10.0f);
+    EXPECT_FLOAT_EQ(shipped.loginSeconds, 120.0f) << "a person signs in at that step";
+    EXPECT_FLOAT_EQ(shipped.antiAddictionSeconds, 10.0f);
     EXPECT_FLOAT_EQ(shipped.rewardLoadSeconds, 30.0f);
+    EXPECT_FLOAT_EQ(shipped.rewardVerdictSeconds, 30.0f);
     EXPECT_TRUE(shipped.accountValid);
-    const game::PlatformConfig c =
-        game::PlatformConfig::FromJsonText(R"({"timeouts": {"accountStartUpSeconds": 2.5, "rewardLoadSeconds": -1}})");
-    EXPECT_FLOAT_EQ(c.accountStartUpSeconds, 2.5f);
+    EXPECT_EQ(log.CountLevel(vk::LogLevel::Error), 0) << "the shipped file reads cleanly";
+    const game::PlatformConfig c = game::PlatformConfig::FromJsonText(
+        R"({"timeouts": {"loginSeconds": 2.5, "rewardLoadSeconds": -1, "currentUserSeconds": 1e39,
+                         "antiAddictionSeconds": "soon", "accountStartUpSeconds": 4}})",
+        "platform.json");
+    EXPECT_FLOAT_EQ(c.loginSeconds, 2.5f);
     EXPECT_FLOAT_EQ(c.rewardLoadSeconds, 30.0f);
-    EXPECT_TRUE(log.Contains("timeouts.rewardLoadSeconds"));
+    EXPECT_FLOAT_EQ(c.currentUserSeconds, 10.0f);
+    EXPECT_FLOAT_EQ(c.antiAddictionSeconds, 10.0f);
+    for (const char* key : {"rewardLoadSeconds", "currentUserSeconds", "antiAddictionSeconds", "accountStartUpSeconds"})
+        EXPECT_TRUE(log.Contains(std::string("platform.json: timeouts.") + key)) << key;
     EXPECT_FALSE(c.accountValid) << "no account settings at all";
+}
+
+// Numbers of the stand-ins' behaviour are checked in the type they are read as: one beyond it (or
+// of the wrong kind) keeps the default and is logged with the file, the block and the key.
+TEST(PlatformConfigTest, StandInNumbersOutOfTheirRangeKeepTheirDefaults) {
+    struct Case {
+        const char* block;
+        const char* key;
+        nlohmann::json value;
+    } cases[] = {
+        {"adverts", "verifyTimes", 1e39},          {"adverts", "verifyTimes", -1},
+        {"adverts", "verifyTimes", 2.5},           {"adverts", "loadSeconds", 1e39},
+        {"adverts", "verifyDelaySeconds", -3},     {"adverts", "rewardSeconds", "long"},
+        {"account", "antiAddictionCode", 1e39},    {"account", "antiAddictionCode", 18446744073709551615ull},
+        {"account", "antiAddictionCode", -3e9},    {"account", "delaySeconds", 1e39},
+        {"account", "signedIn", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.block) + "." + c.key + " = " + c.value.dump());
+        vk::LogCapture log;
+        nlohmann::json j = nlohmann::json::object();
+        j["desktopStandIn"][c.block][c.key] = c.value;
+        const game::PlatformConfig config = game::PlatformConfig::FromJsonText(j.dump(), "content/data/platform.json");
+        const game::PlatformConfig defaults;
+        EXPECT_EQ(config.adverts.verifyTimes, defaults.adverts.verifyTimes);
+        EXPECT_EQ(config.adverts.loadSeconds, defaults.adverts.loadSeconds);
+        EXPECT_EQ(config.adverts.verifyDelaySeconds, defaults.adverts.verifyDelaySeconds);
+        EXPECT_EQ(config.adverts.rewardSeconds, defaults.adverts.rewardSeconds);
+        EXPECT_EQ(config.account.antiAddictionCode, defaults.account.antiAddictionCode);
+        EXPECT_EQ(config.account.delaySeconds, defaults.account.delaySeconds);
+        EXPECT_EQ(config.account.signedIn, defaults.account.signedIn);
+        EXPECT_TRUE(log.Contains(std::string("content/data/platform.json: desktopStandIn.") + c.block + ": \"" +
+                                 c.key + "\""));
+    }
+    // Those in range are taken as they are.
+    const game::PlatformConfig fine = game::PlatformConfig::FromJsonText(
+        R"({"desktopStandIn": {"adverts": {"verifyTimes": 5, "loadSeconds": 0},
+                               "account": {"antiAddictionCode": -2147483648, "delaySeconds": 4}}})");
+    EXPECT_EQ(fine.adverts.verifyTimes, 5);
+    EXPECT_EQ(fine.adverts.loadSeconds, 0.0f);
+    EXPECT_EQ(fine.account.antiAddictionCode, std::numeric_limits<int>::min());
+    EXPECT_EQ(fine.account.delaySeconds, 4.0f);
 }
 
 TEST(PlatformConfigTest, MissingFileIsLogged) {

@@ -174,10 +174,10 @@ TEST_F(OpeningTest, FailedLoginBringsBackTheLoginButtonAndATapRunsItAllAgain) {
     EXPECT_EQ(log.Count("Advert mediation SDK set up"), 2) << "the advert SDK is set up again";
 }
 
-// The platform never answers the login: after the start-up's time-out (10 s, as shipped) the
-// login button is back, and a tap tries again.
+// The platform never answers: after the first wait's time-out (10 s for the signed-in user, as
+// shipped) the login button is back, and a tap tries again.
 TEST_F(OpeningTest, LoginThatIsNeverAnsweredGivesBackTheLoginButtonAtTheTimeOut) {
-    ASSERT_FLOAT_EQ(TestConfig().accountStartUpSeconds, 10.0f);
+    ASSERT_FLOAT_EQ(TestConfig().currentUserSeconds, 10.0f);
     for (float dt : {1.0f / 60.0f, 0.03f}) {
         SCOPED_TRACE(dt);
         account.Reset();
@@ -190,7 +190,7 @@ TEST_F(OpeningTest, LoginThatIsNeverAnsweredGivesBackTheLoginButtonAtTheTimeOut)
         EXPECT_NEAR(vk::Time::UnscaledElapsed() - start, 10.0, 0.1);
         EXPECT_FALSE(Shown(opening::kBarBorder));
         EXPECT_TRUE(Shown(opening::kMainArea));
-        EXPECT_TRUE(log.Contains("Account start-up: no answer in 10 s; it has failed"));
+        EXPECT_TRUE(log.Contains("Account start-up: no answer from the signed-in user in 10 s; it has failed"));
 
         account.behaviour.neverAnswers = false;
         Frame(0.5f);

@@ -354,24 +354,84 @@ TEST_F(PlatformSdkTest, RewardIsGrantedOncePerShowAndOnlyForTheShowThatWasVerifi
     EXPECT_EQ(loaded, 1);
 }
 
-// The verdict of an earlier show, coming late while a later one is up, grants nothing.
+// The verdict of an earlier show that comes after the wait for it has ended (0.3 s after its
+// close here), while a later show is up, grants nothing to either.
 TEST_F(PlatformSdkTest, LateVerdictOfAnEarlierShowIsNotGrantedToTheNextOne) {
     SetUpAdverts();
     LoadVideos();
-    ads.behaviour.verifyDelaySeconds = 0.8f;   // after the close (0.25 s after the end), while the next show is up
+    sdk->DoubleAd()->verdictTimeoutSeconds = 0.3f;
+    ads.behaviour.verifyDelaySeconds = 1.0f;   // 0.75 s after the close: after the wait, while the next show is up
     int first = 0, second = 0;
     sdk->ShowRewardedVideo(BaseSDK::Placement::DoubleReward, [&] { ++first; });
     ASSERT_TRUE(RunUntil([&] { return log.Contains("Ads...expressRewardAd close"); }));
     ads.behaviour.verifyDelaySeconds = 0.0f;
+    ASSERT_TRUE(RunUntil([&] {
+        return log.Contains("Ads...no verdict of the reward check in 0.3 s after the close; the reward is not granted");
+    }));
     ASSERT_TRUE(RunUntil([&] { return sdk->ReviveAd()->loadState == LoadState::Loaded && ads.RewardVideoReady(); }));
     sdk->ShowRewardedVideo(BaseSDK::Placement::Revive, [&] { ++second; });
-    ASSERT_TRUE(RunUntil([&] { return log.Contains("Ads...the reward of an earlier show is not granted"); }));
+    ASSERT_TRUE(ads.Showing());
+    ASSERT_TRUE(RunUntil([&] {
+        return log.Contains("Ads...the verdict came after the wait for it had ended; the reward is not granted");
+    }));
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 0);
     ASSERT_TRUE(RunUntil([&] { return second == 1; }));
     Settle();
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
+}
+
+// The reward check reports late (1.5 s after the video's end, after its close). The player asks
+// again meanwhile, for the same placement or the other, while the watched slot reloads or once
+// it has reloaded: the request is logged and does nothing, and the verdict grants the action of
+// the show it was made for. After the verdict a request shows a video again.
+TEST_F(PlatformSdkTest, RequestWhileAVerdictIsPendingDoesNothing) {
+    using P = BaseSDK::Placement;
+    struct Case {
+        const char* name;
+        P watched;
+        P again;
+        bool reloaded;
+    } cases[] = {
+        {"revive, again while its slot reloads", P::Revive, P::Revive, false},
+        {"revive, again once reloaded", P::Revive, P::Revive, true},
+        {"double reward, again while its slot reloads", P::DoubleReward, P::DoubleReward, false},
+        {"double reward, then the revive once reloaded", P::DoubleReward, P::Revive, true},
+    };
+    SetUpAdverts();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ads.behaviour.loadSeconds = 0.0f;
+        ads.behaviour.verifyDelaySeconds = 0.0f;
+        LoadVideos();
+        ASSERT_TRUE(RunUntil([&] { return ads.RewardVideoReady(); }));
+        ads.behaviour.loadSeconds = 0.5f;
+        ads.behaviour.verifyDelaySeconds = 1.5f;
+        auto slot = [&](P p) { return p == P::Revive ? sdk->ReviveAd() : sdk->DoubleAd(); };
+        int first = 0, second = 0;
+        sdk->ShowRewardedVideo(c.watched, [&] { ++first; });
+        ASSERT_TRUE(RunUntil([&] { return log.Contains("Ads...expressRewardAd close"); }));
+        if (c.reloaded) ASSERT_TRUE(RunUntil([&] { return slot(c.again)->loadState == LoadState::Loaded && ads.RewardVideoReady(); }));
+        else ASSERT_EQ(slot(c.watched)->loadState, LoadState::Loading);
+        sdk->ShowRewardedVideo(c.again, [&] { ++second; });
+        EXPECT_TRUE(log.Contains("ShowRewardedVideo: the reward of the video just watched is still being checked"));
+        EXPECT_FALSE(ads.Showing());
+        ASSERT_TRUE(RunUntil([&] { return first == 1; }));
+        Settle();
+        EXPECT_EQ(first, 1);
+        EXPECT_EQ(second, 0);
+        EXPECT_FALSE(log.Contains("nothing granted"));
+
+        ads.behaviour.verifyDelaySeconds = 0.0f;
+        ASSERT_TRUE(RunUntil([&] { return slot(c.again)->loadState == LoadState::Loaded && ads.RewardVideoReady(); }));
+        sdk->ShowRewardedVideo(c.again, [&] { ++second; });
+        ASSERT_TRUE(RunUntil([&] { return second == 1; }));
+        ASSERT_TRUE(RunUntil([&] { return !ads.Showing(); }));
+        Settle();   // the close is heard
+        EXPECT_EQ(first, 1);
+        log.Clear();
+    }
 }
 
 TEST_F(PlatformSdkTest, ShowThatFailsReloadsTheSlot) {
@@ -418,32 +478,63 @@ TEST_F(PlatformSdkTest, LoadThatIsNeverAnsweredIsFailedAndRetried) {
     }
 }
 
-// A platform that never answers the start-up, or answers after the time-out: the failure path
-// at the time-out, and nothing more after it.
-TEST_F(PlatformSdkTest, AccountStartUpWithoutAnAnswerFailsAtItsTimeOut) {
+// Each wait of the account start-up has a time-out of its own. A wait with no answer by its
+// time-out fails the start-up there, and an answer that comes later starts nothing more of it:
+// no login, no anti-addiction start-up. Every answer of the platform takes `delay`.
+TEST_F(PlatformSdkTest, EachWaitOfTheAccountStartUpFailsAtItsOwnTimeOut) {
     struct Case {
         const char* name;
+        bool signedIn;
         bool never;
         float delay;
-    } cases[] = {{"never answers", true, 0.0f}, {"answers after the time-out", false, 1.0f}};
+        float currentUser, login, antiAddiction;   // the time-outs
+        double failsAt;        // seconds from the start
+        const char* step;      // the wait that timed out; none: it succeeds
+        const char* timeOut;   // as the log gives it
+    } cases[] = {
+        {"never answers", false, true, 0.0f, 1.5f, 1.5f, 1.5f, 1.5, "the signed-in user", "1.5"},
+        {"the signed-in user answers late", false, false, 2.0f, 1.5f, 1.5f, 1.5f, 1.5, "the signed-in user", "1.5"},
+        {"the login answers late", false, false, 1.0f, 1.5f, 0.8f, 1.5f, 1.8, "the platform login", "0.8"},
+        {"the anti-addiction start-up answers late", true, false, 1.0f, 1.5f, 1.5f, 0.8f, 1.8,
+         "the anti-addiction start-up", "0.8"},
+        {"three answers, each in time, longer than any time-out together", false, false, 1.2f, 1.5f, 1.5f, 1.5f,
+         3.6, nullptr, nullptr},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         game::PlatformConfig config = TestConfig();
-        config.accountStartUpSeconds = 1.5f;
+        config.currentUserSeconds = c.currentUser;
+        config.loginSeconds = c.login;
+        config.antiAddictionSeconds = c.antiAddiction;
         account.Reset();
+        account.behaviour.signedIn = c.signedIn;
         account.behaviour.neverAnswers = c.never;
-        account.behaviour.delaySeconds = c.delay;   // three answers in a row: 3 s in all
+        account.behaviour.delaySeconds = c.delay;
         game::PlatformSDK p(config, ads, account);
         int successes = 0, failures = 0;
         const double start = vk::Time::UnscaledElapsed();
         p.Initialize([&] { ++successes; }, [&] { ++failures; });
         ASSERT_TRUE(RunUntil([&] { return failures + successes > 0; }, 0.03f));
+        if (!c.step) {
+            EXPECT_EQ(successes, 1);
+            EXPECT_NEAR(vk::Time::UnscaledElapsed() - start, c.failsAt, 0.2) << "three answers, each up to two frames late";
+            EXPECT_FALSE(log.Contains("no answer"));
+            log.Clear();
+            continue;
+        }
         EXPECT_EQ(failures, 1);
-        EXPECT_NEAR(vk::Time::UnscaledElapsed() - start, 1.5, 0.1);
-        EXPECT_TRUE(log.Contains("Account start-up: no answer in 1.5 s; it has failed"));
-        for (int i = 0; i < 150; ++i) Frame(0.03f);   // long enough for the late answers
+        EXPECT_NEAR(vk::Time::UnscaledElapsed() - start, c.failsAt, 0.1);
+        EXPECT_TRUE(log.Contains(std::string("Account start-up: no answer from ") + c.step + " in " + c.timeOut +
+                                 " s; it has failed"));
+        const std::optional<vk::sdk::AccountPlatform::AntiAddictionStart> before = account.LastAntiAddictionStart();
+        const int logins = log.Count("当前未登录");
+        for (int i = 0; i < 200; ++i) Frame(0.03f);   // long enough for every late answer
         EXPECT_EQ(successes, 0);
         EXPECT_EQ(failures, 1);
+        EXPECT_EQ(log.Count("当前未登录"), logins) << "no login is started after the time-out";
+        EXPECT_FALSE(log.Contains("login sucess")) << "the late answer is not taken";
+        EXPECT_EQ(account.LastAntiAddictionStart().has_value(), before.has_value())
+            << "no anti-addiction start-up after the time-out";
         EXPECT_EQ(log.Contains("Account start-up: an answer after its end (or its time-out) is ignored"), !c.never);
         log.Clear();
     }

@@ -37,7 +37,24 @@ TEST_P(AuthoredTank, BuildsWithItsPartsRecordAndShot) {
     EXPECT_GT(tank->HitPoint, 0) << "its record was read";
     EXPECT_GT(tank->MoveSpeed, 0.0f);
     ASSERT_TRUE(tank->Body);
-    EXPECT_NE(tank->Body->gameObject().GetComponent<vk::BoxCollider>(), nullptr);
+    // The hull collides as capsules lying along it side by side, filling its box; weapons and
+    // allies aim at its middle.
+    const auto hull = tank->Body->gameObject().GetComponents<vk::Collider>();
+    ASSERT_EQ(hull.size(), 3u);
+    vk::Bounds box = hull[0]->WorldBounds();
+    for (const vk::Collider* part : hull) {
+        const auto* capsule = dynamic_cast<const vk::CapsuleCollider*>(part);
+        ASSERT_NE(capsule, nullptr);
+        EXPECT_EQ(capsule->Direction(), vk::CapsuleDirection::Z);
+        box.min = glm::min(box.min, part->WorldBounds().min);
+        box.max = glm::max(box.max, part->WorldBounds().max);
+    }
+    const glm::vec3 size = box.max - box.min;
+    EXPECT_NEAR(size.x / size.z, 2.6f / 3.6f, 1e-4f);
+    EXPECT_NEAR(size.y / size.z, 1.1f / 3.6f, 1e-4f);
+    // (The record was written before the body's last move.)
+    const glm::vec3 aimAbove = tank->state->enemyCenterPosInWorld - tank->state->enemyPivotPos;
+    EXPECT_LT(glm::length(aimAbove - (box.Center() - tank->Body->Position())), 1e-4f);
     EXPECT_NE(tank->Body->gameObject().GetComponent<vk::Rigidbody>(), nullptr);
     EXPECT_TRUE(tank->Body->IsChildOf(*tank->AliveTank)) << "the wreck cannot be hit";
     EXPECT_TRUE(tank->WeaponSupport && tank->WeaponSupportPoint && tank->DeadTank);

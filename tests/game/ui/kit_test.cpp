@@ -259,6 +259,26 @@ TEST_F(Kit, SelectorWrapsAndShowsTheEntryInCapitals) {
     EXPECT_EQ(selector.Index(), 1);
 }
 
+TEST_F(Kit, SelectorShowsItsLabelsAndSendsItsValues) {
+    vk::GameObject& o = Element("Selector");
+    auto& label = Element("Value", &o.transform()).AddComponent<vk::Text>();
+    auto& selector = o.AddComponent<game::UIButtonSelector>();
+    selector.values = {"Low", "Medium", "High"};
+    selector.labels = {"低", "中"};   // one short: the last value shows itself
+    selector.textValue = &label;
+    selector.eventName = game::Events::UI_BUTTON_SELECTOR_QUALITY;
+    auto& heard = Heard(game::Events::UI_BUTTON_SELECTOR_QUALITY, o);
+
+    selector.SetValue("Medium");
+    EXPECT_EQ(label.text, "中");
+    auto data = Press();
+    selector.OnPointerClick(data);
+    EXPECT_EQ(label.text, "HIGH");
+    selector.OnPointerClick(data);
+    EXPECT_EQ(label.text, "低");
+    EXPECT_THAT(heard, ::testing::ElementsAre("High", "Low")) << "the bus hears the values, not the labels";
+}
+
 TEST_F(Kit, SwitchLookMovesTheKnobAndLightsTheMatchingWord) {
     vk::GameObject& o = Element("Look");
     auto& knob = Element("Knob", &o.transform()).AddComponent<game::TweenPosition>();

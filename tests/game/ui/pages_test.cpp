@@ -4,6 +4,7 @@
 
 #include "game/core/EventChannels.h"
 #include "engine/services/EventBus.h"
+#include "engine/services/Localisation.h"
 #include "game/core/DataManager.h"
 #include "game/core/PrefsStorage.h"
 #include "game/ui/UIButtonSelector.h"
@@ -217,7 +218,8 @@ TEST_F(Pages, OptionsPanelShowsThePlayersRecordAndSaysNothingOnTheBus) {
     EXPECT_FALSE(options->buttonSound->State());
     EXPECT_TRUE(options->buttonHaptic->State());
     EXPECT_EQ(options->buttonQuality->Value(), "High");
-    EXPECT_EQ(options->buttonQuality->textValue->text, "HIGH");
+    EXPECT_EQ(options->buttonQuality->textValue->text, vk::Localisation::Instance().Get("ui_quality_high"))
+        << "the level's name in the game's language";
     EXPECT_EQ(emits, 0);
 
     Tap(options->buttonQuality);

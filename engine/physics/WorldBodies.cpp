@@ -1,0 +1,529 @@
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Convert.h"
+#include "engine/physics/World.h"
+#include "engine/physics/WorldHelpers.h"
+
+namespace vk::physics {
+
+namespace {
+
+constexpr float kAngularDamping = 0.05f;
+constexpr float kSleepLinear = 0.1f;
+constexpr float kSleepAngular = 0.1f;
+
+bool SameScale(const glm::vec3& a, const glm::vec3& b) {
+    glm::vec3 d = glm::abs(a - b);
+    return d.x <= 1e-5f * std::max(1.0f, std::abs(a.x)) && d.y <= 1e-5f * std::max(1.0f, std::abs(a.y)) &&
+           d.z <= 1e-5f * std::max(1.0f, std::abs(a.z));
+}
+
+bool SamePose(const btTransform& a, const btTransform& b) {
+    return (a.getOrigin() - b.getOrigin()).length2() < 1e-12f &&
+           std::abs(std::abs(a.getRotation().dot(b.getRotation())) - 1.0f) < 1e-7f;
+}
+
+bool NearIdentity(const btQuaternion& q) { return std::abs(q.w()) > 1.0f - 1e-6f; }
+
+// World pose of a collider's shape: its centre, turned with its object.
+btTransform ShapePose(const Collider& c) {
+    const Transform& t = c.transform();
+    return btTransform(ToBt(t.Rotation()), ToBt(t.TransformPoint(c.Shape().center)));
+}
+
+float Volume(const ColliderEntry& e) {
+    const glm::vec3& h = e.worldHalf;
+    switch (e.comp->Shape().kind) {
+        case Collider::ShapeDesc::Kind::Box: return 8.0f * h.x * h.y * h.z;
+        case Collider::ShapeDesc::Kind::Sphere: return 4.0f / 3.0f * kPi * h.x * h.x * h.x;
+        case Collider::ShapeDesc::Kind::Capsule:
+            return kPi * h.x * h.x * 2.0f * h.y + 4.0f / 3.0f * kPi * h.x * h.x * h.x;
+    }
+    return 1.0f;
+}
+
+int Depth(const Transform& t) {
+    int d = 0;
+    for (const Transform* p = t.Parent(); p; p = p->Parent()) ++d;
+    return d;
+}
+
+}  // namespace
+
+// --- Bullet objects -------------------------------------------------------------------------
+
+void World::TakeOut(Proxy& p) {
+    if (p.inWorld && p.rb) world_->removeRigidBody(p.rb.get());
+    p.inWorld = false;
+}
+
+void World::PutIn(Proxy& p) {
+    if (p.inWorld || !p.rb) return;
+    p.rb->setUserPointer(&p);
+    world_->addRigidBody(p.rb.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    if (p.rb->isKinematicObject()) p.rb->forceActivationState(DISABLE_DEACTIVATION);
+    p.inWorld = true;
+}
+
+void World::Refresh(Proxy& p) {
+    if (!p.inWorld) return;
+    TakeOut(p);
+    PutIn(p);
+}
+
+void World::Detach(ColliderEntry& e) {
+    if (e.solo.rb) {
+        TakeOut(e.solo);
+        e.solo.rb.reset();
+    }
+    if (BodyEntry* b = e.body) {
+        auto drop = [&](std::vector<ColliderEntry*>& v) { v.erase(std::remove(v.begin(), v.end(), &e), v.end()); };
+        drop(b->solids);
+        drop(b->triggers);
+        if (e.inBodyShape) {
+            // The body's shape holds this collider's shape: out of the world until rebuilt.
+            TakeOut(b->proxy);
+            b->shapeChildren.clear();
+            MarkDirty(*b);
+        }
+        e.body = nullptr;
+    }
+    e.inBodyShape = false;
+}
+
+BodyEntry* World::BodyFor(const Collider& c, bool* parked) const {
+    *parked = false;
+    for (const Transform* t = &c.transform(); t; t = t->Parent()) {
+        if (Rigidbody* r = t->gameObject().GetComponent<Rigidbody>()) {
+            if (!r->entry_ || r->entry_->world != this) *parked = true;
+            return *parked ? nullptr : r->entry_;
+        }
+    }
+    return nullptr;
+}
+
+bool World::BuildShape(ColliderEntry& e) {
+    e.shape.reset();
+    Collider::ShapeDesc d = e.comp->Shape();
+    glm::vec3 s = glm::abs(e.comp->transform().LossyScale());
+    e.builtScale = s;
+    bool sizeOk = true;
+    std::unique_ptr<btConvexShape> shape;
+    switch (d.kind) {
+        case Collider::ShapeDesc::Kind::Box: {
+            sizeOk = d.size.x > 0 && d.size.y > 0 && d.size.z > 0 && Finite(d.size);
+            glm::vec3 h = d.size * 0.5f * s;
+            if (sizeOk && h.x > 0 && h.y > 0 && h.z > 0) {
+                auto box = std::make_unique<btBoxShape>(ToBt(h));
+                box->setMargin(std::min(0.04f, 0.25f * std::min({h.x, h.y, h.z})));
+                shape = std::move(box);
+                e.worldHalf = h;
+            }
+            break;
+        }
+        case Collider::ShapeDesc::Kind::Sphere: {
+            sizeOk = d.radius > 0 && std::isfinite(d.radius);
+            float r = d.radius * std::max({s.x, s.y, s.z});
+            if (sizeOk && r > 0) {
+                shape = std::make_unique<btSphereShape>(r);
+                e.worldHalf = {r, 0, 0};
+            }
+            break;
+        }
+        case Collider::ShapeDesc::Kind::Capsule: {
+            sizeOk = d.radius > 0 && d.height >= 0 && std::isfinite(d.radius) && std::isfinite(d.height);
+            int axis = std::clamp(d.direction, 0, 2);
+            float r = d.radius * std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
+            float h = d.height * s[axis];
+            float cylinder = std::max(0.0f, h - 2.0f * r);
+            if (sizeOk && r > 0) {
+                if (axis == 0) shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+                else if (axis == 1) shape = std::make_unique<btCapsuleShape>(r, cylinder);
+                else shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+                e.worldHalf = {r, cylinder * 0.5f, 0};
+            }
+            break;
+        }
+    }
+    if (!sizeOk && !e.invalidLogged) {
+        log::Error(e.comp->DebugName() + ": the shape has a zero or negative size; it is left out of physics");
+        e.invalidLogged = true;
+    }
+    // A zero scale (an object scaled up from nothing) is not a fault: the shape waits for it.
+    if (!shape) return false;
+    shape->setUserPointer(&e);
+    e.shape = std::move(shape);
+    return true;
+}
+
+void World::MakeSolo(ColliderEntry& e) {
+    Proxy& p = e.solo;
+    btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, e.shape.get());
+    p.rb = std::make_unique<btRigidBody>(info);
+    p.body = e.body;
+    p.solo = &e;
+    p.trigger = e.comp->IsTrigger();
+    p.layer = e.comp->gameObject().Layer();
+    btRigidBody& rb = *p.rb;
+    int flags = rb.getCollisionFlags();
+    if (p.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (e.body) flags = (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
+    rb.setCollisionFlags(flags);
+    btTransform pose = ShapePose(*e.comp);
+    rb.setWorldTransform(pose);
+    rb.setInterpolationWorldTransform(pose);
+    PutIn(p);
+}
+
+void World::Place(ColliderEntry& e) {
+    e.version = e.comp->transform().WorldVersion();
+    if (!e.comp->IsAlive()) return;
+    bool parked = false;
+    BodyEntry* b = BodyFor(*e.comp, &parked);
+    if (parked) return;   // its body is disabled: it waits for it
+    e.body = b;
+    bool hasShape = BuildShape(e);
+    if (e.comp->IsTrigger() || !b) {
+        if (b) b->triggers.push_back(&e);
+        if (hasShape) MakeSolo(e);
+    } else {
+        b->solids.push_back(&e);
+        MarkDirty(*b);
+    }
+}
+
+namespace {
+// A solid collider on the body's object or below it that is disabled or on an inactive object.
+bool HasSolidSwitchedOff(const Rigidbody& r) {
+    for (const Collider* c : r.gameObject().GetComponentsInChildren<Collider>(true))
+        if (!c->IsTrigger() && !c->IsActiveAndEnabled()) return true;
+    return false;
+}
+}  // namespace
+
+void World::RebuildBody(BodyEntry& b) {
+    BreakJoints(b);
+    TakeOut(b.proxy);
+    Rigidbody& r = *b.comp;
+    if (!r.IsAlive()) return;
+    const Transform& t = r.transform();
+    btTransform pose = PoseOf(t);
+    btTransform toBody = pose.inverse();
+
+    b.shapeChildren.clear();
+    b.childLocal.clear();
+    float totalVolume = 0.0f;
+    btVector3 weighted(0, 0, 0);
+    for (ColliderEntry* e : b.solids) {
+        e->inBodyShape = false;
+        if (!e->shape || !SameScale(e->builtScale, glm::abs(e->comp->transform().LossyScale()))) BuildShape(*e);
+        if (!e->shape) continue;
+        btTransform local = toBody * ShapePose(*e->comp);
+        float v = std::max(Volume(*e), 1e-9f);
+        totalVolume += v;
+        weighted += local.getOrigin() * v;
+        b.shapeChildren.push_back(e);
+        b.childLocal.push_back(local);
+        e->inBodyShape = true;
+        e->version = e->comp->transform().WorldVersion();
+    }
+    if (b.shapeChildren.empty()) {
+        // A body that has been simulated, or whose solid colliders are there but switched off,
+        // lost them on purpose (at a death, say, even in its first frame): only a body that never
+        // had any is an authoring mistake worth a warning.
+        if (!b.warned && !b.proxy.rb && !HasSolidSwitchedOff(r)) {
+            if (b.solids.empty() && b.triggers.empty())
+                log::Warning(r.DebugName() + ": the body has no colliders; it is not simulated");
+            else if (!r.IsKinematic() && b.solids.empty())
+                log::Warning(r.DebugName() + ": the body has only trigger colliders; it is not simulated");
+            b.warned = true;
+        }
+        return;
+    }
+
+    btCollisionShape* shape = nullptr;
+    std::unique_ptr<btCompoundShape> compound;
+    if (b.shapeChildren.size() == 1 && NearIdentity(b.childLocal[0].getRotation())) {
+        b.com = b.childLocal[0].getOrigin();
+        shape = b.shapeChildren[0]->shape.get();
+    } else {
+        b.com = weighted / totalVolume;
+        compound = std::make_unique<btCompoundShape>(true, int(b.shapeChildren.size()));
+        for (size_t i = 0; i < b.shapeChildren.size(); ++i) {
+            btTransform child = b.childLocal[i];
+            child.setOrigin(child.getOrigin() - b.com);
+            compound->addChildShape(child, b.shapeChildren[i]->shape.get());
+        }
+        shape = compound.get();
+    }
+
+    Proxy& p = b.proxy;
+    bool fresh = !p.rb;
+    if (fresh) {
+        btRigidBody::btRigidBodyConstructionInfo info(r.mass_, nullptr, shape);
+        p.rb = std::make_unique<btRigidBody>(info);
+    } else {
+        p.rb->setCollisionShape(shape);
+    }
+    b.compound = std::move(compound);
+    p.body = &b;
+    p.solo = nullptr;
+    p.trigger = false;
+    p.layer = r.gameObject().Layer();
+
+    btTransform world = pose * Translation(b.com);
+    p.rb->setWorldTransform(world);
+    p.rb->setInterpolationWorldTransform(world);
+    b.lastPose = world;
+    bool wasKinematic = b.kinematic;
+    ApplySettings(b);
+    if (fresh || wasKinematic != b.kinematic) {
+        p.rb->setLinearVelocity(ToBt(r.velocity_) * p.rb->getLinearFactor());
+        p.rb->setAngularVelocity(ToBt(r.angularVelocity_) * p.rb->getAngularFactor());
+    }
+    if (!b.kinematic) p.rb->setInterpolationLinearVelocity(p.rb->getLinearVelocity());
+    PutIn(p);
+    if (!b.kinematic) p.rb->activate(true);
+    b.version = t.WorldVersion();
+    b.depth = Depth(t);
+    orderDirty_ = true;
+}
+
+void World::ApplySettings(BodyEntry& b) {
+    btRigidBody* rb = b.proxy.rb.get();
+    if (!rb) return;
+    Rigidbody& r = *b.comp;
+    int flags = rb->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    if (r.kinematic_) {
+        rb->setMassProps(0.0f, btVector3(0, 0, 0));
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    } else {
+        btVector3 inertia(0, 0, 0);
+        rb->getCollisionShape()->calculateLocalInertia(r.mass_, inertia);
+        rb->setMassProps(r.mass_, inertia);
+    }
+    rb->setCollisionFlags(flags);
+    rb->updateInertiaTensor();
+
+    if (r.useGravity_ && !r.kinematic_) {
+        rb->setFlags(rb->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        rb->setGravity(ToBt(gravity_));
+    } else {
+        rb->setFlags(rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        rb->setGravity(btVector3(0, 0, 0));
+    }
+
+    auto free = [&](RigidbodyConstraints f) { return HasAny(r.constraints_, f) ? 0.0f : 1.0f; };
+    btVector3 lin(free(RigidbodyConstraints::FreezePositionX), free(RigidbodyConstraints::FreezePositionY),
+                  free(RigidbodyConstraints::FreezePositionZ));
+    btVector3 ang(free(RigidbodyConstraints::FreezeRotationX), free(RigidbodyConstraints::FreezeRotationY),
+                  free(RigidbodyConstraints::FreezeRotationZ));
+    rb->setLinearFactor(lin);
+    rb->setAngularFactor(ang);
+    if (!r.kinematic_) {
+        rb->setLinearVelocity(rb->getLinearVelocity() * lin);
+        rb->setAngularVelocity(rb->getAngularVelocity() * ang);
+    }
+    rb->setDamping(0.0f, kAngularDamping);
+    rb->setSleepingThresholds(kSleepLinear, kSleepAngular);
+
+    if (r.detection_ == CollisionDetectionMode::Continuous) {
+        btVector3 mn, mx;
+        rb->getCollisionShape()->getAabb(btTransform::getIdentity(), mn, mx);
+        btVector3 half = (mx - mn) * 0.5f;
+        float smallest = std::min({half.x(), half.y(), half.z()});
+        rb->setCcdMotionThreshold(smallest * 0.5f);
+        rb->setCcdSweptSphereRadius(smallest * 0.4f);
+    } else {
+        rb->setCcdMotionThreshold(0.0f);
+    }
+
+    if (r.kinematic_) rb->forceActivationState(DISABLE_DEACTIVATION);
+    else if (rb->getActivationState() == DISABLE_DEACTIVATION) rb->forceActivationState(ACTIVE_TAG);
+    b.kinematic = r.kinematic_;
+}
+
+// --- keeping up with the scene --------------------------------------------------------------
+
+void World::PushSolo(ColliderEntry& e) {
+    btRigidBody& rb = *e.solo.rb;
+    btTransform pose = ShapePose(*e.comp);
+    rb.setWorldTransform(pose);
+    if (!e.body) rb.setInterpolationWorldTransform(pose);
+    world_->updateSingleAabb(&rb);
+}
+
+void World::PushBody(BodyEntry& b) {
+    btRigidBody& rb = *b.proxy.rb;
+    btTransform world = PoseOf(b.comp->transform()) * Translation(b.com);
+    rb.setWorldTransform(world);
+    if (!b.kinematic) {
+        // A teleport: the velocity stays, the move does not count as motion.
+        rb.setInterpolationWorldTransform(world);
+        rb.activate(true);
+    }
+    b.lastPose = world;
+}
+
+void World::Sync() {
+    // Destroyed components read as gone at once; they leave the simulation here rather than at
+    // the end of the frame.
+    for (size_t i = joints_.size(); i-- > 0;)
+        if (!joints_[i]->comp->IsAlive()) Remove(*joints_[i]->comp);
+    for (size_t i = bodies_.size(); i-- > 0;)
+        if (!bodies_[i]->comp->IsAlive()) Remove(*bodies_[i]->comp);
+    for (size_t i = colliders_.size(); i-- > 0;)
+        if (!colliders_[i]->comp->IsAlive()) Remove(*colliders_[i]->comp);
+
+    for (auto& owned : colliders_) {
+        ColliderEntry& e = *owned;
+        if (e.dirty || e.inBodyShape) continue;   // body children are the body's business
+        const Transform& t = e.comp->transform();
+        unsigned long long v = t.WorldVersion();
+        if (!e.solo.inWorld) {
+            // Waiting for a body, or for a scale above zero.
+            if (v != e.version) MarkDirty(e);
+            continue;
+        }
+        if (e.comp->gameObject().Layer() != e.solo.layer) {
+            MarkDirty(e);
+            continue;
+        }
+        if (v == e.version) continue;
+        bool parked = false;
+        bool sameObjectBody = e.body && &e.body->comp->gameObject() == &e.comp->gameObject();
+        if (!SameScale(e.builtScale, glm::abs(t.LossyScale())) ||
+            (!sameObjectBody && BodyFor(*e.comp, &parked) != e.body)) {
+            MarkDirty(e);
+            continue;
+        }
+        PushSolo(e);
+        e.version = v;
+    }
+
+    for (auto& owned : bodies_) {
+        BodyEntry& b = *owned;
+        if (b.dirty || !b.proxy.inWorld) continue;
+        const Transform& t = b.comp->transform();
+        if (b.comp->gameObject().Layer() != b.proxy.layer) {
+            b.proxy.layer = b.comp->gameObject().Layer();
+            Refresh(b.proxy);
+        }
+        unsigned long long v = t.WorldVersion();
+        const GameObject* own = &b.comp->gameObject();
+        bool rebuild = false;
+        for (size_t i = 0; i < b.shapeChildren.size() && !rebuild; ++i) {
+            ColliderEntry& e = *b.shapeChildren[i];
+            const Transform& ct = e.comp->transform();
+            bool sameObject = &e.comp->gameObject() == own;
+            unsigned long long cv = sameObject ? v : ct.WorldVersion();
+            if (cv == e.version) continue;
+            if (!SameScale(e.builtScale, glm::abs(ct.LossyScale()))) {
+                rebuild = true;
+                break;
+            }
+            if (!sameObject) {
+                bool parked = false;
+                if (BodyFor(*e.comp, &parked) != &b) {
+                    MarkDirty(e);
+                    rebuild = true;
+                    break;
+                }
+                btTransform local = PoseOf(t).inverse() * ShapePose(*e.comp);
+                if (!SamePose(local, b.childLocal[i])) {
+                    if (!b.compound) {
+                        rebuild = true;
+                        break;
+                    }
+                    b.childLocal[i] = local;
+                    btTransform child = local;
+                    child.setOrigin(child.getOrigin() - b.com);
+                    b.compound->updateChildTransform(int(i), child, true);
+                }
+            }
+            e.version = cv;
+        }
+        if (rebuild) {
+            MarkDirty(b);
+            continue;
+        }
+        if (v != b.version) {
+            PushBody(b);
+            b.version = v;
+        }
+    }
+
+    ApplyPending();
+    syncedFrame_ = Time::FrameCount();
+    aabbStale_ = true;
+}
+
+void World::ApplyPending() {
+    if (!structureDirty_) return;
+    structureDirty_ = false;
+    // Colliders first: they may join or leave bodies, which marks those bodies.
+    while (!dirtyColliders_.empty()) {
+        std::vector<ColliderEntry*> batch;
+        batch.swap(dirtyColliders_);
+        for (ColliderEntry* e : batch) {
+            e->dirty = false;
+            Detach(*e);
+            Place(*e);
+        }
+    }
+    std::vector<BodyEntry*> bodies;
+    bodies.swap(dirtyBodies_);
+    for (BodyEntry* b : bodies) {
+        b->dirty = false;
+        RebuildBody(*b);
+    }
+    for (auto& j : joints_)
+        if (j->pending) BuildJoint(*j);
+    // Anything the joints marked waits for the next pass.
+    structureDirty_ = !dirtyColliders_.empty() || !dirtyBodies_.empty();
+    aabbStale_ = true;
+}
+
+void World::SyncForQuery() {
+    if (syncedFrame_ != Time::FrameCount()) {
+        Sync();
+    } else {
+        ApplyPending();
+    }
+    if (aabbStale_) {
+        world_->updateAabbs();
+        aabbStale_ = false;
+    }
+}
+
+void World::WriteBack() {
+    if (orderDirty_) {
+        writeOrder_.clear();
+        for (auto& b : bodies_) writeOrder_.push_back(b.get());
+        std::stable_sort(writeOrder_.begin(), writeOrder_.end(),
+                         [](const BodyEntry* a, const BodyEntry* b) { return a->depth < b->depth; });
+        orderDirty_ = false;
+    }
+    for (BodyEntry* b : writeOrder_) {
+        if (b->kinematic || !b->proxy.inWorld) continue;
+        btRigidBody& rb = *b->proxy.rb;
+        Transform& t = b->comp->transform();
+        const btTransform& now = rb.getWorldTransform();
+        bool moved = !SamePose(now, b->lastPose);
+        // A body under another body is carried along when that one is written; put it back.
+        bool carried = b->depth > 0 && t.WorldVersion() != b->version;
+        if (!moved && !carried) continue;
+        btTransform pose = now * Translation(-b->com);
+        t.SetPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
+        b->lastPose = now;
+        b->version = t.WorldVersion();
+        const GameObject* own = &b->comp->gameObject();
+        for (ColliderEntry* e : b->shapeChildren)
+            if (&e->comp->gameObject() != own) e->version = e->comp->transform().WorldVersion();
+    }
+}
+
+}  // namespace vk::physics
