@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # Frame rate of the windowed battle at each quality level: the same autoplay run (fixed 1/60 s
 # game step, seed 1) drawn as fast as the machine allows in a 540x960 window, timed by the wall
-# clock over frames FROM to TO. Needs a build (build/app/varkoth); without a display a virtual
+# clock over windows of frames. Needs a build (build/app/varkoth); without a display a virtual
 # X server (Xvfb, Mesa's software renderer) is started.
 #   scripts/fps.sh [LEVEL...]      default: Low Medium High Ultra
-# FROM and TO come from the environment (default 1200 and 2400: 20 s to 40 s of the run).
-# CPUS=N runs the game on the first N cores only, with that many rasteriser threads, so machines
-# of different sizes can compare like with like (default: the whole machine).
+# WINDOWS lists the frame windows as FROM-TO (default "1200-2400 28800-30000": seconds 20 to 40
+# and 480 to 500 of the run); each window is its own run up to its last frame. FROM and TO, when
+# set, time that one window instead.
+# CPUS pins the game to cores as taskset -c names them ("12,13", "4-7"), with as many rasteriser
+# threads as cores named; a plain count ("8") means the first that many cores. Default: the whole
+# machine.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 app="${VARKOTH:-$here/build/app/varkoth}"
-from="${FROM:-1200}"
-to="${TO:-2400}"
+windows=(${WINDOWS:-1200-2400 28800-30000})
+if [ -n "${FROM:-}${TO:-}" ]; then windows=("${FROM:-1200}-${TO:-2400}"); fi
 levels=("$@")
 [ ${#levels[@]} -gt 0 ] || levels=(Low Medium High Ultra)
 data="$(mktemp -d)"
@@ -19,17 +22,34 @@ trap 'rm -rf "$data"' EXIT
 export ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
 pin=()
 if [ -n "${CPUS:-}" ]; then
-  pin=(taskset -c "0-$((CPUS - 1))")
-  export LP_NUM_THREADS="$CPUS"
+  cpus="$CPUS"
+  [[ "$cpus" =~ ^[0-9]+$ ]] && cpus="0-$((cpus - 1))"
+  count=0
+  IFS=, read -ra parts <<<"$cpus"
+  for part in "${parts[@]}"; do
+    if [[ "$part" =~ ^([0-9]+)-([0-9]+)$ ]]; then
+      count=$((count + BASH_REMATCH[2] - BASH_REMATCH[1] + 1))
+    elif [[ "$part" =~ ^[0-9]+$ ]]; then
+      count=$((count + 1))
+    else
+      echo "CPUS: '$part' is not a core or a range of cores" >&2
+      exit 2
+    fi
+  done
+  pin=(taskset -c "$cpus")
+  export LP_NUM_THREADS="$count"
 fi
-run=("${pin[@]}" "$app" --scene TestDemo02 --autoplay --dt 0.0166667 --seed 1 --frames "$to" --fps-from "$from"
-     --data-dir "$data")
 for level in "${levels[@]}"; do
-  rm -rf "${data:?}"/*
-  if [ -z "${DISPLAY:-}" ]; then
-    out="$(xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}" --quality "$level" 2>/dev/null)"
-  else
-    out="$("${run[@]}" --quality "$level" 2>/dev/null)"
-  fi
-  printf '%-7s %s\n' "$level" "$(grep ' fps ' <<<"$out" | tail -1)"
+  for window in "${windows[@]}"; do
+    from="${window%-*}" to="${window#*-}"
+    run=("${pin[@]}" "$app" --scene TestDemo02 --autoplay --dt 0.0166667 --seed 1 --frames "$to" --fps-from "$from"
+         --data-dir "$data" --quality "$level")
+    rm -rf "${data:?}"/*
+    if [ -z "${DISPLAY:-}" ]; then
+      out="$(xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}" 2>/dev/null)"
+    else
+      out="$("${run[@]}" 2>/dev/null)"
+    fi
+    printf '%-7s %6s-%-6s %s\n' "$level" "$from" "$to" "$(grep ' fps ' <<<"$out" | tail -1)"
+  done
 done

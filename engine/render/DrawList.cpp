@@ -65,7 +65,24 @@ void DrawList::AddCaster(const Mesh* mesh, const glm::mat4& model) {
     casters_[lastCasterIndex_].models.push_back(model);
 }
 
-void DrawList::Build(const glm::vec3& cameraPosition, const Frustum* view, const Frustum* shadow) {
+namespace {
+
+// The box a caster's shadow can fill: the caster's box swept along the light down to a little below
+// the ground (y = 0), grown by a margin that covers the shadow filter's reach.
+void ShadowSweep(const glm::vec3& direction, glm::vec3& center, glm::vec3& extents) {
+    constexpr float kBelowGround = 1.0f, kMargin = 0.5f, kLongest = 100.0f;
+    float length = kLongest;
+    if (direction.y < -1e-3f)
+        length = std::clamp((center.y + extents.y + kBelowGround) / -direction.y, 0.0f, kLongest);
+    const glm::vec3 sweep = direction * length * 0.5f;
+    center += sweep;
+    extents += glm::abs(sweep) + kMargin;
+}
+
+}  // namespace
+
+void DrawList::Build(const glm::vec3& cameraPosition, const Frustum* view, const Frustum* shadow,
+                     const glm::vec3* shadowDirection) {
     index_.clear();
     used_ = 0;
     last_ = Key{nullptr, nullptr};
@@ -83,7 +100,13 @@ void DrawList::Build(const glm::vec3& cameraPosition, const Frustum* view, const
         glm::vec3 center, extents;
         TransformBox(model, r->mesh->LocalBounds(), center, extents);
         if (!view || view->Intersects(center, extents)) Add(*r, model);
-        if (mayCast && shadow->Intersects(center, extents)) AddCaster(r->mesh.get(), model);
+        if (mayCast && shadow->Intersects(center, extents)) {
+            if (view && shadowDirection) {
+                ShadowSweep(*shadowDirection, center, extents);
+                if (!view->Intersects(center, extents)) continue;
+            }
+            AddCaster(r->mesh.get(), model);
+        }
     }
 
     // Swapping (not copying) keeps every batch's storage in circulation from frame to frame.

@@ -51,8 +51,11 @@ public:
 
     // Rebuilds from every enabled renderer; storage is reused between frames. Renderers outside
     // `view` are left out (none: every renderer is in); shadow casters are gathered only with a
-    // `shadow` volume, and only those inside it.
-    void Build(const glm::vec3& cameraPosition, const Frustum* view = nullptr, const Frustum* shadow = nullptr);
+    // `shadow` volume, and only those inside it. With a `view` and the light's direction
+    // (`shadowDirection`, the way the light travels), a caster is kept only where its shadow, down
+    // to the ground, can fall inside the view.
+    void Build(const glm::vec3& cameraPosition, const Frustum* view = nullptr, const Frustum* shadow = nullptr,
+               const glm::vec3* shadowDirection = nullptr);
     size_t BatchCount() const { return opaque.size() + transparent.size(); }
     size_t InstanceCount() const;
     size_t ShadowCasterCount() const;

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <string>
+#include <string_view>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -20,261 +22,19 @@
 #include "engine/render/PostProcess.h"
 #include "engine/render/Quality.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/ShaderSources.h"
 
 namespace vk::render {
 namespace {
 
-const char* kLitVs = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in mat4 iModel;
-layout(location = 7) in vec4 iColor;
-layout(location = 8) in vec4 iEmission;
-uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
-uniform vec4 uTexST;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-out vec4 vEmission;
-out vec4 vLightPos;
-void main() {
-    vec4 w = iModel * vec4(aPos, 1.0);
-    vWorld = w.xyz;
-    // The inverse transpose up to a positive factor (the fragment stage normalises): the
-    // cofactors, turned over for a mirroring matrix.
-    mat3 m = mat3(iModel);
-    vec3 c0 = cross(m[1], m[2]);
-    vNormal = mat3(c0, cross(m[2], m[0]), cross(m[0], m[1])) * aNormal * (dot(m[0], c0) < 0.0 ? -1.0 : 1.0);
-    vUv = aUv * uTexST.xy + uTexST.zw;
-    vColor = iColor;
-    vEmission = iEmission;
-    vLightPos = uLightViewProj * w;
-    gl_Position = uViewProj * w;
+// The source with defines put right after its version line (the variants of a program).
+std::string WithDefines(std::string_view source, std::string_view defines) {
+    const size_t afterVersion = source.find('\n') + 1;
+    std::string s(source.substr(0, afterVersion));
+    s += defines;
+    s += source.substr(afterVersion);
+    return s;
 }
-)";
-
-// The lit fragment stage is built in variants (see LitVariant): a software rasteriser runs both
-// sides of a branch on a uniform, so shadow look-ups and texture reads that a draw does not use
-// are compiled out rather than skipped at run time.
-const char* kLitFs = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-in vec4 vEmission;
-in vec4 vLightPos;
-uniform sampler2D uTex;
-uniform vec3 uAmbient;
-uniform int uHasDir;
-uniform vec3 uDirDir;
-uniform vec3 uDirColor;
-uniform sampler2DShadow uShadow;
-uniform float uShadowStrength;
-uniform vec2 uShadowTexel;
-uniform int uPointCount;
-uniform vec4 uPointPos[8];
-uniform vec3 uPointColor[8];
-uniform vec3 uCameraPos;
-uniform int uFogOn;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
-out vec4 fragColor;
-#ifdef SHADOWS
-// A 3 x 3 box of filtered comparisons one texel apart weighs the 4 x 4 texels around the point
-// by (1 - f, 1, 1, f) / 3 along each axis (f the point's place between texels). Each pair of
-// texels is one filtered comparison placed where the pair's weights split, so four look-ups give
-// the same sum as nine.
-float Lit() {
-    vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
-    if (p.z > 1.0 || p.x < 0.0 || p.y < 0.0 || p.x > 1.0 || p.y > 1.0) return 1.0;
-    vec2 t = p.xy / uShadowTexel - 0.5;
-    vec2 f = fract(t);
-    vec2 base = floor(t) - 1.0;             // the first of the four texels
-    vec2 w0 = 2.0 - f, w1 = 1.0 + f;        // each pair's share of the weight
-    vec2 at0 = base + 1.0 / w0, at1 = base + 2.0 + f / w1;   // texel places, centres at +0.5
-    float z = p.z - 0.002;
-    float s = w0.x * w0.y * texture(uShadow, vec3((vec2(at0.x, at0.y) + 0.5) * uShadowTexel, z)) +
-              w1.x * w0.y * texture(uShadow, vec3((vec2(at1.x, at0.y) + 0.5) * uShadowTexel, z)) +
-              w0.x * w1.y * texture(uShadow, vec3((vec2(at0.x, at1.y) + 0.5) * uShadowTexel, z)) +
-              w1.x * w1.y * texture(uShadow, vec3((vec2(at1.x, at1.y) + 0.5) * uShadowTexel, z));
-    return s / 9.0;
-}
-#endif
-void main() {
-    vec4 base = vColor;
-#ifdef TEXTURED
-    base *= texture(uTex, vec2(vUv.x, 1.0 - vUv.y));   // rows are stored top first
-#endif
-    vec3 c = base.rgb;
-#ifndef UNLIT
-    vec3 n = normalize(vNormal);
-    vec3 light = uAmbient;
-    float nd = uHasDir == 1 ? max(dot(n, -uDirDir), 0.0) : 0.0;
-    if (nd > 0.0) {   // faces turned from the sun need no shadow lookup
-#ifdef SHADOWS
-        float sh = vEmission.a > 0.5 ? mix(1.0, Lit(), uShadowStrength) : 1.0;
-#else
-        float sh = 1.0;
-#endif
-        light += uDirColor * nd * sh;
-    }
-    for (int i = 0; i < uPointCount; ++i) {
-        vec3 d = uPointPos[i].xyz - vWorld;
-        float dist = length(d);
-        float r = uPointPos[i].w;
-        float att = clamp(1.0 - dist * dist / (r * r), 0.0, 1.0);
-        light += uPointColor[i] * max(dot(n, d / max(dist, 1e-4)), 0.0) * att * att;
-    }
-    c *= light;
-#endif
-    c += vEmission.rgb;
-    if (uFogOn == 1) {
-        float f = clamp((length(vWorld - uCameraPos) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
-        c = mix(c, uFogColor, f);
-    }
-    fragColor = vec4(c, base.a);
-}
-)";
-
-const char* kDepthVs = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 3) in mat4 iModel;
-uniform mat4 uLightViewProj;
-void main() { gl_Position = uLightViewProj * iModel * vec4(aPos, 1.0); }
-)";
-
-const char* kDepthFs = R"(#version 330 core
-void main() {}
-)";
-
-const char* kParticleVs = R"(#version 330 core
-layout(location = 0) in vec2 aCorner;
-layout(location = 1) in vec4 iPosSize;
-layout(location = 2) in vec4 iColor;
-uniform mat4 uViewProj;
-uniform vec3 uRight;
-uniform vec3 uUp;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    vec3 p = iPosSize.xyz + (uRight * aCorner.x + uUp * aCorner.y) * iPosSize.w;
-    vUv = aCorner + 0.5;
-    vColor = iColor;
-    gl_Position = uViewProj * vec4(p, 1.0);
-}
-)";
-
-const char* kParticleFs = R"(#version 330 core
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTex;
-uniform vec4 uTint;
-out vec4 fragColor;
-void main() { fragColor = texture(uTex, vec2(vUv.x, 1.0 - vUv.y)) * vColor * uTint; }
-)";
-
-const char* kLineVs = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec4 aColor;
-uniform mat4 uViewProj;
-out vec4 vColor;
-void main() { vColor = aColor; gl_Position = uViewProj * vec4(aPos, 1.0); }
-)";
-
-const char* kLineFs = R"(#version 330 core
-in vec4 vColor;
-out vec4 fragColor;
-void main() { fragColor = vColor; }
-)";
-
-// Pushes the mesh out from its centre by a fixed number of pixels on screen.
-const char* kOutlineVs = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-uniform mat4 uViewProj;
-uniform mat4 uModel;
-uniform vec3 uCenter;
-uniform float uWidth;
-uniform vec2 uScreen;
-void main() {
-    vec4 clip = uViewProj * uModel * vec4(aPos, 1.0);
-    vec3 dir = aPos - uCenter;
-    if (dot(dir, dir) < 1e-12) { gl_Position = clip; return; }
-    vec4 clipDir = uViewProj * uModel * vec4(normalize(dir), 0.0);
-    vec2 d = clipDir.xy;
-    if (dot(d, d) > 1e-12) d = normalize(d * uScreen) / uScreen;
-    clip.xy += d * uWidth * 2.0 * clip.w;
-    gl_Position = clip;
-}
-)";
-
-const char* kOutlineFs = R"(#version 330 core
-uniform vec4 uColor;
-out vec4 fragColor;
-void main() { fragColor = uColor; }
-)";
-
-const char* kPostVs = R"(#version 330 core
-out vec2 vUv;
-void main() {
-    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
-    vUv = p;
-    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-const char* kPostFs = R"(#version 330 core
-in vec2 vUv;
-uniform sampler2D uScene;
-uniform float uExposure;
-uniform float uContrast;
-uniform float uSaturation;
-uniform vec3 uFilter;
-uniform float uVigIntensity;
-uniform float uVigSmooth;
-uniform vec3 uVigColor;
-uniform vec2 uVigCenter;
-uniform float uAspect;
-out vec4 fragColor;
-void main() {
-    vec3 c = texture(uScene, vUv).rgb;
-    c *= exp2(uExposure) * uFilter;
-    c = (c - 0.5) * (1.0 + uContrast / 100.0) + 0.5;
-    float l = dot(c, vec3(0.2126, 0.7152, 0.0722));
-    c = mix(vec3(l), c, 1.0 + uSaturation / 100.0);
-    vec2 d = vUv - uVigCenter;
-    d.x *= uAspect;
-    float dist = length(d) * 1.4142;
-    float inner = 1.0 - uVigIntensity;
-    float v = uVigIntensity * smoothstep(inner * 0.8, inner * 0.8 + 0.2 + uVigSmooth, dist);
-    c = mix(c, uVigColor, clamp(v, 0.0, 1.0));
-    fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
-}
-)";
-
-const char* kOverlayVs = R"(#version 330 core
-layout(location = 0) in vec2 aPos;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform vec2 uScreen;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    vUv = aUv;
-    vColor = aColor;
-    gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
-}
-)";
-
-const char* kOverlayFs = R"(#version 330 core
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTex;
-out vec4 fragColor;
-void main() { fragColor = texture(uTex, vUv) * vColor; }
-)";
 
 unsigned Compile(GLenum type, const char* src, const char* name) {
     unsigned s = glCreateShader(type);
@@ -355,7 +115,6 @@ void GlRenderer::FindUniforms() {
         l.pointPos = l.Loc("uPointPos");
         l.pointColor = l.Loc("uPointColor");
         l.cameraPos = l.Loc("uCameraPos");
-        l.fogOn = l.Loc("uFogOn");
         l.fogColor = l.Loc("uFogColor");
         l.fogRange = l.Loc("uFogRange");
     }
@@ -371,19 +130,21 @@ void GlRenderer::FindUniforms() {
     outline_.width = outline_.Loc("uWidth");
     outline_.screen = outline_.Loc("uScreen");
     outline_.color = outline_.Loc("uColor");
-    post_.exposure = post_.Loc("uExposure");
-    post_.contrast = post_.Loc("uContrast");
-    post_.saturation = post_.Loc("uSaturation");
-    post_.filter = post_.Loc("uFilter");
-    post_.vigIntensity = post_.Loc("uVigIntensity");
-    post_.vigSmooth = post_.Loc("uVigSmooth");
-    post_.vigColor = post_.Loc("uVigColor");
-    post_.vigCenter = post_.Loc("uVigCenter");
-    post_.aspect = post_.Loc("uAspect");
+    for (PostProgram& p : post_) {
+        p.scale = p.Loc("uScale");
+        p.contrast = p.Loc("uContrast");
+        p.saturation = p.Loc("uSaturation");
+        p.vigIntensity = p.Loc("uVigIntensity");
+        p.vigSmooth = p.Loc("uVigSmooth");
+        p.vigColor = p.Loc("uVigColor");
+        p.vigCenter = p.Loc("uVigCenter");
+        p.aspect = p.Loc("uAspect");
+    }
     overlay_.screen = overlay_.Loc("uScreen");
     // Texture units never change.
     std::vector<std::pair<const Program*, std::pair<const char*, int>>> samplers = {
-        {&particle_, {"uTex", 0}}, {&post_, {"uScene", 0}}, {&overlay_, {"uTex", 0}}};
+        {&particle_, {"uTex", 0}}, {&post_[kPostPlain], {"uScene", 0}}, {&post_[kPostVignette], {"uScene", 0}},
+        {&overlay_, {"uTex", 0}}};
     for (const LitProgram& l : lit_) {
         samplers.push_back({&l, {"uTex", 0}});
         samplers.push_back({&l, {"uShadow", 1}});
@@ -398,21 +159,26 @@ void GlRenderer::FindUniforms() {
 GlRenderer::GlRenderer() {
     bool litOk = true;
     for (int v = 0; v < kLitVariants; ++v) {
-        std::string fs = "#version 330 core\n";
-        if (v & kLitShadows) fs += "#define SHADOWS\n";
-        if (v & kLitTextured) fs += "#define TEXTURED\n";
-        if (v & kLitUnlit) fs += "#define UNLIT\n";
-        fs += kLitFs;
-        lit_[v].id = Link(kLitVs, fs.c_str(), "lit");
+        std::string defines;
+        if (v & kLitShadows) defines += "#define SHADOWS\n";
+        if (v & kLitTextured) defines += "#define TEXTURED\n";
+        if (v & kLitUnlit) defines += "#define UNLIT\n";
+        if (v & kLitFog) defines += "#define FOG\n";
+        lit_[v].id = Link(shaders::kLitVert, WithDefines(shaders::kLitFrag, defines).c_str(), "lit");
         litOk = litOk && lit_[v].id;
     }
-    depth_.id = Link(kDepthVs, kDepthFs, "depth");
-    particle_.id = Link(kParticleVs, kParticleFs, "particle");
-    line_.id = Link(kLineVs, kLineFs, "line");
-    outline_.id = Link(kOutlineVs, kOutlineFs, "outline");
-    post_.id = Link(kPostVs, kPostFs, "post");
-    overlay_.id = Link(kOverlayVs, kOverlayFs, "overlay");
-    ok_ = litOk && depth_.id && particle_.id && line_.id && outline_.id && post_.id && overlay_.id;
+    bool postOk = true;
+    for (int v = 0; v < kPostVariants; ++v) {
+        const char* defines = v == kPostVignette ? "#define VIGNETTE\n" : "";
+        post_[v].id = Link(shaders::kPostVert, WithDefines(shaders::kPostFrag, defines).c_str(), "post");
+        postOk = postOk && post_[v].id;
+    }
+    depth_.id = Link(shaders::kDepthVert, shaders::kDepthFrag, "depth");
+    particle_.id = Link(shaders::kParticleVert, shaders::kParticleFrag, "particle");
+    line_.id = Link(shaders::kLineVert, shaders::kLineFrag, "line");
+    outline_.id = Link(shaders::kOutlineVert, shaders::kOutlineFrag, "outline");
+    overlay_.id = Link(shaders::kOverlayVert, shaders::kOverlayFrag, "overlay");
+    ok_ = litOk && postOk && depth_.id && particle_.id && line_.id && outline_.id && overlay_.id;
     if (!ok_) return;
     FindUniforms();
 
@@ -491,7 +257,8 @@ GlRenderer::~GlRenderer() {
     if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
     if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
-    for (Program* p : std::initializer_list<Program*>{&depth_, &particle_, &line_, &outline_, &post_, &overlay_})
+    for (Program* p : std::initializer_list<Program*>{&depth_, &particle_, &line_, &outline_, &post_[kPostPlain],
+                                                       &post_[kPostVignette], &overlay_})
         if (p->id) glDeleteProgram(p->id);
     for (LitProgram& l : lit_)
         if (l.id) glDeleteProgram(l.id);
@@ -719,7 +486,6 @@ void GlRenderer::DrawCamera(const Camera& cam, const CameraView& view, const Dra
             glUniform3fv(l.pointColor, nPoints, glm::value_ptr(pointColor[0]));
         }
         glUniform3fv(l.cameraPos, 1, glm::value_ptr(view.eye));
-        glUniform1i(l.fogOn, rs.fog ? 1 : 0);
         glUniform3fv(l.fogColor, 1, glm::value_ptr(rs.fogColor));
         glUniform2f(l.fogRange, rs.fogStartDistance, fogEnd);
     }
@@ -734,8 +500,8 @@ void GlRenderer::DrawCamera(const Camera& cam, const CameraView& view, const Dra
             const Material& m = *b.material;
             SetBlend(m.blend);
             glDepthMask(m.blend == BlendMode::Opaque ? GL_TRUE : GL_FALSE);
-            const int variant = m.shading == Shading::Unlit ? kLitUnlit | (m.mainTexture ? kLitTextured : 0)
-                                                             : (shadowOn ? kLitShadows : 0) | (m.mainTexture ? kLitTextured : 0);
+            const int variant = (m.shading == Shading::Unlit ? kLitUnlit : shadowOn ? kLitShadows : 0) |
+                                (m.mainTexture ? kLitTextured : 0) | (rs.fog ? kLitFog : 0);
             if (variant != bound) glUseProgram(lit_[variant].id);
             bound = variant;
             glUniform4f(lit_[variant].texST, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
@@ -899,16 +665,18 @@ void GlRenderer::PostPass(glm::ivec2 screen, FrameStats& stats) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    glUseProgram(post_.id);
-    glUniform1f(post_.exposure, s.exposure);
-    glUniform1f(post_.contrast, s.contrast);
-    glUniform1f(post_.saturation, s.saturation);
-    glUniform3fv(post_.filter, 1, glm::value_ptr(s.colorFilter));
-    glUniform1f(post_.vigIntensity, std::clamp(s.vignetteIntensity, 0.0f, 1.0f));
-    glUniform1f(post_.vigSmooth, std::clamp(s.vignetteSmoothness, 0.0f, 1.0f));
-    glUniform3fv(post_.vigColor, 1, glm::value_ptr(s.vignetteColor));
-    glUniform2fv(post_.vigCenter, 1, glm::value_ptr(s.vignetteCenter));
-    glUniform1f(post_.aspect, float(screen.x) / float(screen.y));
+    const float vignette = std::clamp(s.vignetteIntensity, 0.0f, 1.0f);
+    const PostProgram& post = post_[vignette > 0.0f ? kPostVignette : kPostPlain];
+    glUseProgram(post.id);
+    const glm::vec3 scale = std::exp2(s.exposure) * s.colorFilter;
+    glUniform3fv(post.scale, 1, glm::value_ptr(scale));
+    glUniform1f(post.contrast, 1.0f + s.contrast / 100.0f);
+    glUniform1f(post.saturation, 1.0f + s.saturation / 100.0f);
+    glUniform1f(post.vigIntensity, vignette);
+    glUniform1f(post.vigSmooth, std::clamp(s.vignetteSmoothness, 0.0f, 1.0f));
+    glUniform3fv(post.vigColor, 1, glm::value_ptr(s.vignetteColor));
+    glUniform2fv(post.vigCenter, 1, glm::value_ptr(s.vignetteCenter));
+    glUniform1f(post.aspect, float(screen.x) / float(screen.y));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sceneColor_);
     glBindVertexArray(emptyVao_);

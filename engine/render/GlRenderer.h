@@ -53,11 +53,11 @@ private:
     struct LitProgram : Program {
         int viewProj = -1, lightViewProj = -1, texST = -1, ambient = -1, hasDir = -1, dirDir = -1, dirColor = -1,
             shadowStrength = -1, shadowTexel = -1, pointCount = -1, pointPos = -1, pointColor = -1, cameraPos = -1,
-            fogOn = -1, fogColor = -1, fogRange = -1;
+            fogColor = -1, fogRange = -1;
     };
     // The lit program comes in variants, one per combination of these: the shadow look-up, the
-    // texture read and the lighting itself are compiled in only where a draw uses them.
-    enum LitVariant { kLitShadows = 1, kLitTextured = 2, kLitUnlit = 4, kLitVariants = 8 };
+    // texture read, the lighting itself and the fog are compiled in only where a draw uses them.
+    enum LitVariant { kLitShadows = 1, kLitTextured = 2, kLitUnlit = 4, kLitFog = 8, kLitVariants = 16 };
     struct DepthProgram : Program {
         int lightViewProj = -1;
     };
@@ -70,8 +70,11 @@ private:
     struct OutlineProgram : Program {
         int viewProj = -1, model = -1, center = -1, width = -1, screen = -1, color = -1;
     };
+    // The screen pass without the vignette where a look has none (a full-screen pass is the
+    // costliest per pixel on a software rasteriser), and with it.
+    enum PostVariant { kPostPlain = 0, kPostVignette = 1, kPostVariants = 2 };
     struct PostProgram : Program {
-        int exposure = -1, contrast = -1, saturation = -1, filter = -1, vigIntensity = -1, vigSmooth = -1,
+        int scale = -1, contrast = -1, saturation = -1, vigIntensity = -1, vigSmooth = -1,
             vigColor = -1, vigCenter = -1, aspect = -1;
     };
     struct OverlayProgram : Program {
@@ -99,7 +102,7 @@ private:
     ParticleProgram particle_;
     LineProgram line_;
     OutlineProgram outline_;
-    PostProgram post_;
+    PostProgram post_[kPostVariants];
     OverlayProgram overlay_;
     std::unordered_map<unsigned long long, GpuMesh> meshes_;
     unsigned long long frame_ = 0;

@@ -49,10 +49,11 @@ void RenderSystem::Render() {
     if (gl_->BeginFrame(screen)) {
         bool first = true;
         // Each camera draws only what lies inside its view, and its shadow map holds only the
-        // casters inside the map's volume.
+        // casters inside the map's volume whose shadows can fall inside the view.
         for (Camera* cam : Camera::AllActive()) {
             CameraView view = CameraView::Of(*cam);
-            list_.Build(view.position, &view.frustum, view.shadows ? &view.shadowFrustum : nullptr);
+            const glm::vec3 sunDirection = view.sun ? view.sun->transform().Forward() : glm::vec3(0.0f, -1.0f, 0.0f);
+            list_.Build(view.position, &view.frustum, view.shadows ? &view.shadowFrustum : nullptr, &sunDirection);
             stats_.batches += int(list_.BatchCount());
             stats_.instances += int(list_.InstanceCount());
             stats_.shadowCasters += int(list_.ShadowCasterCount());

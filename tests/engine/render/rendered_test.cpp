@@ -128,11 +128,15 @@ TEST_F(RenderedTest, ACasterOutsideTheViewStillShadowsWhatTheViewSees) {
     sun.transform().SetEulerAngles({50, 0, 0});
     MeshRenderer& post = Box({0, 10, -16}, {0.5f, 0.5f, 0.5f, 1});
     post.transform().SetLocalScale({1.5f, 20, 1.5f});
+    // Another post well off to the side, inside the shadow map's volume, throws its shadow on
+    // ground nobody sees: it is left out of the map.
+    MeshRenderer& aside = Box({22, 10, -16}, {0.5f, 0.5f, 0.5f, 1});
+    aside.transform().SetLocalScale({1.5f, 20, 1.5f});
     engine.Frame(0.02f);
     Image img = Shoot();
     const render::DrawList& list = system->LastDrawList();
     for (const render::DrawBatch& b : list.opaque) EXPECT_NE(b.mesh, post.mesh.get()) << "the post is in view";
-    EXPECT_EQ(list.ShadowCasterCount(), 2u);   // the ground and the post
+    EXPECT_EQ(list.ShadowCasterCount(), 2u);   // the ground and the post behind the camera
 
     glm::vec3 shaded = img.At(Screen({0, 0, -4}));
     glm::vec3 lit = img.At(Screen({3, 0, -4}));
@@ -258,6 +262,31 @@ TEST_F(RenderedTest, VignetteDarkensTheCornersAndQualityChangesApplyAtOnce) {
     glm::vec2 centre(float(plain.w) / 2, float(plain.h) / 2);
     EXPECT_LT(glm::length(dark.At(corner)), glm::length(plain.At(corner)) * 0.6f);
     EXPECT_NEAR(glm::length(dark.At(centre)), glm::length(plain.At(centre)), 0.1f);
+}
+
+TEST_F(RenderedTest, FogFadesFarGroundAndUnlitThingsToItsColourAndOffLeavesThem) {
+    Sun();
+    Material& glow = Box({0, 0.5f, 6}, {1, 0, 0, 1}).MaterialInstance();
+    glow.shading = Shading::Unlit;
+    engine.Frame(0.02f);
+    Image clear = Shoot();
+    RenderSettings& rs = RenderSettings::Get();
+    rs.fog = true;
+    rs.fogColor = {1, 1, 1};
+    rs.fogStartDistance = 14.0f;
+    rs.fogEndDistance = 24.0f;
+    Image foggy = Shoot();
+    const glm::vec3 white(1.0f);
+    // Distances from the camera at (0, 12, -12): the near ground is inside the clear stretch,
+    // the far ground and the unlit box well into the fog.
+    const glm::vec2 nearGround = Screen({1, 0, -5}), farGround = Screen({-3, 0, 7}), box = Screen({0, 0.5f, 6});
+    EXPECT_NEAR(glm::length(foggy.At(nearGround) - clear.At(nearGround)), 0.0f, 0.02f);
+    for (glm::vec2 far : {farGround, box})
+        EXPECT_LT(glm::length(foggy.At(far) - white), glm::length(clear.At(far) - white) * 0.6f) << far.x << "," << far.y;
+    rs.fog = false;
+    Image again = Shoot();
+    EXPECT_NEAR(glm::length(again.At(farGround) - clear.At(farGround)), 0.0f, 0.02f);
+    RenderSettings::Reset();
 }
 
 }  // namespace

@@ -1,0 +1,26 @@
+# Writes the shader files into one C++ header of string constants, so the game carries its shaders
+# inside the binary. Run at build time:
+#   cmake -DOUT=<header> -DSHADERS="<file>;<file>..." -P EmbedShaders.cmake
+# shaders/lit.frag becomes vk::render::shaders::kLitFrag, and so on.
+set(text "// Generated from engine/render/shaders/ by EmbedShaders.cmake: edit the shader files.\n")
+string(APPEND text "#pragma once\n\nnamespace vk::render::shaders {\n")
+foreach(file ${SHADERS})
+  get_filename_component(stem ${file} NAME_WE)
+  get_filename_component(ext ${file} LAST_EXT)
+  string(SUBSTRING ${ext} 1 -1 ext)
+  set(name "")
+  foreach(part ${stem} ${ext})
+    string(SUBSTRING ${part} 0 1 first)
+    string(SUBSTRING ${part} 1 -1 rest)
+    string(TOUPPER ${first} first)
+    string(APPEND name ${first}${rest})
+  endforeach()
+  file(READ ${file} body)
+  string(FIND "${body}" ")glsl\"" clash)
+  if(NOT clash EQUAL -1)
+    message(FATAL_ERROR "${file} holds the sequence )glsl\" that ends the embedded string")
+  endif()
+  string(APPEND text "\ninline constexpr const char* k${name} = R\"glsl(${body})glsl\";\n")
+endforeach()
+string(APPEND text "\n}  // namespace vk::render::shaders\n")
+file(WRITE ${OUT} "${text}")

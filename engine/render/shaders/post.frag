@@ -1,0 +1,30 @@
+#version 330 core
+// Built in two variants: with VIGNETTE defined (after the version line) the vignette is drawn;
+// without it the pass is the colour grading alone.
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform vec3 uScale;         // exposure times the colour filter
+uniform float uContrast;     // 1 + contrast / 100
+uniform float uSaturation;   // 1 + saturation / 100
+uniform float uVigIntensity;
+uniform float uVigSmooth;
+uniform vec3 uVigColor;
+uniform vec2 uVigCenter;
+uniform float uAspect;
+out vec4 fragColor;
+void main() {
+    vec3 c = texture(uScene, vUv).rgb;
+    c *= uScale;
+    c = (c - 0.5) * uContrast + 0.5;
+    float l = dot(c, vec3(0.2126, 0.7152, 0.0722));
+    c = mix(vec3(l), c, uSaturation);
+#ifdef VIGNETTE
+    vec2 d = vUv - uVigCenter;
+    d.x *= uAspect;
+    float dist = length(d) * 1.4142;
+    float inner = 1.0 - uVigIntensity;
+    float v = uVigIntensity * smoothstep(inner * 0.8, inner * 0.8 + 0.2 + uVigSmooth, dist);
+    c = mix(c, uVigColor, clamp(v, 0.0, 1.0));
+#endif
+    fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
+}
