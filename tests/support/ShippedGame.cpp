@@ -1,5 +1,7 @@
 #include "support/ShippedGame.h"
 
+#include <cmath>
+
 #include "content/Content.h"
 #include "content/scenes/battle.h"
 #include "content/scenes/opening.h"
@@ -254,6 +256,37 @@ void ShippedGame::RunForUnscaled(double seconds) {
 
 void ShippedGame::RunFrames(int frames) {
     for (int i = 0; i < frames && engine_; ++i) Step();
+}
+
+// The mecha made unbreakable and driven round a circle until the countdown runs out, every card
+// menu on the way answered. The run goes in long frames up to its last seconds, which are played
+// at the test's own step.
+void ShippedGame::PlayToTheVictory() {
+    constexpr float kLongFrame = 0.1f;
+    constexpr int kLastSeconds = 3;
+    game::ModelGamePlay::ConstantResitant = 1000000;
+    AnswerCardMenus();
+    const double startedAt = Time::Elapsed();
+    auto steer = [&] {
+        const double t = Time::Elapsed() - startedAt;
+        Input::InjectStick(float(std::cos(t * 0.3)), float(std::sin(t * 0.3)));
+    };
+    const game::GameProcessManager& run = *game::GameProcessManager::Instance();
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            steer();
+            return run.RecordCounter() != 0 && run.RecordCounter() <= kLastSeconds;
+        },
+        int(610 / kLongFrame), kLongFrame));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            steer();
+            return ShippedGame::Shown(Ui().PageWin);
+        },
+        FramesFor(kLastSeconds + 10.0)))
+        << "no victory";
+    Input::InjectStick(0.0f, 0.0f);
+    AnswerCardMenus(false);
 }
 
 // --- the player's hands -------------------------------------------------------------------------

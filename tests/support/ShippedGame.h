@@ -138,6 +138,10 @@ public:
     // on the next.
     void PressKey(vk::Key key, std::initializer_list<vk::Key> held = {});
 
+    // The mecha made unbreakable and steered round a circle until the countdown runs out and the
+    // victory page shows, every card menu on the way answered; long frames up to the last seconds,
+    // which go at the options' step.
+    void PlayToTheVictory();
     // Taps Start on the start page and waits for the game page.
     void StartRun();
     // How the long whole-game runs are played.

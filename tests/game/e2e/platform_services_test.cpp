@@ -178,6 +178,44 @@ TEST_P(RevivePlatformServices, SecondTapWhileTheRewardIsCheckedKeepsTheWatchedRe
     EXPECT_EQ(game.Log().Count("OnReceiveRewarded"), 1);
 }
 
+// The same second tap on the victory page's advert button: the watched video still doubles the
+// run's coins, once.
+TEST_P(RevivePlatformServices, SecondTapWhileTheDoubleRewardIsCheckedKeepsTheWatchedReward) {
+    const auto [step, tap] = GetParam();
+    ShippedGameOptions o;
+    o.step = step;
+    o.platform = {{"desktopStandIn",
+                   {{"adverts",
+                     {{"rewardSeconds", 1.0}, {"closeAfterSeconds", 0.5}, {"verifyDelaySeconds", 2.0}, {"loadSeconds", 0.5}}}}}};
+    ShippedGame game(o);
+    game.Launch();
+    game.StartRun();
+    game.PlayToTheVictory();
+    game::UIManager& ui = game.Ui();
+    const int earned = game::ModelGamePlay::CoinNum.Value();   // nothing was saved before the run
+    ASSERT_GT(earned, 0) << "the run destroyed tanks";
+
+    game.Tap(ui.BtnWinAds);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Adverts().Showing(); }, game.FramesFor(1.0)));
+    ASSERT_TRUE(game.RunUntil([&] { return game.Log().Contains("Ads...expressRewardAd close"); }, game.FramesFor(3.0)));
+    game::RewardVideoAdManager& doubling = *game.Platform().DoubleAd();
+    if (tap.reloaded)
+        ASSERT_TRUE(game.RunUntil([&] { return doubling.loadState == game::RewardVideoAdManager::LoadState::Loaded; },
+                                  game.FramesFor(1.0)));
+    else ASSERT_EQ(doubling.loadState, game::RewardVideoAdManager::LoadState::Loading);
+    ASSERT_EQ(game::ModelGamePlay::CoinNum.Value(), earned) << "no reward yet";
+    game.Tap(ui.BtnWinAds);
+    EXPECT_FALSE(game.Adverts().Showing()) << "no second video";
+    EXPECT_TRUE(game.Log().Contains("the reward of the video just watched is still being checked"));
+
+    EXPECT_TRUE(game.RunUntil([&] { return game::ModelGamePlay::CoinNum.Value() == 2 * earned; }, game.FramesFor(4.0)))
+        << "the late check doubles the run's coins";
+    game.RunFor(1.0);
+    EXPECT_EQ(game::ModelGamePlay::CoinNum.Value(), 2 * earned) << "doubled once";
+    EXPECT_FALSE(game.Log().Contains("nothing granted"));
+    EXPECT_EQ(game.Log().Count("OnReceiveRewarded"), 1);
+}
+
 // Numbers beyond what they are read as (an int here) in the platform settings: each is logged with
 // the file and its key, the default stands, and the game goes on to the battle.
 TEST(PlatformSettings, NumbersBeyondTheirTypeAreLoggedAndTheGameGoesOn) {

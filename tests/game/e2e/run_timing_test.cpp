@@ -81,37 +81,6 @@ void ExpectTheCountdownMoves(ShippedGame& game, double seconds = 2.5) {
         << "the countdown stands at " << before << " with time scale " << vk::Time::TimeScale();
 }
 
-// The mecha made unbreakable and driven round a circle until the countdown runs out, every card
-// menu on the way answered. The run goes in long frames up to its last seconds, which are played
-// at the test's own step.
-void PlayToTheVictory(ShippedGame& game) {
-    constexpr float kLongFrame = 0.1f;
-    constexpr int kLastSeconds = 3;
-    ModelGamePlay::ConstantResitant = 1000000;
-    game.AnswerCardMenus();
-    const double startedAt = vk::Time::Elapsed();
-    auto steer = [&] {
-        const double t = vk::Time::Elapsed() - startedAt;
-        vk::Input::InjectStick(float(std::cos(t * 0.3)), float(std::sin(t * 0.3)));
-    };
-    const game::GameProcessManager& run = *game::GameProcessManager::Instance();
-    ASSERT_TRUE(game.RunUntil(
-        [&] {
-            steer();
-            return run.RecordCounter() != 0 && run.RecordCounter() <= kLastSeconds;
-        },
-        int(610 / kLongFrame), kLongFrame));
-    ASSERT_TRUE(game.RunUntil(
-        [&] {
-            steer();
-            return ShippedGame::Shown(game.Ui().PageWin);
-        },
-        game.FramesFor(kLastSeconds + 10.0)))
-        << "no victory";
-    vk::Input::InjectStick(0.0f, 0.0f);
-    game.AnswerCardMenus(false);
-}
-
 class RunTiming : public ::testing::TestWithParam<vk::test::FrameStep> {};
 INSTANTIATE_TEST_SUITE_P(Steps, RunTiming, ::testing::ValuesIn(vk::test::kFrameSteps), vk::test::FrameStepName);
 
@@ -184,7 +153,7 @@ TEST_P(RunTiming, ALevelUpInTheFrameOfTheVictoryLeavesTheNextRunRunning) {
         }
     } lastTick;
     game::UICounterEvent::Register({&lastTick, &LastTick::OnTick});
-    PlayToTheVictory(game);
+    game.PlayToTheVictory();
     game::UICounterEvent::UnRegister({&lastTick, &LastTick::OnTick});
     ASSERT_TRUE(lastTick.leveled);
     EXPECT_FALSE(game.CardMenuOpen());
@@ -318,11 +287,11 @@ TEST_P(QuitOnAnEndPage, StoresWhatTheClaimWouldStoreOnce) {
             Defeat();
             break;
         case EndPage::Victory:
-            PlayToTheVictory(game);
+            game.PlayToTheVictory();
             ModelGamePlay::CoinNum.SetValue(102);   // the tanks of the long run not counted
             break;
         case EndPage::VictoryAfterTheDoubleReward:
-            PlayToTheVictory(game);
+            game.PlayToTheVictory();
             ModelGamePlay::CoinNum.SetValue(102);
             game.Tap(game.Ui().BtnWinAds);
             ASSERT_TRUE(game.RunUntil([&] { return ModelGamePlay::CoinNum.Value() == 104; }, game.FramesFor(5.0)));
