@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <vector>
 
 #include "content/Content.h"
 #include "content/scenes/battle.h"
@@ -102,6 +103,22 @@ struct Battle {
                                               glm::quat(1, 0, 0, 0));
         }
     }
+    // Soldiers whose centres are closer than a body's width (0.8 m) to another, as a share of the
+    // living soldiers: how packed the crowd is, whatever keeps it apart.
+    static double Packed() {
+        std::vector<glm::vec2> at;
+        for (auto& e : game::EnemySpawnManager::Instance()->enemies)
+            if (!e->EnemyIsDead() && !dynamic_cast<game::EnemyManagerBaseTank*>(e->EManager.Get()))
+                at.push_back({e->enemyPivotPos.x, e->enemyPivotPos.z});
+        int packed = 0;
+        for (size_t i = 0; i < at.size(); ++i)
+            for (size_t j = 0; j < at.size(); ++j)
+                if (i != j && glm::dot(at[i] - at[j], at[i] - at[j]) < 0.64f) {
+                    ++packed;
+                    break;
+                }
+        return at.empty() ? 0.0 : double(packed) / double(at.size());
+    }
     static int Bullets() { return int(vk::GameObject::Find(game::ModelName::BulletArea)->transform().ChildCount()); }
     // Living soldiers fire extra shots (their own bullet routine) until `count` bullets fly.
     static void TopUpBullets(int count) {
@@ -130,6 +147,8 @@ void FrameWithCrowd(benchmark::State& state, int enemies, int tanks, int extraBu
     int bullets = 0;
     double alive = 0.0;     // enemies alive at the start of each timed frame, summed
     double touching = 0.0;  // pairs of colliders in contact after each timed frame, summed
+    double packed = 0.0;    // Packed() every 30th timed frame, summed
+    int frame = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Battle::TopUp(enemies, tanks, placement);
@@ -140,6 +159,7 @@ void FrameWithCrowd(benchmark::State& state, int enemies, int tanks, int extraBu
         state.PauseTiming();
         bullets += Battle::Bullets();
         touching += vk::Physics::TouchingPairCount();
+        if (frame++ % 30 == 0) packed += Battle::Packed();
         state.ResumeTiming();
     }
     state.counters["enemies"] = benchmark::Counter(alive, benchmark::Counter::kAvgIterations);
@@ -150,6 +170,9 @@ void FrameWithCrowd(benchmark::State& state, int enemies, int tanks, int extraBu
     // A denser crowd touches more neighbours: the solver's share of the cost grows with this, not
     // with the number of soldiers as such.
     state.counters["touching_per_enemy"] = alive > 0.0 ? touching / alive : 0.0;
+    // The share of soldiers shoulder to shoulder with another: at a fixed density it should stay
+    // the same whatever the crowd's size.
+    state.counters["packed"] = frame > 0 ? packed / double((frame + 29) / 30) : 0.0;
 }
 
 void BM_Frame500SoldiersAnd1000Bullets(benchmark::State& state) { FrameWithCrowd(state, 500, 0, 1000); }
