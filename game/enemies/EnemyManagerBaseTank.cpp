@@ -6,7 +6,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
@@ -70,7 +69,6 @@ void EnemyManagerBaseTank::InitEnemyData() {
 }
 
 void EnemyManagerBaseTank::InitStateAtFirstSpawn() {
-    bodyCollider_ = Body->gameObject().GetComponent<vk::Collider>();
     rbSelf = Body->gameObject().GetComponent<vk::Rigidbody>();
     if (rbSelf) rbSelf->SetUseGravity(false);
     TagParts();
@@ -137,8 +135,7 @@ vk::Routine EnemyManagerBaseTank::AliveBehavior() {
             const glm::vec3 pos = Body->Position();
             state->enemyPivotPos = pos;
             state->distanceToPlayer = Calculate2D::Distance2D(pos, ModelGamePlay::PlayerPosition());
-            state->enemyCenterPosInWorld =
-                bodyCollider_ ? Body->TransformPoint(bodyCollider_->Shape().center) : pos;
+            state->enemyCenterPosInWorld = Body->TransformPoint(AimPoint);
             RunStep();
         }
         co_await vk::WaitForEndOfFrame();
