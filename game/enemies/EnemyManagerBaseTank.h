@@ -40,7 +40,7 @@ public:
     TransformRef WeaponSupportPoint;   // the turret's mount on the hull
     bool IsFollowing = true;
     TransformRef AliveTank;            // intact model, shown while alive
-    TransformRef DeadTank;             // the wreck, kept at the body's position
+    TransformRef DeadTank;             // the wreck, put at the body's position when the tank dies
     glm::vec2 WeaponGunAngleMinMax{-10.0f, 30.0f};   // barrel elevation limits, degrees: lowest, highest
     TransformRef Body;                 // the hull: its collider and rigid body
     glm::vec3 AimPoint{0.0f};          // the hull's middle in the body's space: where weapons aim
