@@ -30,8 +30,8 @@ float Intrusion(const glm::vec3& p, glm::vec2 size, float radius) {
     return std::max(0.0f, radius - (outside + inside));
 }
 
-// How far two tanks' rectangles `size` overlap along the line between their centres: 0 when they
-// are apart (a bound from the separating axes of both).
+// How deep two tanks' rectangles `size` overlap: the least overlap along the directions of their
+// edges, 0 once one of those separates them.
 float Overlap(const vk::Transform& a, const vk::Transform& b, glm::vec2 size) {
     float least = 1e9f;
     for (const vk::Transform* t : {&a, &b}) {
@@ -147,7 +147,7 @@ TEST_P(Hull, TanksDrivenIntoEachOtherOrAWallStayApart) {
                           Overlap(*front->Body, *across->Body, kHull * c.scale),
                           Overlap(*behind->Body, *across->Body, kHull * c.scale)});
         const float wallFace = 30.0f;
-        for (auto* t : {front, behind})
+        for (auto* t : {front, behind, across})
             worst = std::max(worst, t->Body->Position().z + 0.5f * kHull.y * c.scale - wallFace);
     }
     EXPECT_GT(behind->Body->Position().z, 12.0f) << "they pushed on";
