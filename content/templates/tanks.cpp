@@ -32,7 +32,7 @@ void BuildTank(GameObject& root, const std::optional<game::EnemyDataBase>& recor
     // The hull is the one part that collides: a body without gravity whose moves the tank writes.
     GameObject& body = *parts.body;
     body.SetTag(game::ModelTag::EnemyTank);
-    tank_model::AddHullColliders(body, parts);
+    tank_model::AddHullCollider(body, parts);
     auto& rb = body.AddComponent<vk::Rigidbody>();
     rb.SetMass(30.0f * kind.look.scale);
     rb.SetUseGravity(false);
@@ -42,6 +42,7 @@ void BuildTank(GameObject& root, const std::optional<game::EnemyDataBase>& recor
     tank.AliveTank = parts.alive->transform();
     tank.DeadTank = parts.dead->transform();
     tank.Body = body.transform();
+    tank.AimPoint = parts.hullCenter;
     tank.WeaponSupportPoint = parts.mount->transform();
     tank.WeaponSupport = parts.turret->transform();
     for (GameObject* b : parts.barrels) tank.GunBarrel.emplace_back(b->transform());

@@ -1,7 +1,5 @@
 #include "content/templates/tanks_models.h"
 
-#include <algorithm>
-#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
@@ -86,6 +84,7 @@ void BuildHull(Transform& body, const TankLook& look, TankParts& parts) {
     auto paint = SharedMaterial(look.paint);
     parts.hullCenter = glm::vec3(0.0f, 0.75f, 0.0f) * s;
     parts.hullSize = glm::vec3(2.6f, 1.1f, 3.6f) * s;
+    parts.tracks = glm::vec2(2.7f, 3.7f) * s;
     Part("Hull", body, PrimitiveType::Box, glm::vec3(0.0f, 0.8f, 0.0f) * s, glm::vec3(2.0f, 0.7f, 3.4f) * s, paint);
     Part("Glacis", body, PrimitiveType::Box, glm::vec3(0.0f, 0.72f, 1.75f) * s, glm::vec3(1.9f, 0.45f, 0.5f) * s,
          paint, {30.0f, 0.0f, 0.0f});
@@ -174,20 +173,15 @@ void BuildWreck(const TankLook& look, TankParts& parts) {
 
 }  // namespace
 
-void AddHullColliders(GameObject& o, const TankParts& parts) {
-    const glm::vec3 size = parts.hullSize;
-    const float radius = 0.5f * std::min(size.x, size.y);
-    const int count = std::max(1, int(std::ceil(size.x / (2.0f * radius) - 1e-4f)));
-    const float spacing = count > 1 ? (size.x - 2.0f * radius) / float(count - 1) : 0.0f;
-    // From the middle outwards: the first is centred on the hull.
-    for (int k = 0; k < count; ++k) {
-        const int i = (count - 1) / 2 + (k % 2 ? (k + 1) / 2 : -(k / 2));
-        auto& capsule = o.AddComponent<vk::CapsuleCollider>();
-        capsule.SetDirection(vk::CapsuleDirection::Z);
-        capsule.SetRadius(radius);
-        capsule.SetHeight(size.z);
-        capsule.SetCenter(parts.hullCenter + glm::vec3((float(i) - float(count - 1) * 0.5f) * spacing, 0.0f, 0.0f));
-    }
+void AddHullCollider(GameObject& o, const TankParts& parts) {
+    // A little wider than the tracks, and reaching a sixth of its width past each end of them, so
+    // that its round ends cover the tracks' corners; its bottom on the ground, like a soldier's.
+    const float radius = 0.52f * parts.tracks.x;
+    auto& capsule = o.AddComponent<vk::CapsuleCollider>();
+    capsule.SetDirection(vk::CapsuleDirection::Z);
+    capsule.SetRadius(radius);
+    capsule.SetHeight(parts.tracks.y + parts.tracks.x / 3.0f);
+    capsule.SetCenter({parts.hullCenter.x, radius, parts.hullCenter.z});
 }
 
 TankParts BuildTank(GameObject& root, const TankLook& look) {

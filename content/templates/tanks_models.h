@@ -41,15 +41,16 @@ struct TankParts {
     std::vector<vk::ParticleSystem*> flashes;   // one per muzzle
     glm::vec3 hullCenter{0.0f};   // the hull's box in the body's space
     glm::vec3 hullSize{1.0f};
+    glm::vec2 tracks{1.0f};       // the drawn hull seen from above: across and along its tracks
 };
 
 TankParts BuildTank(vk::GameObject& root, const TankLook& look);
 
-// The hull's colliders, on `o`: capsules lying along the hull side by side, as wide, long and high
-// as its box, whose edges they round off by half the hull's height, the middle one first. Against
-// the soldiers' upright capsules Bullet solves capsule pairs directly, where a box needs its
-// general convex test. (A blast counts a tank once, however many colliders its hull has.)
-void AddHullColliders(vk::GameObject& o, const TankParts& parts);
+// The hull's collider, on `o`: one capsule lying along the hull, a little wider than its tracks,
+// from the ground up, reaching past the ends of the tracks so that its round ends cover their
+// corners. Bullet solves it directly against the soldiers' upright capsules and against another
+// tank's, where a box or a compound of capsules costs it several times as much.
+void AddHullCollider(vk::GameObject& o, const TankParts& parts);
 
 // A tracer ("BulletSelf") with hidden hit sparks ("PF FX Bullet Minigun Hit").
 void BuildTracer(vk::GameObject& root);

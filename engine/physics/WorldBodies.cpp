@@ -323,6 +323,9 @@ void World::ApplySettings(BodyEntry& b) {
                   free(RigidbodyConstraints::FreezeRotationZ));
     rb->setLinearFactor(lin);
     rb->setAngularFactor(ang);
+    // A body that cannot turn never spins: its gyroscopic term is nothing, so it is not computed.
+    const int gyroscopic = BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+    rb->setFlags(ang.isZero() ? rb->getFlags() & ~gyroscopic : rb->getFlags() | gyroscopic);
     if (!r.kinematic_) {
         rb->setLinearVelocity(rb->getLinearVelocity() * lin);
         rb->setAngularVelocity(rb->getAngularVelocity() * ang);

@@ -6,7 +6,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
@@ -70,7 +69,6 @@ void EnemyManagerBaseTank::InitEnemyData() {
 }
 
 void EnemyManagerBaseTank::InitStateAtFirstSpawn() {
-    bodyCollider_ = Body->gameObject().GetComponent<vk::Collider>();
     rbSelf = Body->gameObject().GetComponent<vk::Rigidbody>();
     if (rbSelf) rbSelf->SetUseGravity(false);
     TagParts();
@@ -124,7 +122,10 @@ void EnemyManagerBaseTank::TagParts() {
 
 void EnemyManagerBaseTank::SetAliveLook(bool alive) {
     if (AliveTank) AliveTank->gameObject().SetActive(alive);
-    if (DeadTank) DeadTank->gameObject().SetActive(!alive);
+    if (!DeadTank) return;
+    // The wreck is hidden while the tank drives; it is put where the body is when it shows.
+    if (!alive && Body) DeadTank->SetPosition(Body->Position());
+    DeadTank->gameObject().SetActive(!alive);
 }
 
 // --- the step routine ------------------------------------------------------------------------
@@ -132,13 +133,11 @@ void EnemyManagerBaseTank::SetAliveLook(bool alive) {
 vk::Routine EnemyManagerBaseTank::AliveBehavior() {
     while (true) {
         if (WeaponSupport && WeaponSupportPoint) WeaponSupport->SetPosition(WeaponSupportPoint->Position());
-        if (DeadTank && Body) DeadTank->SetPosition(Body->Position());
         if (state && !state->EnemyIsDead() && Body) {
             const glm::vec3 pos = Body->Position();
             state->enemyPivotPos = pos;
             state->distanceToPlayer = Calculate2D::Distance2D(pos, ModelGamePlay::PlayerPosition());
-            state->enemyCenterPosInWorld =
-                bodyCollider_ ? Body->TransformPoint(bodyCollider_->Shape().center) : pos;
+            state->enemyCenterPosInWorld = Body->TransformPoint(AimPoint);
             RunStep();
         }
         co_await vk::WaitForEndOfFrame();
@@ -269,6 +268,9 @@ vk::Routine EnemyManagerBaseTank::StraightShot(vk::Transform* parent, bool advan
     if (advanceMuzzle) FlagAdd();
     PlaySound(sound, bt.Position());
 
+    // Its body, looked up once: the ground may take it away in flight.
+    vk::Transform* self = bt.Find(ModelName::EBulletSelf);
+    const vk::Ref<vk::GameObject> body = self ? &self->gameObject() : nullptr;
     float counter = 0.0f;
     for (bool first = true;; first = false) {
         if (!first) {
@@ -286,7 +288,7 @@ vk::Routine EnemyManagerBaseTank::StraightShot(vk::Transform* parent, bool advan
             co_return;
         }
         // The ground takes away the body of an enemy bullet that touches it.
-        if (!t.Find(ModelName::EBulletSelf)) {
+        if (!body) {
             StartRoutine(Explosion(bullet));
             co_return;
         }

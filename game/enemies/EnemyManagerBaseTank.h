@@ -27,7 +27,6 @@
 #include "game/enemies/EnemyManager.h"
 
 namespace vk {
-class Collider;
 class ParticleSystem;
 }  // namespace vk
 
@@ -41,9 +40,10 @@ public:
     TransformRef WeaponSupportPoint;   // the turret's mount on the hull
     bool IsFollowing = true;
     TransformRef AliveTank;            // intact model, shown while alive
-    TransformRef DeadTank;             // the wreck, kept at the body's position
+    TransformRef DeadTank;             // the wreck, put at the body's position when the tank dies
     glm::vec2 WeaponGunAngleMinMax{-10.0f, 30.0f};   // barrel elevation limits, degrees: lowest, highest
-    TransformRef Body;                 // the hull: box collider and rigid body
+    TransformRef Body;                 // the hull: its collider and rigid body
+    glm::vec3 AimPoint{0.0f};          // the hull's middle in the body's space: where weapons aim
     TransformRef WeaponSupport;        // the turret
     std::vector<TransformRef> GunBarrel;
     std::vector<TransformRef> Muzzle;
@@ -136,7 +136,6 @@ private:
     void SetAliveLook(bool alive);
     void TagParts();
 
-    vk::Ref<vk::Collider> bodyCollider_;   // the hull's collider on the body (its middle, for a tank of several)
     vk::RoutineHandle cBehavior_;
     vk::Tween bodyTurn_;
     std::vector<vk::PoolLoan> shots_;

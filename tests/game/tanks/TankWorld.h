@@ -149,6 +149,7 @@ protected:
         tank.AliveTank = alive.transform();
         tank.DeadTank = dead.transform();
         tank.Body = body.transform();
+        tank.AimPoint = box.Center();
         tank.WeaponSupportPoint = mount.transform();
         tank.WeaponSupport = turret.transform();
         tank.WeaponGunAngleMinMax = shape.barrelLimits;

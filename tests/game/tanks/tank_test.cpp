@@ -194,8 +194,8 @@ TEST_F(World, DamageKillsOnceWithOneCoinAndExperienceAtTheBody) {
 
     Run(0.5f);
     EXPECT_EQ(tank.Body->Position(), at) << "a wreck does not drive";
-    // The wreck follows the body at the start of every pass, so it lies at most one move behind.
-    EXPECT_LE(glm::distance(tank.DeadTank->Position(), at), 3.0f * kDt + 1e-4f);
+    // The wreck shows where the body was when the tank died.
+    EXPECT_LE(glm::distance(tank.DeadTank->Position(), at), 1e-4f);
 }
 
 TEST_F(World, CoinOfAKillHoldsAtTheTopOfTheIntRange) {

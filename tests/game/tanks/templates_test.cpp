@@ -37,24 +37,23 @@ TEST_P(AuthoredTank, BuildsWithItsPartsRecordAndShot) {
     EXPECT_GT(tank->HitPoint, 0) << "its record was read";
     EXPECT_GT(tank->MoveSpeed, 0.0f);
     ASSERT_TRUE(tank->Body);
-    // The hull collides as capsules lying along it side by side, filling its box; weapons and
-    // allies aim at its middle.
+    // The hull collides as one capsule lying along it (a plain shape, solved directly against the
+    // soldiers'), a little wider than its tracks, standing on the ground; weapons and allies aim at the
+    // hull's middle, inside it.
     const auto hull = tank->Body->gameObject().GetComponents<vk::Collider>();
-    ASSERT_EQ(hull.size(), 3u);
-    vk::Bounds box = hull[0]->WorldBounds();
-    for (const vk::Collider* part : hull) {
-        const auto* capsule = dynamic_cast<const vk::CapsuleCollider*>(part);
-        ASSERT_NE(capsule, nullptr);
-        EXPECT_EQ(capsule->Direction(), vk::CapsuleDirection::Z);
-        box.min = glm::min(box.min, part->WorldBounds().min);
-        box.max = glm::max(box.max, part->WorldBounds().max);
-    }
+    ASSERT_EQ(hull.size(), 1u);
+    const auto* capsule = dynamic_cast<const vk::CapsuleCollider*>(hull[0]);
+    ASSERT_NE(capsule, nullptr);
+    EXPECT_EQ(capsule->Direction(), vk::CapsuleDirection::Z);
+    const vk::Bounds box = capsule->WorldBounds();
     const glm::vec3 size = box.max - box.min;
-    EXPECT_NEAR(size.x / size.z, 2.6f / 3.6f, 1e-4f);
-    EXPECT_NEAR(size.y / size.z, 1.1f / 3.6f, 1e-4f);
+    EXPECT_NEAR(size.x / size.z, 0.52f * 2.0f * 2.7f / (3.7f + 0.9f), 1e-4f);
+    EXPECT_NEAR(box.min.y, tank->Body->Position().y, 1e-4f);
     // (The record was written before the body's last move.)
     const glm::vec3 aimAbove = tank->state->enemyCenterPosInWorld - tank->state->enemyPivotPos;
-    EXPECT_LT(glm::length(aimAbove - (box.Center() - tank->Body->Position())), 1e-4f);
+    EXPECT_NEAR(aimAbove.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(aimAbove.z, 0.0f, 1e-4f);
+    EXPECT_NEAR(aimAbove.y / size.x, 0.75f / (1.04f * 2.7f), 1e-4f) << "the hull's middle";
     EXPECT_NE(tank->Body->gameObject().GetComponent<vk::Rigidbody>(), nullptr);
     EXPECT_TRUE(tank->Body->IsChildOf(*tank->AliveTank)) << "the wreck cannot be hit";
     EXPECT_TRUE(tank->WeaponSupport && tank->WeaponSupportPoint && tank->DeadTank);
