@@ -63,7 +63,11 @@ void World::TakeOut(Proxy& p) {
 void World::PutIn(Proxy& p) {
     if (p.inWorld || !p.rb) return;
     p.rb->setUserPointer(&p);
-    world_->addRigidBody(p.rb.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    // The body of a separation group joins its group's tree in the broadphase; its triggers stay
+    // ordinary, as they meet the other members.
+    p.group = p.body && !p.solo && !p.trigger ? p.body->comp->separationGroup_ : 0;
+    const size_t layer = size_t(p.layer);
+    world_->addRigidBody(p.rb.get(), int(1u << unsigned(layer)), int(layerCollides[layer]));
     if (p.rb->isKinematicObject()) p.rb->forceActivationState(DISABLE_DEACTIVATION);
     p.inWorld = true;
 }
@@ -323,6 +327,9 @@ void World::ApplySettings(BodyEntry& b) {
                   free(RigidbodyConstraints::FreezeRotationZ));
     rb->setLinearFactor(lin);
     rb->setAngularFactor(ang);
+    // A body that cannot turn needs no gyroscopic term (Bullet works one out for every body).
+    if (ang.isZero()) rb->setFlags(rb->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+    else rb->setFlags(rb->getFlags() | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     if (!r.kinematic_) {
         rb->setLinearVelocity(rb->getLinearVelocity() * lin);
         rb->setAngularVelocity(rb->getAngularVelocity() * ang);
