@@ -15,6 +15,33 @@ btTransform Moved(const btRigidBody& b, btScalar timeStep) {
 
 }  // namespace
 
+void DynamicsWorld::updateAabbs() {
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* o = m_collisionObjects[i];
+        if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
+        // Bullet joins the shape's box where the body is with its box where the step takes it;
+        // without a turn between the two, that second box is the first one moved.
+        const btRigidBody* b = btRigidBody::upcast(o);
+        const btTransform& now = o->getWorldTransform();
+        const btTransform& next = o->getInterpolationWorldTransform();
+        if (b && !b->isStaticOrKinematicObject() && getDispatchInfo().m_useContinuous && now.getBasis() == next.getBasis()) {
+            btVector3 lo, hi;
+            o->getCollisionShape()->getAabb(now, lo, hi);
+            lo -= threshold;
+            hi += threshold;
+            const btVector3 move = next.getOrigin() - now.getOrigin();
+            lo.setMin(lo + move);
+            hi.setMax(hi + move);
+            if ((hi - lo).length2() < btScalar(1e12)) {
+                m_broadphasePairCache->setAabb(o->getBroadphaseHandle(), lo, hi, m_dispatcher1);
+                continue;
+            }
+        }
+        updateSingleAabb(o);   // Bullet's own, which also deals with a body flung out of all bounds
+    }
+}
+
 void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
         btRigidBody& b = *m_nonStaticRigidBodies[i];

@@ -6,8 +6,9 @@
 // quaternion and back each time, three times a step (the predicted pose, the predictive contacts,
 // the final pose), and refreshes its world inertia after. A body without angular velocity (every
 // soldier: rotation frozen, turned by transform writes between steps) only needs its origin moved,
-// and its inertia stays as it was. Any other body, and one that needs a continuous sweep, goes
-// through Bullet's own code.
+// and its inertia stays as it was; its broadphase box (where it is, joined with where it is
+// going) is its shape's box worked out once and moved. Any other body, and one that needs a
+// continuous sweep, goes through Bullet's own code.
 #include <btBulletDynamicsCommon.h>
 
 namespace vk::physics {
@@ -15,6 +16,8 @@ namespace vk::physics {
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    void updateAabbs() override;
 
 protected:
     void predictUnconstraintMotion(btScalar timeStep) override;
