@@ -46,9 +46,15 @@ void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
         btRigidBody& b = *m_nonStaticRigidBodies[i];
         if (b.isStaticOrKinematicObject()) continue;
-        b.applyDamping(timeStep);
-        if (Turns(b)) b.predictIntegratedTransform(timeStep, b.getInterpolationWorldTransform());
-        else b.setInterpolationWorldTransform(Moved(b, timeStep));
+        if (Turns(b)) {
+            b.applyDamping(timeStep);
+            b.predictIntegratedTransform(timeStep, b.getInterpolationWorldTransform());
+            continue;
+        }
+        // Damping scales the velocities: without a turn and without linear damping, by nothing
+        // (Bullet's additional damping is never switched on here).
+        if (b.getLinearDamping() != 0.0f) b.applyDamping(timeStep);
+        b.setInterpolationWorldTransform(Moved(b, timeStep));
     }
 }
 

@@ -278,7 +278,7 @@ void World::RebuildBody(BodyEntry& b) {
     p.trigger = false;
     p.layer = r.gameObject().Layer();
 
-    btTransform world = pose * Translation(b.com);
+    btTransform world = Shifted(pose, b.com);
     p.rb->setWorldTransform(world);
     p.rb->setInterpolationWorldTransform(world);
     b.lastPose = world;
@@ -365,7 +365,7 @@ void World::PushSolo(ColliderEntry& e) {
 
 void World::PushBody(BodyEntry& b) {
     btRigidBody& rb = *b.proxy.rb;
-    btTransform world = PoseOf(b.comp->transform()) * Translation(b.com);
+    btTransform world = Shifted(PoseOf(b.comp->transform()), b.com);
     rb.setWorldTransform(world);
     if (!b.kinematic) {
         // A teleport: the velocity stays, the move does not count as motion.
@@ -523,7 +523,7 @@ void World::WriteBack() {
         // A body under another body is carried along when that one is written; put it back.
         bool carried = b->depth > 0 && t.WorldVersion() != b->version;
         if (!moved && !carried) continue;
-        btTransform pose = now * Translation(-b->com);
+        btTransform pose = Shifted(now, -b->com);
         t.SetPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
         b->lastPose = now;
         b->version = t.WorldVersion();
