@@ -9,6 +9,12 @@ namespace {
 // The stage of a proxy in a group tree: Bullet's broadphase uses 0 to STAGECOUNT for its own.
 constexpr int kGroupedStage = -1;
 
+// How much wider than its box a member's leaf is made along the ground, each way, when it has to
+// be re-fitted: a member walking at 3 m/s then re-fits it every few steps instead of every step.
+// Not up or down: members walk on the ground, and a leaf grown downwards would pair each one with
+// it (a pair costs a shape test every step; a re-fit only a tree update and a search).
+constexpr btScalar kMemberSlack = 0.15f;
+
 btDbvtProxy* ProxyAt(const btDbvtNode* leaf) { return static_cast<btDbvtProxy*>(leaf->data); }
 
 // Adds the pair of a leaf and every leaf it overlaps, as Bullet's broadphase does.
@@ -140,12 +146,11 @@ void Broadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, con
     }
     Group& g = *static_cast<GroupedProxy*>(p)->group;
     btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
-    bool refitted = true;
-    if (Intersect(p->leaf->volume, box)) refitted = g.tree.update(p->leaf, box, btVector3(0, 0, 0));
-    else g.tree.update(p->leaf, box);   // a teleport
     p->m_aabbMin = aabbMin;
     p->m_aabbMax = aabbMax;
-    if (!refitted) return;
+    if (p->leaf->volume.Contain(box)) return;
+    box.Expand(btVector3(kMemberSlack, 0.0f, kMemberSlack));
+    g.tree.update(p->leaf, box);
     ordinary_->m_needcleanup = true;   // pairs that no longer overlap are dropped in the clean-up
     FindPairsOutside(p->leaf, &g);
 }

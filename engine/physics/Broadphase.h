@@ -6,7 +6,8 @@
 // crowd's members are kept out of each other's way here as well: a member whose box moves is
 // tested against the ordinary trees and the other groups' trees only, never against its own
 // group's tree. A walking crowd re-fits its boxes nearly every step, and without this each re-fit
-// would find every neighbouring member only for the pair filter to drop it.
+// would find every neighbouring member only for the pair filter to drop it. A member's leaf is
+// also kept a little wider than its box along the ground, so that it is re-fitted less often.
 //
 // Which group a new proxy joins is the group its object has then (Proxy::group); a change of group
 // makes the object leave and join again. Pairs of a member are found when either side's box moves
