@@ -16,16 +16,22 @@ btTransform Moved(const btRigidBody& b, btScalar timeStep) {
 }  // namespace
 
 void DynamicsWorld::updateAabbs() {
+    if (m_forceUpdateAllAabbs) {
+        btDiscreteDynamicsWorld::updateAabbs();
+        return;
+    }
+    // Only active objects are updated, and every object here is a body: a static one never wakes
+    // (Bullet puts it to sleep when it is added), so the non-static bodies are all there is to go
+    // over, not the many static colliders and triggers of a field.
     const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
-    for (int i = 0; i < m_collisionObjects.size(); ++i) {
-        btCollisionObject* o = m_collisionObjects[i];
-        if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* o = m_nonStaticRigidBodies[i];
+        if (!o->isActive()) continue;
         // Bullet joins the shape's box where the body is with its box where the step takes it;
         // without a turn between the two, that second box is the first one moved.
-        const btRigidBody* b = btRigidBody::upcast(o);
         const btTransform& now = o->getWorldTransform();
         const btTransform& next = o->getInterpolationWorldTransform();
-        if (b && !b->isStaticOrKinematicObject() && getDispatchInfo().m_useContinuous && now.getBasis() == next.getBasis()) {
+        if (!o->isStaticOrKinematicObject() && getDispatchInfo().m_useContinuous && now.getBasis() == next.getBasis()) {
             btVector3 lo, hi;
             o->getCollisionShape()->getAabb(now, lo, hi);
             lo -= threshold;
