@@ -44,7 +44,7 @@ public:
     void resetPool(btDispatcher* dispatcher) override;
     void printStats() override {}
 
-    // Proxies in separation group trees (for tests).
+    // Proxies in the separation group trees.
     int GroupedCount() const;
 
 private:
