@@ -19,4 +19,7 @@ inline btTransform PoseOf(const Transform& t) { return btTransform(ToBt(t.Rotati
 
 inline btTransform Translation(const btVector3& v) { return btTransform(btQuaternion::getIdentity(), v); }
 
+// pose * Translation(v), without multiplying the basis by the identity.
+inline btTransform Shifted(const btTransform& pose, const btVector3& v) { return btTransform(pose.getBasis(), pose(v)); }
+
 }  // namespace vk::physics

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/physics/Convert.h"
+#include "engine/physics/DynamicsWorld.h"
 #include "engine/physics/WorldHelpers.h"
 
 namespace vk::physics {
@@ -18,6 +19,9 @@ class PairFilter final : public btOverlapFilterCallback {
 public:
     explicit PairFilter(const World& w) : world_(w) {}
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        // Layers first, from the broadphase proxies alone: each carries its layer's bit as its
+        // filter group and the layers it meets as its mask (World::PutIn).
+        if ((p0->m_collisionFilterGroup & p1->m_collisionFilterMask) == 0) return false;
         const Proxy* a = ProxyOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
         const Proxy* b = ProxyOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
         return a && b && world_.NeedPair(*a, *b);
@@ -38,9 +42,9 @@ World::World() {
 
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
-    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    broadphase_ = std::make_unique<Broadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+    world_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     world_->setGravity(ToBt(gravity_));
     world_->setForceUpdateAllAabbs(false);
     // Deep overlaps (soldiers walked into each other by transform writes) are pushed apart fast,

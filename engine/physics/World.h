@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/physics/Broadphase.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Physics.h"
@@ -36,6 +37,7 @@ struct Proxy {
     BodyEntry* body = nullptr;       // the body it moves with (for a solo trigger: its attached body)
     ColliderEntry* solo = nullptr;   // set for a solo collider object, null for a body
     int layer = 0;
+    int group = 0;                   // separation group as entered in the broadphase (0: none)
     bool trigger = false;
     bool inWorld = false;
 };
@@ -193,7 +195,7 @@ private:
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
-    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<Broadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::unique_ptr<btOverlapFilterCallback> filter_;

@@ -63,7 +63,11 @@ void World::TakeOut(Proxy& p) {
 void World::PutIn(Proxy& p) {
     if (p.inWorld || !p.rb) return;
     p.rb->setUserPointer(&p);
-    world_->addRigidBody(p.rb.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    // The body of a separation group joins its group's tree in the broadphase; its triggers stay
+    // ordinary, as they meet the other members.
+    p.group = p.body && !p.solo && !p.trigger ? p.body->comp->separationGroup_ : 0;
+    const size_t layer = size_t(p.layer);
+    world_->addRigidBody(p.rb.get(), int(1u << unsigned(layer)), int(layerCollides[layer]));
     if (p.rb->isKinematicObject()) p.rb->forceActivationState(DISABLE_DEACTIVATION);
     p.inWorld = true;
 }
@@ -274,7 +278,7 @@ void World::RebuildBody(BodyEntry& b) {
     p.trigger = false;
     p.layer = r.gameObject().Layer();
 
-    btTransform world = pose * Translation(b.com);
+    btTransform world = Shifted(pose, b.com);
     p.rb->setWorldTransform(world);
     p.rb->setInterpolationWorldTransform(world);
     b.lastPose = world;
@@ -323,9 +327,9 @@ void World::ApplySettings(BodyEntry& b) {
                   free(RigidbodyConstraints::FreezeRotationZ));
     rb->setLinearFactor(lin);
     rb->setAngularFactor(ang);
-    // A body that cannot turn never spins: its gyroscopic term is nothing, so it is not computed.
-    const int gyroscopic = BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
-    rb->setFlags(ang.isZero() ? rb->getFlags() & ~gyroscopic : rb->getFlags() | gyroscopic);
+    // A body that cannot turn needs no gyroscopic term (Bullet works one out for every body).
+    if (ang.isZero()) rb->setFlags(rb->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+    else rb->setFlags(rb->getFlags() | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     if (!r.kinematic_) {
         rb->setLinearVelocity(rb->getLinearVelocity() * lin);
         rb->setAngularVelocity(rb->getAngularVelocity() * ang);
@@ -361,7 +365,7 @@ void World::PushSolo(ColliderEntry& e) {
 
 void World::PushBody(BodyEntry& b) {
     btRigidBody& rb = *b.proxy.rb;
-    btTransform world = PoseOf(b.comp->transform()) * Translation(b.com);
+    btTransform world = Shifted(PoseOf(b.comp->transform()), b.com);
     rb.setWorldTransform(world);
     if (!b.kinematic) {
         // A teleport: the velocity stays, the move does not count as motion.
@@ -519,7 +523,7 @@ void World::WriteBack() {
         // A body under another body is carried along when that one is written; put it back.
         bool carried = b->depth > 0 && t.WorldVersion() != b->version;
         if (!moved && !carried) continue;
-        btTransform pose = now * Translation(-b->com);
+        btTransform pose = Shifted(now, -b->com);
         t.SetPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
         b->lastPose = now;
         b->version = t.WorldVersion();

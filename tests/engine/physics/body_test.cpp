@@ -32,6 +32,33 @@ TEST_F(BodyTest, FreezeConstraintsHold) {
     EXPECT_LT(body.transform().Position().y, 4.5f) << "unfrozen, it falls";
 }
 
+TEST_F(BodyTest, AFreeBodyTurnsByItsAngularVelocityAndAFrozenOneOnlySlides) {
+    struct Case {
+        const char* what;
+        RigidbodyConstraints constraints;
+        float turned;   // degrees about y after one second (1 rad/s, slowed a little by the damping)
+    };
+    const Case cases[] = {
+        {"free", RigidbodyConstraints::None, 55.9f},
+        {"rotation frozen", RigidbodyConstraints::FreezeRotation, 0.0f},
+        {"rotation and height frozen, as a soldier",
+         RigidbodyConstraints::FreezeRotation | RigidbodyConstraints::FreezePositionY, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rigidbody& body = Ball("body", {0, 0, 0});
+        body.SetConstraints(c.constraints);
+        body.SetVelocity({1.5f, 0, 0});
+        body.SetAngularVelocity({0, 1, 0});
+        Step(50);   // one second
+        EXPECT_NEAR(body.transform().Position().x, 1.5f, 1e-3f);
+        EXPECT_EQ(body.transform().Position().y, 0.0f);
+        EXPECT_NEAR(AngleBetween(body.transform().Rotation(), glm::quat(1, 0, 0, 0)), c.turned, 0.5f);
+        Destroy(&body.gameObject());
+        Step();
+    }
+}
+
 TEST_F(BodyTest, ExplosionForceDirectionAndFalloff) {
     struct Case {
         glm::vec3 at;
