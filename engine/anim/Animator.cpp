@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -12,6 +13,14 @@
 #include "engine/core/Transform.h"
 
 namespace vk {
+
+namespace {
+// Bit for bit: the same offsets give the same writes.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
 
 glm::vec3 AnimTrack::Evaluate(float t) const {
     if (keys.empty()) return property == AnimProperty::Scale ? glm::vec3(1.0f) : glm::vec3(0.0f);
@@ -366,8 +375,7 @@ void Animator::ApplyPose() {
         sampling_.push_back({run.current.state, SampleTime(run.current), run.fading ? run.next.state : nullptr,
                              run.fading ? SampleTime(run.next) : 0.0f, run.fade, run.fadeLength, run.weight,
                              run.fading});
-    const bool held = poseKnown_ && sampling_ == sampled_;
-    if (!held) {
+    if (!poseKnown_ || sampling_ != sampled_) {
         sampled_.swap(sampling_);
         poseKnown_ = true;
         if (!TakeSharedPose()) {
@@ -375,20 +383,31 @@ void Animator::ApplyPose() {
             Share();
         }
     }
-    // Only what changed is written, so that parts at rest keep their transforms untouched. A part
-    // nobody has written since it was last posed already holds a held pose.
+    // Each part's transform first, in a loop of its own: the reads of where each part lives are
+    // independent of each other, so they overlap instead of waiting one after the other.
+    parts_.resize(n);
     for (size_t k = 0; k < n; ++k) {
         GameObject* o = targets_[k].object.Get();
-        if (!o) continue;
-        Transform& t = o->transform();
-        if (held && t.LocalVersion() == targets_[k].version) continue;
-        const glm::vec3 position = targets_[k].restPosition + pose_[k].position;
+        parts_[k] = o ? &o->transform() : nullptr;
+    }
+    // Only what changed is written, so that parts at rest keep their transforms untouched. A part
+    // nobody has written since it was last posed, whose offset is the one it was posed by, already
+    // holds its pose (a held pose, a part the playing clips leave at rest).
+    for (size_t k = 0; k < n; ++k) {
+        Transform* part = parts_[k];
+        if (!part) continue;
+        Transform& t = *part;
+        Target& target = targets_[k];
+        const Offset& offset = pose_[k];
+        if (t.LocalVersion() == target.version && SameBits(offset, target.posedBy)) continue;
+        const glm::vec3 position = target.restPosition + offset.position;
         if (t.LocalPosition() != position) t.SetLocalPosition(position);
-        const glm::quat rotation = targets_[k].restRotation * pose_[k].rotation;
+        const glm::quat rotation = target.restRotation * offset.rotation;
         if (t.LocalRotation() != glm::normalize(rotation)) t.SetLocalRotation(rotation);
-        const glm::vec3 scale = targets_[k].restScale * pose_[k].scale;
+        const glm::vec3 scale = target.restScale * offset.scale;
         if (t.LocalScale() != scale) t.SetLocalScale(scale);
-        targets_[k].version = t.LocalVersion();
+        target.version = t.LocalVersion();
+        target.posedBy = offset;
     }
 }
 
