@@ -295,6 +295,7 @@ void Animator::LateUpdate() { ApplyPose(); }
 void Animator::Bind() {
     bound_ = true;
     poseKnown_ = false;
+    parts_.clear();
     targets_.clear();
     targetIndex_.clear();
     trackTargets_.clear();
@@ -383,12 +384,15 @@ void Animator::ApplyPose() {
             Share();
         }
     }
-    // Each part's transform first, in a loop of its own: the reads of where each part lives are
-    // independent of each other, so they overlap instead of waiting one after the other.
-    parts_.resize(n);
-    for (size_t k = 0; k < n; ++k) {
-        GameObject* o = targets_[k].object.Get();
-        parts_[k] = o ? &o->transform() : nullptr;
+    // The parts' transforms, looked up again only once some object's memory has gone since (a
+    // part destroyed this frame is still there to write until the destroy flush).
+    if (partsFreed_ != Transform::FreedCount() || parts_.size() != n) {
+        partsFreed_ = Transform::FreedCount();
+        parts_.resize(n);
+        for (size_t k = 0; k < n; ++k) {
+            GameObject* o = targets_[k].object.Get();
+            parts_[k] = o ? &o->transform() : nullptr;
+        }
     }
     // Only what changed is written, so that parts at rest keep their transforms untouched. A part
     // nobody has written since it was last posed, whose offset is the one it was posed by, already

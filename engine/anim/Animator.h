@@ -218,7 +218,8 @@ private:
     std::vector<AnimatorParameter::Type> paramTypes_;
     std::unordered_map<std::string, int> targetIndex_;   // path -> index into targets_
     std::vector<Target> targets_;
-    std::vector<Transform*> parts_;   // scratch: each target's transform this frame, null when gone
+    std::vector<Transform*> parts_;   // each target's transform, null when gone
+    unsigned long long partsFreed_ = 0;   // Transform::FreedCount() when parts_ was looked up
     // For each clip, the target of each of its tracks, in track order (made at binding).
     std::unordered_map<const AnimationClip*, std::vector<int>> trackTargets_;
     std::vector<Offset> pose_, layerPose_, nextPose_;   // scratch, kept between frames

@@ -22,6 +22,7 @@ enum class Space { Self, World };
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
+    ~Transform() { ++freed_; }
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -90,6 +91,10 @@ public:
     // Grows whenever the local pose or the parent of this transform is written; a parent's
     // writes leave it alone.
     unsigned long long LocalVersion() const { return version_; }
+    // Grows whenever a transform goes with its object's memory (at the destroy flush, at the
+    // engine's end). Whoever keeps plain pointers to transforms across frames looks them up
+    // again when it has changed.
+    static unsigned long long FreedCount() { return freed_; }
 
 private:
     enum Stale : unsigned char { kPose = 1, kMatrix = 2, kAll = kPose | kMatrix };
@@ -121,6 +126,7 @@ private:
     mutable glm::vec3 worldScale_{1.0f};
     mutable unsigned long long worldVersion_ = 0;
     mutable glm::mat4 worldMatrix_{1.0f};
+    static inline unsigned long long freed_ = 0;
     friend class Engine;
     friend class GameObject;
 };

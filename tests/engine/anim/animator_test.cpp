@@ -226,6 +226,23 @@ TEST_F(AnimatorTest, ReactivatedObjectStartsOverInItsDefaultState) {
     EXPECT_EQ(Current(), "Idle");
 }
 
+// A part destroyed on its own: the figure goes on walking, and whatever is made in the memory the
+// part had is none of the animator's business.
+TEST_F(AnimatorTest, APartDestroyedOnItsOwnIsLeftAloneOnceGone) {
+    anim->Play("Walk");
+    engine.Frame(0.13f);
+    engine.Destroy(legL);
+    engine.Frame(0.13f);   // the leg goes at the end of this frame
+    std::vector<GameObject*> made;
+    for (int i = 0; i < 8; ++i) made.push_back(&GameObject::Create("Newcomer"));
+    std::vector<unsigned long long> versions;
+    for (GameObject* o : made) versions.push_back(o->transform().LocalVersion());
+    const glm::vec3 bodyBefore = body->transform().LocalPosition();
+    engine.Frame(0.13f);
+    EXPECT_NE(body->transform().LocalPosition(), bodyBefore);   // still walking
+    for (size_t i = 0; i < made.size(); ++i) EXPECT_EQ(made[i]->transform().LocalVersion(), versions[i]);
+}
+
 TEST_F(AnimatorTest, UpperLayerBlendsOverBaseByItsWeight) {
     auto two = std::make_shared<AnimatorController>(*ctrl);
     AnimationClip lean{"Lean", 1.0f, true, {{"Body", AnimProperty::Rotation, {{0, {0, 0, 40}}}}}};
