@@ -89,7 +89,7 @@ public:
     // ancestor's writes, re-parenting). Systems that mirror transforms compare it.
     unsigned long long WorldVersion() const;
     // Grows whenever the local pose or the parent of this transform is written; a parent's
-    // writes leave it alone.
+    // writes leave it alone, and so does a write that changes no bit of the local pose.
     unsigned long long LocalVersion() const { return version_; }
     // Grows whenever a transform goes with its object's memory (at the destroy flush, at the
     // engine's end). Whoever keeps plain pointers to transforms across frames looks them up
