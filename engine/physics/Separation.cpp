@@ -103,9 +103,11 @@ void SeparationGrid::FindPairs(const std::vector<SeparationMember>& members, con
                 const uint32_t j = order_[k];
                 const SeparationMember& b = members[j];
                 const glm::vec2 d = b.at - a.at;
-                // Touching, or near enough that the pass may well bring them into touch.
+                // Touching, or near enough that the pass may well bring them into touch; and one
+                // of them free to move (two that stay are left out: no push comes of them).
                 const float reach = (a.radius + b.radius) * 1.1f;
-                const bool near = (glm::dot(d, d) < reach * reach) & (a.high >= b.low) & (b.high >= a.low);
+                const bool near = (glm::dot(d, d) < reach * reach) & (a.high >= b.low) & (b.high >= a.low) &
+                                  (a.mobility + b.mobility > 0.0f);
                 const bool after = (r > 0) | (k >= ownEnd) | (j > i);
                 out[count] = {i, j};
                 count += near & after & Cells::Holds(cells_[j], runs[r].cell);
