@@ -357,10 +357,14 @@ void Animator::SampleInto(const Playing& p, float weight, std::vector<Offset>& p
         Offset& o = pose[target];
         if (touched) (*touched)[target] = 1;
         glm::vec3 v = track.Evaluate(t);
+        // At full weight the clip's value is taken as it is.
+        const bool full = weight >= 1.0f;
         switch (track.property) {
-            case AnimProperty::Position: o.position = glm::mix(o.position, v, weight); break;
-            case AnimProperty::Rotation: o.rotation = glm::slerp(o.rotation, EulerToQuat(v), weight); break;
-            case AnimProperty::Scale: o.scale = glm::mix(o.scale, v, weight); break;
+            case AnimProperty::Position: o.position = full ? v : glm::mix(o.position, v, weight); break;
+            case AnimProperty::Rotation:
+                o.rotation = full ? EulerToQuat(v) : glm::slerp(o.rotation, EulerToQuat(v), weight);
+                break;
+            case AnimProperty::Scale: o.scale = full ? v : glm::mix(o.scale, v, weight); break;
         }
     }
 }
