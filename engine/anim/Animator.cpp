@@ -390,6 +390,7 @@ void Animator::ApplyPose() {
     }
     // The parts' transforms, looked up again only once some object's memory has gone since (a
     // part destroyed this frame is still there to write until the destroy flush).
+    bool looked = false;
     if (partsFreed_ != Transform::FreedCount() || parts_.size() != n) {
         partsFreed_ = Transform::FreedCount();
         parts_.resize(n);
@@ -397,6 +398,16 @@ void Animator::ApplyPose() {
             GameObject* o = targets_[k].object.Get();
             parts_[k] = o ? &o->transform() : nullptr;
         }
+        looked = true;
+    }
+    // When nothing below this object has been written since the last pass but by that pass, and
+    // every part is below it, a part is not even read unless its offset has changed.
+    const Transform& own = transform();
+    const bool unwritten = !looked && partsBelow_ && own.DescendantsVersion() == belowSeen_;
+    if (!unwritten) {
+        partsBelow_ = true;
+        for (const Transform* part : parts_)
+            if (part && (part == &own || !part->IsChildOf(own))) partsBelow_ = false;
     }
     // Only what changed is written, so that parts at rest keep their transforms untouched. A part
     // nobody has written since it was last posed, whose offset is the one it was posed by, already
@@ -404,9 +415,10 @@ void Animator::ApplyPose() {
     for (size_t k = 0; k < n; ++k) {
         Transform* part = parts_[k];
         if (!part) continue;
-        Transform& t = *part;
         Target& target = targets_[k];
         const Offset& offset = pose_[k];
+        if (target.version != 0 && unwritten && SameBits(offset, target.posedBy)) continue;
+        Transform& t = *part;
         if (t.LocalVersion() == target.version && SameBits(offset, target.posedBy)) continue;
         const glm::vec3 position = target.restPosition + offset.position;
         if (t.LocalPosition() != position) t.SetLocalPosition(position);
@@ -417,6 +429,7 @@ void Animator::ApplyPose() {
         target.version = t.LocalVersion();
         target.posedBy = offset;
     }
+    belowSeen_ = own.DescendantsVersion();
 }
 
 void Animator::SamplePose() {

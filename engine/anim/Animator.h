@@ -220,6 +220,8 @@ private:
     std::vector<Target> targets_;
     std::vector<Transform*> parts_;   // each target's transform, null when gone
     unsigned long long partsFreed_ = 0;   // Transform::FreedCount() when parts_ was looked up
+    unsigned long long belowSeen_ = 0;    // the object's DescendantsVersion() after the last pass
+    bool partsBelow_ = false;             // every part was below the object at the last full pass
     // For each clip, the target of each of its tracks, in track order (made at binding).
     std::unordered_map<const AnimationClip*, std::vector<int>> trackTargets_;
     std::vector<Offset> pose_, layerPose_, nextPose_;   // scratch, kept between frames

@@ -272,6 +272,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     glm::vec3 pos = Position();
     glm::quat rot = Rotation();
     glm::vec3 scale = LossyScale();
+    MarkAncestors(NextStamp());   // it leaves from below them
     DetachFromParent();
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);

@@ -95,6 +95,9 @@ public:
     // engine's end). Whoever keeps plain pointers to transforms across frames looks them up
     // again when it has changed.
     static unsigned long long FreedCount() { return freed_; }
+    // Grows whenever the local pose or the parent of a transform anywhere below this one is
+    // written (this transform's own writes leave it alone), and when one leaves from below it.
+    unsigned long long DescendantsVersion() const { return descendants_; }
 
 private:
     enum Stale : unsigned char { kPose = 1, kMatrix = 2, kAll = kPose | kMatrix };
@@ -104,7 +107,11 @@ private:
     // values of this transform and everything under it go stale.
     void Touched() {
         version_ = NextStamp();
+        MarkAncestors(version_);
         MarkStale();
+    }
+    void MarkAncestors(unsigned long long stamp) {
+        for (Transform* p = parent_; p; p = p->parent_) p->descendants_ = stamp;
     }
     void MarkStale();
     void RefreshPose() const;
@@ -117,6 +124,7 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     unsigned long long version_ = NextStamp();
+    unsigned long long descendants_ = version_;
 
     // Kept world values; valid where the matching Stale bit is clear. A transform with every bit
     // set has every bit set on all its descendants too, so marking stops there.
