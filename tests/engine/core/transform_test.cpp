@@ -140,6 +140,27 @@ TEST(TransformTest, WorldVersionChangesWithAncestorsAndReparenting) {
     EXPECT_NE(v1, c.transform().WorldVersion());
 }
 
+TEST(TransformTest, DescendantsVersionGrowsWithWritesBelowAndWithALeaver) {
+    Engine engine;
+    GameObject& root = GameObject::Create("Root");
+    GameObject& mid = GameObject::Create("Mid", &root.transform());
+    GameObject& leaf = GameObject::Create("Leaf", &mid.transform());
+    auto v = root.transform().DescendantsVersion();
+    root.transform().SetLocalPosition({1, 0, 0});   // its own write
+    EXPECT_EQ(root.transform().DescendantsVersion(), v);
+    leaf.transform().SetLocalEulerAngles({0, 30, 0});
+    EXPECT_NE(root.transform().DescendantsVersion(), v);
+    EXPECT_EQ(mid.transform().DescendantsVersion(), root.transform().DescendantsVersion());
+    v = root.transform().DescendantsVersion();
+    leaf.transform().SetLocalEulerAngles({0, 30, 0});   // changes nothing
+    EXPECT_EQ(root.transform().DescendantsVersion(), v);
+    leaf.transform().SetParent(nullptr);
+    EXPECT_NE(root.transform().DescendantsVersion(), v);
+    v = root.transform().DescendantsVersion();
+    leaf.transform().SetLocalPosition({0, 5, 0});   // no longer below
+    EXPECT_EQ(root.transform().DescendantsVersion(), v);
+}
+
 TEST(TransformTest, ParentingUnderOwnChildIsRefused) {
     Engine engine;
     GameObject& p = GameObject::Create("P");
