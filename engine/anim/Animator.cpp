@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -12,6 +13,14 @@
 #include "engine/core/Transform.h"
 
 namespace vk {
+
+namespace {
+// Bit for bit: the same offsets give the same writes.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
 
 glm::vec3 AnimTrack::Evaluate(float t) const {
     if (keys.empty()) return property == AnimProperty::Scale ? glm::vec3(1.0f) : glm::vec3(0.0f);
@@ -286,6 +295,7 @@ void Animator::LateUpdate() { ApplyPose(); }
 void Animator::Bind() {
     bound_ = true;
     poseKnown_ = false;
+    parts_.clear();
     targets_.clear();
     targetIndex_.clear();
     trackTargets_.clear();
@@ -347,10 +357,14 @@ void Animator::SampleInto(const Playing& p, float weight, std::vector<Offset>& p
         Offset& o = pose[target];
         if (touched) (*touched)[target] = 1;
         glm::vec3 v = track.Evaluate(t);
+        // At full weight the clip's value is taken as it is.
+        const bool full = weight >= 1.0f;
         switch (track.property) {
-            case AnimProperty::Position: o.position = glm::mix(o.position, v, weight); break;
-            case AnimProperty::Rotation: o.rotation = glm::slerp(o.rotation, EulerToQuat(v), weight); break;
-            case AnimProperty::Scale: o.scale = glm::mix(o.scale, v, weight); break;
+            case AnimProperty::Position: o.position = full ? v : glm::mix(o.position, v, weight); break;
+            case AnimProperty::Rotation:
+                o.rotation = full ? EulerToQuat(v) : glm::slerp(o.rotation, EulerToQuat(v), weight);
+                break;
+            case AnimProperty::Scale: o.scale = full ? v : glm::mix(o.scale, v, weight); break;
         }
     }
 }
@@ -366,8 +380,7 @@ void Animator::ApplyPose() {
         sampling_.push_back({run.current.state, SampleTime(run.current), run.fading ? run.next.state : nullptr,
                              run.fading ? SampleTime(run.next) : 0.0f, run.fade, run.fadeLength, run.weight,
                              run.fading});
-    const bool held = poseKnown_ && sampling_ == sampled_;
-    if (!held) {
+    if (!poseKnown_ || sampling_ != sampled_) {
         sampled_.swap(sampling_);
         poseKnown_ = true;
         if (!TakeSharedPose()) {
@@ -375,21 +388,48 @@ void Animator::ApplyPose() {
             Share();
         }
     }
-    // Only what changed is written, so that parts at rest keep their transforms untouched. A part
-    // nobody has written since it was last posed already holds a held pose.
-    for (size_t k = 0; k < n; ++k) {
-        GameObject* o = targets_[k].object.Get();
-        if (!o) continue;
-        Transform& t = o->transform();
-        if (held && t.LocalVersion() == targets_[k].version) continue;
-        const glm::vec3 position = targets_[k].restPosition + pose_[k].position;
-        if (t.LocalPosition() != position) t.SetLocalPosition(position);
-        const glm::quat rotation = targets_[k].restRotation * pose_[k].rotation;
-        if (t.LocalRotation() != glm::normalize(rotation)) t.SetLocalRotation(rotation);
-        const glm::vec3 scale = targets_[k].restScale * pose_[k].scale;
-        if (t.LocalScale() != scale) t.SetLocalScale(scale);
-        targets_[k].version = t.LocalVersion();
+    // The parts' transforms, looked up again only once some object's memory has gone since (a
+    // part destroyed this frame is still there to write until the destroy flush).
+    bool looked = false;
+    if (partsFreed_ != Transform::FreedCount() || parts_.size() != n) {
+        partsFreed_ = Transform::FreedCount();
+        parts_.resize(n);
+        for (size_t k = 0; k < n; ++k) {
+            GameObject* o = targets_[k].object.Get();
+            parts_[k] = o ? &o->transform() : nullptr;
+        }
+        looked = true;
     }
+    // When nothing below this object has been written since the last pass but by that pass, and
+    // every part is below it, a part is not even read unless its offset has changed.
+    const Transform& own = transform();
+    const bool unwritten = !looked && partsBelow_ && own.DescendantsVersion() == belowSeen_;
+    if (!unwritten) {
+        partsBelow_ = true;
+        for (const Transform* part : parts_)
+            if (part && (part == &own || !part->IsChildOf(own))) partsBelow_ = false;
+    }
+    // Only what changed is written, so that parts at rest keep their transforms untouched. A part
+    // nobody has written since it was last posed, whose offset is the one it was posed by, already
+    // holds its pose (a held pose, a part the playing clips leave at rest).
+    for (size_t k = 0; k < n; ++k) {
+        Transform* part = parts_[k];
+        if (!part) continue;
+        Target& target = targets_[k];
+        const Offset& offset = pose_[k];
+        if (target.version != 0 && unwritten && SameBits(offset, target.posedBy)) continue;
+        Transform& t = *part;
+        if (t.LocalVersion() == target.version && SameBits(offset, target.posedBy)) continue;
+        const glm::vec3 position = target.restPosition + offset.position;
+        if (t.LocalPosition() != position) t.SetLocalPosition(position);
+        const glm::quat rotation = target.restRotation * offset.rotation;
+        if (t.LocalRotation() != glm::normalize(rotation)) t.SetLocalRotation(rotation);
+        const glm::vec3 scale = target.restScale * offset.scale;
+        if (t.LocalScale() != scale) t.SetLocalScale(scale);
+        target.version = t.LocalVersion();
+        target.posedBy = offset;
+    }
+    belowSeen_ = own.DescendantsVersion();
 }
 
 void Animator::SamplePose() {

@@ -169,17 +169,18 @@ private:
         bool fading = false;
         float weight = 1.0f;
     };
+    struct Offset {
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1, 0, 0, 0};
+        glm::vec3 scale{1.0f};
+    };
     struct Target {
         Ref<GameObject> object;
         glm::vec3 restPosition{0.0f};
         glm::quat restRotation{1, 0, 0, 0};
         glm::vec3 restScale{1.0f};
         unsigned long long version = 0;   // the part's local version when last posed; 0: never
-    };
-    struct Offset {
-        glm::vec3 position{0.0f};
-        glm::quat rotation{1, 0, 0, 0};
-        glm::vec3 scale{1.0f};
+        Offset posedBy;                   // the offset it was last posed by
     };
 
     // What a pose is worked out from, per layer: the same again gives the same pose.
@@ -217,6 +218,10 @@ private:
     std::vector<AnimatorParameter::Type> paramTypes_;
     std::unordered_map<std::string, int> targetIndex_;   // path -> index into targets_
     std::vector<Target> targets_;
+    std::vector<Transform*> parts_;   // each target's transform, null when gone
+    unsigned long long partsFreed_ = 0;   // Transform::FreedCount() when parts_ was looked up
+    unsigned long long belowSeen_ = 0;    // the object's DescendantsVersion() after the last pass
+    bool partsBelow_ = false;             // every part was below the object at the last full pass
     // For each clip, the target of each of its tracks, in track order (made at binding).
     std::unordered_map<const AnimationClip*, std::vector<int>> trackTargets_;
     std::vector<Offset> pose_, layerPose_, nextPose_;   // scratch, kept between frames

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
@@ -11,6 +12,10 @@
 namespace vk {
 
 namespace {
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 constexpr float kDeg = 3.14159265358979323846f / 180.0f;
 float Wrap360(float a) {
     a = std::fmod(a, 360.0f);
@@ -53,6 +58,15 @@ glm::vec3 QuatToEuler(const glm::quat& qIn) {
 }
 
 glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
+    if (forward.y == 0.0f && up == glm::vec3(0, 1, 0)) {
+        // A level heading: a turn about the vertical alone, by half the heading's angle.
+        const float flat = std::sqrt(forward.x * forward.x + forward.z * forward.z);
+        if (flat < 1e-9f) return glm::quat(1, 0, 0, 0);
+        const float c = forward.z / flat;   // cosine of the heading from +z towards +x
+        const float w = std::sqrt(std::max(0.0f, (1.0f + c) * 0.5f));
+        const float y = std::copysign(std::sqrt(std::max(0.0f, (1.0f - c) * 0.5f)), forward.x);
+        return glm::normalize(glm::quat(w, 0.0f, y, 0.0f));
+    }
     float len = glm::length(forward);
     if (len < 1e-9f) return glm::quat(1, 0, 0, 0);
     glm::vec3 f = forward / len;
@@ -98,17 +112,23 @@ glm::quat RotateTowards(const glm::quat& from, const glm::quat& to, float maxDeg
 
 // --- local pose -----------------------------------------------------------------------------
 
+// A write that changes no bit is no write: nothing goes stale, no version moves.
 void Transform::SetLocalPosition(const glm::vec3& p) {
+    if (SameBits(p, localPosition_)) return;
     localPosition_ = p;
     Touched();
 }
 void Transform::SetLocalRotation(const glm::quat& q) {
-    localRotation_ = glm::normalize(q);
+    if (SameBits(q, localRotation_)) return;   // its own rotation back: normalising again may move a bit
+    const glm::quat unit = glm::normalize(q);
+    if (SameBits(unit, localRotation_)) return;
+    localRotation_ = unit;
     Touched();
 }
 glm::vec3 Transform::LocalEulerAngles() const { return QuatToEuler(localRotation_); }
 void Transform::SetLocalEulerAngles(const glm::vec3& d) { SetLocalRotation(EulerToQuat(d)); }
 void Transform::SetLocalScale(const glm::vec3& s) {
+    if (SameBits(s, localScale_)) return;
     localScale_ = s;
     Touched();
 }
@@ -252,6 +272,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     glm::vec3 pos = Position();
     glm::quat rot = Rotation();
     glm::vec3 scale = LossyScale();
+    MarkAncestors(NextStamp());   // it leaves from below them
     DetachFromParent();
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);

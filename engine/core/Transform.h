@@ -22,6 +22,7 @@ enum class Space { Self, World };
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
+    ~Transform() { ++freed_; }
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -88,8 +89,15 @@ public:
     // ancestor's writes, re-parenting). Systems that mirror transforms compare it.
     unsigned long long WorldVersion() const;
     // Grows whenever the local pose or the parent of this transform is written; a parent's
-    // writes leave it alone.
+    // writes leave it alone, and so does a write that changes no bit of the local pose.
     unsigned long long LocalVersion() const { return version_; }
+    // Grows whenever a transform goes with its object's memory (at the destroy flush, at the
+    // engine's end). Whoever keeps plain pointers to transforms across frames looks them up
+    // again when it has changed.
+    static unsigned long long FreedCount() { return freed_; }
+    // Grows whenever the local pose or the parent of a transform anywhere below this one is
+    // written (this transform's own writes leave it alone), and when one leaves from below it.
+    unsigned long long DescendantsVersion() const { return descendants_; }
 
 private:
     enum Stale : unsigned char { kPose = 1, kMatrix = 2, kAll = kPose | kMatrix };
@@ -99,7 +107,11 @@ private:
     // values of this transform and everything under it go stale.
     void Touched() {
         version_ = NextStamp();
+        MarkAncestors(version_);
         MarkStale();
+    }
+    void MarkAncestors(unsigned long long stamp) {
+        for (Transform* p = parent_; p; p = p->parent_) p->descendants_ = stamp;
     }
     void MarkStale();
     void RefreshPose() const;
@@ -112,6 +124,7 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     unsigned long long version_ = NextStamp();
+    unsigned long long descendants_ = version_;
 
     // Kept world values; valid where the matching Stale bit is clear. A transform with every bit
     // set has every bit set on all its descendants too, so marking stops there.
@@ -121,6 +134,7 @@ private:
     mutable glm::vec3 worldScale_{1.0f};
     mutable unsigned long long worldVersion_ = 0;
     mutable glm::mat4 worldMatrix_{1.0f};
+    static inline unsigned long long freed_ = 0;
     friend class Engine;
     friend class GameObject;
 };

@@ -33,10 +33,15 @@ public:
     void Separate(std::vector<SeparationMember>& members);
 
 private:
-    std::vector<glm::ivec2> cells_;       // each member's grid cell
-    std::vector<uint32_t> bucketStart_;   // members by hashed cell: start of each bucket in order_
+    template <class Cells>
+    void FindPairs(const std::vector<SeparationMember>& members, const Cells& grid, uint32_t slots);
+
+    std::vector<glm::ivec2> cells_;     // each member's grid cell
+    std::vector<uint32_t> slotOf_;      // each member's slot in the grid's table
+    std::vector<uint32_t> slotStart_;   // members by slot: start of each slot's run in order_
     std::vector<uint32_t> order_;
-    std::vector<glm::uvec2> pairs_;       // members that may touch, each pair once
+    std::vector<glm::uvec2> pairs_;     // members that may touch, each pair once: the first pairCount_
+    size_t pairCount_ = 0;
 };
 
 }  // namespace vk::physics

@@ -47,15 +47,32 @@ void World::SeparateGroups() {
         members_.clear();
         for (size_t i = first; i < last; ++i) {
             const btRigidBody& rb = *grouped_[i].second->proxy.rb;
-            btVector3 lo, hi;
-            rb.getCollisionShape()->getAabb(rb.getWorldTransform(), lo, hi);
-            const btVector3 half = (hi - lo) * 0.5f;
+            const btCollisionShape& shape = *rb.getCollisionShape();
+            const btTransform& pose = rb.getWorldTransform();
             const btVector3 factor = rb.getLinearFactor();
             SeparationMember m;
-            m.at = {(lo.x() + hi.x()) * 0.5f, (lo.z() + hi.z()) * 0.5f};
-            m.radius = std::max(half.x(), half.z());
-            m.low = lo.y();
-            m.high = hi.y();
+            // Seen from above, an upright capsule is a disc of its radius whichever way it faces
+            // (its box is wider when it is turned about the vertical); any other shape, or a
+            // capsule tipped over, is taken by its box.
+            const auto* capsule = shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE
+                                      ? static_cast<const btCapsuleShape*>(&shape)
+                                      : nullptr;
+            if (capsule && btFabs(pose.getBasis().getColumn(capsule->getUpAxis()).y()) > 0.9999f) {
+                const btVector3& o = pose.getOrigin();
+                const float half = capsule->getHalfHeight() + capsule->getRadius();
+                m.at = {o.x(), o.z()};
+                m.radius = capsule->getRadius();
+                m.low = o.y() - half;
+                m.high = o.y() + half;
+            } else {
+                btVector3 lo, hi;
+                shape.getAabb(pose, lo, hi);
+                const btVector3 half = (hi - lo) * 0.5f;
+                m.at = {(lo.x() + hi.x()) * 0.5f, (lo.z() + hi.z()) * 0.5f};
+                m.radius = std::max(half.x(), half.z());
+                m.low = lo.y();
+                m.high = hi.y();
+            }
             m.free = {factor.x(), factor.z()};
             m.mobility = m.free == glm::vec2(0.0f) ? 0.0f : rb.getInvMass();
             members_.push_back(m);

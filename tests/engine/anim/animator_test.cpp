@@ -226,6 +226,60 @@ TEST_F(AnimatorTest, ReactivatedObjectStartsOverInItsDefaultState) {
     EXPECT_EQ(Current(), "Idle");
 }
 
+// While a clip plays, a part it leaves at rest is not read each frame; still, a write to it by
+// anyone else is put back at once, also once the part has been moved out of the figure.
+struct RestingPartWrite {
+    const char* name;
+    std::function<void(Transform& part, GameObject& root)> write;
+};
+
+class RestingPartOutsideWrite : public AnimatorTest, public ::testing::WithParamInterface<RestingPartWrite> {};
+
+TEST_P(RestingPartOutsideWrite, IsPutBackAtOnce) {
+    GameObject& knee = GameObject::Create("Knee", &legL->transform());
+    auto deep = std::make_shared<AnimatorController>(*ctrl);
+    deep->AddState(0, "Kneel", AnimationClip{"Kneel", 1.0f, true, {{"LegL/Knee", AnimProperty::Rotation, {{0, {20, 0, 0}}, {1, {40, 0, 0}}}}}});
+    anim->SetController(deep);
+    anim->Play("Idle");   // moves the body alone: the legs and the knee rest
+    for (int i = 0; i < 3; ++i) engine.Frame(0.1f);
+    const glm::vec3 rest = knee.transform().LocalPosition();
+    GetParam().write(knee.transform(), *root);
+    knee.transform().SetLocalPosition({0, 7, 0});
+    engine.Frame(0.1f);
+    EXPECT_EQ(knee.transform().LocalPosition(), rest);
+    knee.transform().SetLocalPosition({0, 9, 0});
+    engine.Frame(0.1f);
+    EXPECT_EQ(knee.transform().LocalPosition(), rest);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, RestingPartOutsideWrite,
+    ::testing::Values(RestingPartWrite{"InPlace", [](Transform&, GameObject&) {}},
+                      RestingPartWrite{"MovedOutOfTheFigure",
+                                       [](Transform& part, GameObject&) { part.SetParent(nullptr, false); }},
+                      RestingPartWrite{"MovedUnderAnotherPart",
+                                       [](Transform& part, GameObject& root) {
+                                           part.SetParent(root.transform().Find("Body"), false);
+                                       }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A part destroyed on its own: the figure goes on walking, and whatever is made in the memory the
+// part had is none of the animator's business.
+TEST_F(AnimatorTest, APartDestroyedOnItsOwnIsLeftAloneOnceGone) {
+    anim->Play("Walk");
+    engine.Frame(0.13f);
+    engine.Destroy(legL);
+    engine.Frame(0.13f);   // the leg goes at the end of this frame
+    std::vector<GameObject*> made;
+    for (int i = 0; i < 8; ++i) made.push_back(&GameObject::Create("Newcomer"));
+    std::vector<unsigned long long> versions;
+    for (GameObject* o : made) versions.push_back(o->transform().LocalVersion());
+    const glm::vec3 bodyBefore = body->transform().LocalPosition();
+    engine.Frame(0.13f);
+    EXPECT_NE(body->transform().LocalPosition(), bodyBefore);   // still walking
+    for (size_t i = 0; i < made.size(); ++i) EXPECT_EQ(made[i]->transform().LocalVersion(), versions[i]);
+}
+
 TEST_F(AnimatorTest, UpperLayerBlendsOverBaseByItsWeight) {
     auto two = std::make_shared<AnimatorController>(*ctrl);
     AnimationClip lean{"Lean", 1.0f, true, {{"Body", AnimProperty::Rotation, {{0, {0, 0, 40}}}}}};

@@ -63,7 +63,10 @@ TEST_P(LookTest, LookRotationPointsForwardAndKeepsUp) {
 INSTANTIATE_TEST_SUITE_P(Table, LookTest,
                          ::testing::Values(LookCase{{0, 0, 1}, {0, 0, 0}}, LookCase{{1, 0, 0}, {0, 90, 0}},
                                            LookCase{{-1, 0, 0}, {0, 270, 0}}, LookCase{{0, 0, -1}, {0, 180, 0}},
-                                           LookCase{{0, -1, 5}, {11.31f, 0, 0}}),
+                                           LookCase{{0, -1, 5}, {11.31f, 0, 0}}, LookCase{{2, 0, 2}, {0, 45, 0}},
+                                           LookCase{{-3, 0, -3}, {0, 225, 0}}, LookCase{{1e-4f, 0, -1}, {0, 180, 0}},
+                                           LookCase{{-1e-4f, 0, -1}, {0, 180, 0}}, LookCase{{-5, 0, 1e-5f}, {0, 270, 0}},
+                                           LookCase{{0.3f, 0, 1e3f}, {0, 0.0172f, 0}}),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(TransformTest, WorldAndLocalPoseThroughParents) {
@@ -135,6 +138,27 @@ TEST(TransformTest, WorldVersionChangesWithAncestorsAndReparenting) {
     EXPECT_EQ(v1, c.transform().WorldVersion());
     c.transform().SetParent(nullptr);
     EXPECT_NE(v1, c.transform().WorldVersion());
+}
+
+TEST(TransformTest, DescendantsVersionGrowsWithWritesBelowAndWithALeaver) {
+    Engine engine;
+    GameObject& root = GameObject::Create("Root");
+    GameObject& mid = GameObject::Create("Mid", &root.transform());
+    GameObject& leaf = GameObject::Create("Leaf", &mid.transform());
+    auto v = root.transform().DescendantsVersion();
+    root.transform().SetLocalPosition({1, 0, 0});   // its own write
+    EXPECT_EQ(root.transform().DescendantsVersion(), v);
+    leaf.transform().SetLocalEulerAngles({0, 30, 0});
+    EXPECT_NE(root.transform().DescendantsVersion(), v);
+    EXPECT_EQ(mid.transform().DescendantsVersion(), root.transform().DescendantsVersion());
+    v = root.transform().DescendantsVersion();
+    leaf.transform().SetLocalEulerAngles({0, 30, 0});   // changes nothing
+    EXPECT_EQ(root.transform().DescendantsVersion(), v);
+    leaf.transform().SetParent(nullptr);
+    EXPECT_NE(root.transform().DescendantsVersion(), v);
+    v = root.transform().DescendantsVersion();
+    leaf.transform().SetLocalPosition({0, 5, 0});   // no longer below
+    EXPECT_EQ(root.transform().DescendantsVersion(), v);
 }
 
 TEST(TransformTest, ParentingUnderOwnChildIsRefused) {
@@ -258,6 +282,16 @@ INSTANTIATE_TEST_SUITE_P(
                        t["A"].RotateAround({0, 0, 0}, {1, 0, 0}, 40.0f);
                    },
                    {"A", "B", "C"}},
+        ChangeCase{"WrittenWithItsOwnValues",
+                   [](Tree& t) {
+                       for (const char* name : {"A", "C"}) {
+                           Transform& x = t[name];
+                           x.SetLocalPosition(x.LocalPosition());
+                           x.SetLocalRotation(x.LocalRotation());
+                           x.SetLocalScale(x.LocalScale());
+                       }
+                   },
+                   {}},
         ChangeCase{"SwitchedOffAndOn",
                    [](Tree& t) {
                        t["A"].gameObject().SetActive(false);

@@ -81,6 +81,24 @@ TEST_P(SeparationTest, TwoSoldiersInsideEachOtherAreApartWithinAFewSteps) {
     }
 }
 
+// Seen from above a soldier is a disc of its radius, whichever way it faces: two pushed apart
+// end up touching, not as far apart as their turned boxes would keep them.
+TEST_P(SeparationTest, PushedApartToTheirRadiiWhicheverWayTheyFace) {
+    for (float yaw : {0.0f, 30.0f, 45.0f, 90.0f, 135.0f}) {
+        SCOPED_TRACE(yaw);
+        Rigidbody& a = Soldier("a", {0.0f, 0.0f, 0.0f});
+        Rigidbody& b = Soldier("b", {0.3f, 0.0f, 0.2f});
+        a.transform().SetRotation(EulerToQuat({0.0f, yaw, 0.0f}));
+        b.transform().SetRotation(EulerToQuat({0.0f, -yaw, 0.0f}));
+        Frames(20);
+        EXPECT_GE(Apart(a, b), 2.0f * kRadius - 0.01f);
+        EXPECT_LE(Apart(a, b), 2.0f * kRadius + 0.01f);
+        Destroy(&a.gameObject());
+        Destroy(&b.gameObject());
+        Frames(1);
+    }
+}
+
 TEST_P(SeparationTest, OutsideTheGroupBodiesStillMeetThroughContacts) {
     Rigidbody& member = Soldier("member", {0.0f, 0.0f, 0.0f});
     Rigidbody& other = Soldier("other", {0.3f, 0.0f, 0.0f}, 0);
