@@ -119,6 +119,17 @@ struct Battle {
                 }
         return at.empty() ? 0.0 : double(packed) / double(at.size());
     }
+    // The share of the living soldiers still walking towards the mecha (not yet in reach of it).
+    static double Walking() {
+        int soldiers = 0, walking = 0;
+        for (auto& e : game::EnemySpawnManager::Instance()->enemies) {
+            auto* soldier = dynamic_cast<game::EnemyManagerBaseHuman*>(e->EManager.Get());
+            if (e->EnemyIsDead() || !soldier) continue;
+            ++soldiers;
+            walking += soldier->currFSMState == game::EnemyFSMState::Move;
+        }
+        return soldiers > 0 ? double(walking) / double(soldiers) : 0.0;
+    }
     static int Bullets() { return int(vk::GameObject::Find(game::ModelName::BulletArea)->transform().ChildCount()); }
     // Living soldiers fire extra shots (their own bullet routine) until `count` bullets fly.
     static void TopUpBullets(int count) {
@@ -147,7 +158,8 @@ void FrameWithCrowd(benchmark::State& state, int enemies, int tanks, int extraBu
     int bullets = 0;
     double alive = 0.0;     // enemies alive at the start of each timed frame, summed
     double touching = 0.0;  // pairs of colliders in contact after each timed frame, summed
-    double packed = 0.0;    // Packed() every 30th timed frame, summed
+    double packed = 0.0;    // Packed() and Walking() every 30th timed frame, summed
+    double walking = 0.0;
     int frame = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -159,7 +171,10 @@ void FrameWithCrowd(benchmark::State& state, int enemies, int tanks, int extraBu
         state.PauseTiming();
         bullets += Battle::Bullets();
         touching += vk::Physics::TouchingPairCount();
-        if (frame++ % 30 == 0) packed += Battle::Packed();
+        if (frame++ % 30 == 0) {
+            packed += Battle::Packed();
+            walking += Battle::Walking();
+        }
         state.ResumeTiming();
     }
     state.counters["enemies"] = benchmark::Counter(alive, benchmark::Counter::kAvgIterations);
@@ -173,6 +188,7 @@ void FrameWithCrowd(benchmark::State& state, int enemies, int tanks, int extraBu
     // The share of soldiers shoulder to shoulder with another: at a fixed density it should stay
     // the same whatever the crowd's size.
     state.counters["packed"] = frame > 0 ? packed / double((frame + 29) / 30) : 0.0;
+    state.counters["walking"] = frame > 0 ? walking / double((frame + 29) / 30) : 0.0;
 }
 
 void BM_Frame500SoldiersAnd1000Bullets(benchmark::State& state) { FrameWithCrowd(state, 500, 0, 1000); }

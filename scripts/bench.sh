@@ -85,7 +85,7 @@ for series, label in (("BM_FrameScalingFixedDensity", "fixed density"), ("BM_Fra
         if name in medians:
             s, bm = medians[name]
             print(f"      {n:>5}: {s / ref:6.2f}x  {per_soldier(name) / ref * 1e3:6.3f}x/1000 soldiers"
-                  f"  enemies {bm.get('enemies', 0):7.1f}  packed {bm.get('packed', 0):.2f}")
+                  f"  enemies {bm.get('enemies', 0):7.1f}  packed {bm.get('packed', 0):.2f}  walking {bm.get('walking', 0):.2f}")
 
 whole = ratio("BM_WholeRun")
 row("BM_WholeRun (600 s at 1/60 s)", whole, "{:,.0f}x")
