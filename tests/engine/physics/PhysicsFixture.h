@@ -34,6 +34,9 @@ private:
     }
 };
 
+// The radius of the soldiers PhysicsTest::Soldier makes.
+inline constexpr float kSoldierRadius = 0.35f;
+
 class PhysicsTest : public ::testing::Test {
 protected:
     PhysicsTest() { Physics::Install(engine); }
@@ -65,6 +68,20 @@ protected:
         SphereCollider& s = Sphere(name, position, radius);
         auto& rb = s.gameObject().AddComponent<Rigidbody>();
         rb.SetUseGravity(false);
+        return rb;
+    }
+    // A soldier as the game builds one: an upright capsule (kSoldierRadius, height 1.8) on a body
+    // without gravity, height and rotations frozen, in separation group `group` (0: none).
+    Rigidbody& Soldier(const std::string& name, const glm::vec3& at, int group) {
+        GameObject& o = Make(name, at);
+        auto& capsule = o.AddComponent<CapsuleCollider>();
+        capsule.SetCenter({0.0f, 0.9f, 0.0f});
+        capsule.SetRadius(kSoldierRadius);
+        capsule.SetHeight(1.8f);
+        auto& rb = o.AddComponent<Rigidbody>();
+        rb.SetUseGravity(false);
+        rb.SetConstraints(RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation);
+        rb.SetSeparationGroup(group);
         return rb;
     }
 

@@ -15,24 +15,13 @@ using ::testing::ElementsAre;
 using ::testing::UnorderedElementsAre;
 
 constexpr int kGroup = 1;
-constexpr float kRadius = 0.35f;
+constexpr float kRadius = kSoldierRadius;
 constexpr float kWalk = 0.06f;   // 3 m/s at the 0.02 s step, as soldiers walk
 
 class GroupBroadphaseTest : public PhysicsTest {
 protected:
-    // A soldier as the game builds one: an upright capsule on a body without gravity, height and
-    // rotations frozen.
     Rigidbody& Member(const std::string& name, const glm::vec3& at, int group = kGroup) {
-        GameObject& o = Make(name, at);
-        auto& capsule = o.AddComponent<CapsuleCollider>();
-        capsule.SetCenter({0.0f, 0.9f, 0.0f});
-        capsule.SetRadius(kRadius);
-        capsule.SetHeight(1.8f);
-        auto& rb = o.AddComponent<Rigidbody>();
-        rb.SetUseGravity(false);
-        rb.SetConstraints(RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation);
-        rb.SetSeparationGroup(group);
-        return rb;
+        return Soldier(name, at, group);
     }
     // Walks t along x by transform writes, a step at a time, until done() or the steps run out.
     template <class Done>

@@ -8,7 +8,7 @@
 namespace vk::test {
 namespace {
 
-constexpr float kRadius = 0.35f;
+constexpr float kRadius = kSoldierRadius;
 constexpr int kGroup = 1;
 
 // The frame steps a game runs at: a fixed 1/60 s, a slow 0.03 s, and a jittered one.
@@ -29,19 +29,9 @@ protected:
         for (int i = 0; i < n; ++i) engine.Frame(NextDt());
     }
 
-    // A soldier as the game builds one: an upright capsule on a body without gravity, height and
-    // rotations frozen, in the group unless asked otherwise.
+    // A soldier in the group unless asked otherwise.
     Rigidbody& Soldier(const std::string& name, const glm::vec3& at, int group = kGroup) {
-        GameObject& o = Make(name, at);
-        auto& capsule = o.AddComponent<CapsuleCollider>();
-        capsule.SetCenter({0.0f, 0.9f, 0.0f});
-        capsule.SetRadius(kRadius);
-        capsule.SetHeight(1.8f);
-        auto& rb = o.AddComponent<Rigidbody>();
-        rb.SetUseGravity(false);
-        rb.SetConstraints(RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation);
-        rb.SetSeparationGroup(group);
-        return rb;
+        return PhysicsTest::Soldier(name, at, group);
     }
     static float Apart(const Rigidbody& a, const Rigidbody& b) {
         const glm::vec3 d = a.transform().Position() - b.transform().Position();
