@@ -164,6 +164,7 @@ GlRenderer::GlRenderer() {
         if (v & kLitTextured) defines += "#define TEXTURED\n";
         if (v & kLitUnlit) defines += "#define UNLIT\n";
         if (v & kLitFog) defines += "#define FOG\n";
+        if (v & kLitPointLights) defines += "#define POINT_LIGHTS\n";
         lit_[v].id = Link(shaders::kLitVert, WithDefines(shaders::kLitFrag, defines).c_str(), "lit");
         litOk = litOk && lit_[v].id;
     }
@@ -500,7 +501,8 @@ void GlRenderer::DrawCamera(const Camera& cam, const CameraView& view, const Dra
             const Material& m = *b.material;
             SetBlend(m.blend);
             glDepthMask(m.blend == BlendMode::Opaque ? GL_TRUE : GL_FALSE);
-            const int variant = (m.shading == Shading::Unlit ? kLitUnlit : shadowOn ? kLitShadows : 0) |
+            const bool unlit = m.shading == Shading::Unlit;
+            const int variant = (unlit ? kLitUnlit : (shadowOn ? kLitShadows : 0) | (nPoints > 0 ? kLitPointLights : 0)) |
                                 (m.mainTexture ? kLitTextured : 0) | (rs.fog ? kLitFog : 0);
             if (variant != bound) glUseProgram(lit_[variant].id);
             bound = variant;
