@@ -82,8 +82,8 @@ private:
     // costliest per pixel on a software rasteriser), and with it.
     enum PostVariant { kPostPlain = 0, kPostVignette = 1, kPostVariants = 2 };
     struct PostProgram : Program {
-        int scale = -1, contrast = -1, saturation = -1, vigIntensity = -1, vigSmooth = -1,
-            vigColor = -1, vigCenter = -1, aspect = -1;
+        int grade = -1, gradeOffset = -1, vigIntensity = -1, vigSmooth = -1, vigColor = -1, vigCenter = -1,
+            aspect = -1;
     };
     struct OverlayProgram : Program {
         int screen = -1;
