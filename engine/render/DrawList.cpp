@@ -1,6 +1,7 @@
 #include "engine/render/DrawList.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -22,8 +23,7 @@ size_t DrawList::ShadowCasterCount() const {
     return n;
 }
 
-void DrawList::Add(const MeshRenderer& r, const glm::mat4& model) {
-    const Mesh* mesh = r.mesh.get();
+void DrawList::Add(const MeshRenderer& r, const Mesh* mesh, const glm::mat4& model) {
     const Material* mat = r.SharedMaterial().get();
     // Renderers of one kind tend to come in runs: skip the lookup while the pair repeats.
     if (!(last_ == Key{mesh, mat})) {
@@ -79,33 +79,56 @@ void ShadowSweep(const glm::vec3& direction, glm::vec3& center, glm::vec3& exten
     extents += glm::abs(sweep) + kMargin;
 }
 
+// Pixels that one unit of a renderer's own space spans along its most stretched axis, at
+// `center`, seen through `viewProj` on a target `height` pixels high.
+struct SizeOnTarget {
+    glm::vec4 depth{0.0f, 0.0f, 0.0f, 1.0f};   // the clip w row
+    float scale = 0.0f;                       // pixels per unit at w = 1 (clip space is 2 high)
+    SizeOnTarget() = default;
+    SizeOnTarget(const glm::mat4& viewProj, float height)
+        : depth(viewProj[0][3], viewProj[1][3], viewProj[2][3], viewProj[3][3]),
+          scale(glm::length(glm::vec3(viewProj[0][1], viewProj[1][1], viewProj[2][1])) * height * 0.5f) {}
+    float Pixels(const glm::mat4& model, const glm::vec3& center) const {
+        const float w = glm::dot(depth, glm::vec4(center, 1.0f));
+        const float stretch = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                        glm::length(glm::vec3(model[2]))});
+        return w > 1e-4f ? stretch * scale / w : std::numeric_limits<float>::infinity();
+    }
+};
+
 }  // namespace
 
 void DrawList::Build(const glm::vec3& cameraPosition, const Frustum* view, const Frustum* shadow,
-                     const glm::vec3* shadowDirection) {
+                     const glm::vec3* shadowDirection, const DetailScale* detail) {
     index_.clear();
     used_ = 0;
     last_ = Key{nullptr, nullptr};
     casterIndex_.clear();
     castersUsed_ = 0;
     lastCaster_ = nullptr;
+    const SizeOnTarget onScreen = detail ? SizeOnTarget(detail->viewProj, detail->viewPixels) : SizeOnTarget();
+    const SizeOnTarget inShadow = detail ? SizeOnTarget(detail->shadowViewProj, detail->shadowPixels) : SizeOnTarget();
     for (const MeshRenderer* r : MeshRenderer::All()) {
         if (!r->IsVisible()) continue;
         const glm::mat4& model = r->WorldMatrix();
+        const Mesh* mesh = r->mesh.get();
         const bool mayCast = shadow && r->castShadows && r->SharedMaterial()->blend == BlendMode::Opaque;
-        if (!view && !mayCast) {
-            Add(*r, model);
+        const bool standIns = detail && !mesh->lods.empty();
+        if (!view && !mayCast && !standIns) {
+            Add(*r, mesh, model);
             continue;
         }
         glm::vec3 center, extents;
-        TransformBox(model, r->mesh->LocalBounds(), center, extents);
-        if (!view || view->Intersects(center, extents)) Add(*r, model);
+        TransformBox(model, mesh->LocalBounds(), center, extents);
+        if (!view || view->Intersects(center, extents))
+            Add(*r, standIns ? mesh->ForSize(onScreen.Pixels(model, center)) : mesh, model);
         if (mayCast && shadow->Intersects(center, extents)) {
+            const Mesh* caster = standIns ? mesh->ForSize(inShadow.Pixels(model, center)) : mesh;
             if (view && shadowDirection) {
                 ShadowSweep(*shadowDirection, center, extents);
                 if (!view->Intersects(center, extents)) continue;
             }
-            AddCaster(r->mesh.get(), model);
+            AddCaster(caster, model);
         }
     }
 

@@ -42,6 +42,16 @@ struct OutlineItem {
     float width;
 };
 
+// How big things come out where they are drawn: with it, a renderer whose mesh has stand-ins
+// (Mesh::lods) is drawn with the coarsest one good at its size on screen, and cast into the
+// shadow map with the one good at its size there.
+struct DetailScale {
+    glm::mat4 viewProj{1.0f};
+    float viewPixels = 0.0f;       // the screen's height
+    glm::mat4 shadowViewProj{1.0f};
+    float shadowPixels = 0.0f;     // the shadow map's side
+};
+
 class DrawList {
 public:
     std::vector<DrawBatch> opaque;
@@ -53,9 +63,10 @@ public:
     // `view` are left out (none: every renderer is in); shadow casters are gathered only with a
     // `shadow` volume, and only those inside it. With a `view` and the light's direction
     // (`shadowDirection`, the way the light travels), a caster is kept only where its shadow, down
-    // to the ground, can fall inside the view.
+    // to the ground, can fall inside the view. With a `detail` scale, small renderers are drawn
+    // and cast with their meshes' stand-ins.
     void Build(const glm::vec3& cameraPosition, const Frustum* view = nullptr, const Frustum* shadow = nullptr,
-               const glm::vec3* shadowDirection = nullptr);
+               const glm::vec3* shadowDirection = nullptr, const DetailScale* detail = nullptr);
     size_t BatchCount() const { return opaque.size() + transparent.size(); }
     size_t InstanceCount() const;
     size_t ShadowCasterCount() const;
@@ -71,7 +82,7 @@ private:
             return std::hash<const void*>()(k.mesh) * 31u ^ std::hash<const void*>()(k.material);
         }
     };
-    void Add(const MeshRenderer& r, const glm::mat4& model);
+    void Add(const MeshRenderer& r, const Mesh* mesh, const glm::mat4& model);
     void AddCaster(const Mesh* mesh, const glm::mat4& model);
     std::unordered_map<Key, size_t, KeyHash> index_;   // batch of each pair in all_
     std::vector<DrawBatch> all_;

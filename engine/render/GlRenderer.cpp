@@ -131,9 +131,8 @@ void GlRenderer::FindUniforms() {
     outline_.screen = outline_.Loc("uScreen");
     outline_.color = outline_.Loc("uColor");
     for (PostProgram& p : post_) {
-        p.scale = p.Loc("uScale");
-        p.contrast = p.Loc("uContrast");
-        p.saturation = p.Loc("uSaturation");
+        p.grade = p.Loc("uGrade");
+        p.gradeOffset = p.Loc("uGradeOffset");
         p.vigIntensity = p.Loc("uVigIntensity");
         p.vigSmooth = p.Loc("uVigSmooth");
         p.vigColor = p.Loc("uVigColor");
@@ -164,6 +163,7 @@ GlRenderer::GlRenderer() {
         if (v & kLitTextured) defines += "#define TEXTURED\n";
         if (v & kLitUnlit) defines += "#define UNLIT\n";
         if (v & kLitFog) defines += "#define FOG\n";
+        if (v & kLitPointLights) defines += "#define POINT_LIGHTS\n";
         lit_[v].id = Link(shaders::kLitVert, WithDefines(shaders::kLitFrag, defines).c_str(), "lit");
         litOk = litOk && lit_[v].id;
     }
@@ -500,7 +500,8 @@ void GlRenderer::DrawCamera(const Camera& cam, const CameraView& view, const Dra
             const Material& m = *b.material;
             SetBlend(m.blend);
             glDepthMask(m.blend == BlendMode::Opaque ? GL_TRUE : GL_FALSE);
-            const int variant = (m.shading == Shading::Unlit ? kLitUnlit : shadowOn ? kLitShadows : 0) |
+            const bool unlit = m.shading == Shading::Unlit;
+            const int variant = (unlit ? kLitUnlit : (shadowOn ? kLitShadows : 0) | (nPoints > 0 ? kLitPointLights : 0)) |
                                 (m.mainTexture ? kLitTextured : 0) | (rs.fog ? kLitFog : 0);
             if (variant != bound) glUseProgram(lit_[variant].id);
             bound = variant;
@@ -668,10 +669,16 @@ void GlRenderer::PostPass(glm::ivec2 screen, FrameStats& stats) {
     const float vignette = std::clamp(s.vignetteIntensity, 0.0f, 1.0f);
     const PostProgram& post = post_[vignette > 0.0f ? kPostVignette : kPostPlain];
     glUseProgram(post.id);
+    // Exposure and filter scale each channel; contrast spreads the result about grey by k; the
+    // saturation mixes it with its luminance by sat. Luminance weights sum to 1, so the
+    // saturation keeps grey where it is: the whole is k * Sat * Scale c + (1 - k) / 2.
     const glm::vec3 scale = std::exp2(s.exposure) * s.colorFilter;
-    glUniform3fv(post.scale, 1, glm::value_ptr(scale));
-    glUniform1f(post.contrast, 1.0f + s.contrast / 100.0f);
-    glUniform1f(post.saturation, 1.0f + s.saturation / 100.0f);
+    const float k = 1.0f + s.contrast / 100.0f, sat = 1.0f + s.saturation / 100.0f;
+    const glm::vec3 luminance(0.2126f, 0.7152f, 0.0722f);
+    const glm::mat3 saturation = sat * glm::mat3(1.0f) + (1.0f - sat) * glm::outerProduct(glm::vec3(1.0f), luminance);
+    const glm::mat3 grade = k * saturation * glm::mat3(glm::vec3(scale.x, 0, 0), glm::vec3(0, scale.y, 0), glm::vec3(0, 0, scale.z));
+    glUniformMatrix3fv(post.grade, 1, GL_FALSE, glm::value_ptr(grade));
+    glUniform1f(post.gradeOffset, 0.5f * (1.0f - k));
     glUniform1f(post.vigIntensity, vignette);
     glUniform1f(post.vigSmooth, std::clamp(s.vignetteSmoothness, 0.0f, 1.0f));
     glUniform3fv(post.vigColor, 1, glm::value_ptr(s.vignetteColor));

@@ -56,8 +56,16 @@ private:
             fogColor = -1, fogRange = -1;
     };
     // The lit program comes in variants, one per combination of these: the shadow look-up, the
-    // texture read, the lighting itself and the fog are compiled in only where a draw uses them.
-    enum LitVariant { kLitShadows = 1, kLitTextured = 2, kLitUnlit = 4, kLitFog = 8, kLitVariants = 16 };
+    // texture read, the lighting itself, the fog and the point lights are compiled in only where a
+    // draw uses them.
+    enum LitVariant {
+        kLitShadows = 1,
+        kLitTextured = 2,
+        kLitUnlit = 4,
+        kLitFog = 8,
+        kLitPointLights = 16,
+        kLitVariants = 32
+    };
     struct DepthProgram : Program {
         int lightViewProj = -1;
     };
@@ -74,8 +82,8 @@ private:
     // costliest per pixel on a software rasteriser), and with it.
     enum PostVariant { kPostPlain = 0, kPostVignette = 1, kPostVariants = 2 };
     struct PostProgram : Program {
-        int scale = -1, contrast = -1, saturation = -1, vigIntensity = -1, vigSmooth = -1,
-            vigColor = -1, vigCenter = -1, aspect = -1;
+        int grade = -1, gradeOffset = -1, vigIntensity = -1, vigSmooth = -1, vigColor = -1, vigCenter = -1,
+            aspect = -1;
     };
     struct OverlayProgram : Program {
         int screen = -1;

@@ -1,5 +1,6 @@
 #include "engine/render/Mesh.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -81,6 +82,10 @@ void SphereBand(Mesh& m, glm::vec3 centre, float r, float lat0, float lat1, int 
         prev = first;
     }
 }
+
+// How many pixels across a round mesh may span while its flat facets, each spanning `step`
+// radians of the round shape, stay within half a pixel of it.
+float GoodUpTo(float step) { return 1.0f / (1.0f - std::cos(step * 0.5f)); }
 
 std::shared_ptr<Mesh> Finish(std::shared_ptr<Mesh> m, const char* name) {
     m->name = name;
@@ -197,18 +202,47 @@ std::shared_ptr<Mesh> Mesh::Quad(const glm::vec2& size) {
     return Finish(m, "Quad");
 }
 
+const Mesh* Mesh::ForSize(float pixels) const {
+    const Mesh* best = this;
+    for (const Lod& l : lods)
+        if (pixels <= l.maxPixels) best = l.mesh.get();
+    return best;
+}
+
 std::shared_ptr<Mesh> Mesh::Primitive(PrimitiveType type) {
     static SharedCache<std::array<std::shared_ptr<Mesh>, 7>> cache;
     auto& slot = cache.Get()[size_t(type)];
-    if (!slot) switch (type) {
-            case PrimitiveType::Box: slot = Box(); break;
-            case PrimitiveType::Sphere: slot = Sphere(); break;
-            case PrimitiveType::Capsule: slot = Capsule(); break;
-            case PrimitiveType::Cylinder: slot = Cylinder(); break;
-            case PrimitiveType::Cone: slot = Cone(); break;
-            case PrimitiveType::Plane: slot = Plane(); break;
-            case PrimitiveType::Quad: slot = Quad(); break;
+    if (slot) return slot;
+    switch (type) {
+        case PrimitiveType::Box: return slot = Box();
+        case PrimitiveType::Plane: return slot = Plane();
+        case PrimitiveType::Quad: return slot = Quad();
+        default: break;
+    }
+    // Segments around, and rings from pole to pole of a sphere (a capsule has half of them on
+    // each end): the full mesh first, then its stand-ins.
+    struct Level {
+        int segments, rings;
+    };
+    constexpr Level kLevels[] = {{24, 16}, {12, 8}, {8, 6}, {6, 4}};
+    for (const Level& l : kLevels) {
+        float step = 2.0f * kPi / float(l.segments);   // the widest angle a facet spans
+        std::shared_ptr<Mesh> m;
+        switch (type) {
+            case PrimitiveType::Sphere:
+                m = Sphere(0.5f, l.segments, l.rings);
+                step = std::hypot(step, kPi / float(l.rings));   // across a facet, corner to corner
+                break;
+            case PrimitiveType::Capsule:
+                m = Capsule(0.5f, 2.0f, l.segments, l.rings / 2);
+                step = std::hypot(step, kPi / float(l.rings));
+                break;
+            case PrimitiveType::Cylinder: m = Cylinder(0.5f, 2.0f, l.segments); break;
+            default: m = Cone(0.5f, 1.0f, l.segments); break;
         }
+        if (!slot) slot = m;
+        else slot->lods.push_back({m, GoodUpTo(step)});
+    }
     return slot;
 }
 

@@ -39,6 +39,18 @@ public:
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;   // three per triangle
 
+    // Stand-ins with fewer triangles for when the mesh is drawn small, coarsest last: each keeps
+    // its outline within half a pixel of the round shape while one unit of the mesh's own space
+    // (the round primitives are a unit across) spans at most `maxPixels`. Only the shared round
+    // primitives have them (see Primitive).
+    struct Lod {
+        std::shared_ptr<Mesh> mesh;
+        float maxPixels;
+    };
+    std::vector<Lod> lods;
+    // The coarsest stand-in good at `pixels` to the unit, else this mesh.
+    const Mesh* ForSize(float pixels) const;
+
     const RenderBounds& LocalBounds() const { return bounds_; }
     // Call after editing vertices or indices: bounds are recomputed and the GPU copy refreshed.
     void MarkChanged();
@@ -53,7 +65,9 @@ public:
     static std::shared_ptr<Mesh> Cone(float radius = 0.5f, float height = 1.0f, int segments = 24);
     static std::shared_ptr<Mesh> Plane(const glm::vec2& size = glm::vec2(10.0f), int subdivisions = 1);
     static std::shared_ptr<Mesh> Quad(const glm::vec2& size = glm::vec2(1.0f));
-    // One shared mesh per primitive kind at the default size, so renderers that use it batch.
+    // One shared mesh per primitive kind at the default size, so renderers that use it batch. The
+    // round ones (sphere, capsule, cylinder, cone) come with stand-ins of 12, 8 and 6 segments
+    // around instead of 24 (and rings in step).
     static std::shared_ptr<Mesh> Primitive(PrimitiveType type);
 
 private:

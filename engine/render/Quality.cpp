@@ -9,10 +9,10 @@ int g_level = QualitySettings::kDefaultLevel;
 
 const std::vector<QualityProfile>& QualitySettings::Levels() {
     static const std::vector<QualityProfile> levels = {
-        {"Low", 0, 0.25f, 0.5f},
-        {"Medium", 1024, 0.5f, 0.75f},
-        {"High", 2048, 0.75f, 1.0f},
-        {"Ultra", 4096, 1.0f, 1.0f},
+        {"Low", 0, 0.25f, 0.5f, true},
+        {"Medium", 1024, 0.5f, 0.75f, true},
+        {"High", 2048, 0.75f, 1.0f, false},
+        {"Ultra", 4096, 1.0f, 1.0f, false},
     };
     return levels;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Graphics quality levels, switchable at run time: shadow map size, share of particles emitted
-// and the scale of the 3D scene's render target.
+// Graphics quality levels, switchable at run time: shadow map size, share of particles emitted,
+// the scale of the 3D scene's render target and whether small round meshes are drawn with
+// their stand-ins of fewer triangles.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@ struct QualityProfile {
     int shadowResolution;   // texels per side; 0: no shadows
     float particleShare;    // 0..1 of every emission count and of each system's particle cap
     float renderScale;      // 3D scene resolution relative to the screen
+    bool meshLod;           // small round meshes drawn and cast with their stand-ins (Mesh::lods)
 };
 
 class QualitySettings {

@@ -10,6 +10,7 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Light.h"
 #include "engine/render/Overlay.h"
+#include "engine/render/Quality.h"
 #include "engine/render/Window.h"
 
 namespace vk::render {
@@ -46,6 +47,7 @@ void RenderSystem::Render() {
     Input::SetScreenSize(screen);
     stats_ = FrameStats{};
     OverlayFrame overlay = CollectOverlay();
+    const QualityProfile& quality = QualitySettings::Current();
     if (gl_->BeginFrame(screen)) {
         bool first = true;
         // Each camera draws only what lies inside its view, and its shadow map holds only the
@@ -53,7 +55,12 @@ void RenderSystem::Render() {
         for (Camera* cam : Camera::AllActive()) {
             CameraView view = CameraView::Of(*cam);
             const glm::vec3 sunDirection = view.sun ? view.sun->transform().Forward() : glm::vec3(0.0f, -1.0f, 0.0f);
-            list_.Build(view.position, &view.frustum, view.shadows ? &view.shadowFrustum : nullptr, &sunDirection);
+            // Small round meshes are measured against the pixels they are drawn into: the scene
+            // target's and the shadow map's.
+            const DetailScale detail{view.viewProj, float(screen.y) * quality.renderScale, view.lightViewProj,
+                                     float(view.shadowSize)};
+            list_.Build(view.position, &view.frustum, view.shadows ? &view.shadowFrustum : nullptr, &sunDirection,
+                        quality.meshLod ? &detail : nullptr);
             stats_.batches += int(list_.BatchCount());
             stats_.instances += int(list_.InstanceCount());
             stats_.shadowCasters += int(list_.ShadowCasterCount());

@@ -1,8 +1,9 @@
 #version 330 core
 // Built in variants (see LitVariant in GlRenderer.h): the renderer puts SHADOWS, TEXTURED,
-// UNLIT or FOG defines right after the version line. A software rasteriser runs both sides of a branch
-// on a uniform, so shadow look-ups and texture reads that a draw does not use are compiled out
-// rather than skipped at run time.
+// UNLIT, FOG or POINT_LIGHTS defines right after the version line. A software rasteriser runs both
+// sides of a branch on a uniform, so shadow look-ups, texture reads and the point-light loop that
+// a draw does not use are compiled out rather than skipped at run time (the loop costs as much as
+// the rest of the lighting even when it runs no times).
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -63,6 +64,7 @@ void main() {
 #endif
         light += uDirColor * nd * sh;
     }
+#ifdef POINT_LIGHTS
     for (int i = 0; i < uPointCount; ++i) {
         vec3 d = uPointPos[i].xyz - vWorld;
         float dist = length(d);
@@ -70,6 +72,7 @@ void main() {
         float att = clamp(1.0 - dist * dist / (r * r), 0.0, 1.0);
         light += uPointColor[i] * max(dot(n, d / max(dist, 1e-4)), 0.0) * att * att;
     }
+#endif
     c *= light;
 #endif
     c += vEmission.rgb;

@@ -3,9 +3,10 @@
 // without it the pass is the colour grading alone.
 in vec2 vUv;
 uniform sampler2D uScene;
-uniform vec3 uScale;         // exposure times the colour filter
-uniform float uContrast;     // 1 + contrast / 100
-uniform float uSaturation;   // 1 + saturation / 100
+// The grading (exposure, colour filter, contrast, saturation) is affine in the colour: one
+// matrix and one offset, put together by the renderer.
+uniform mat3 uGrade;
+uniform float uGradeOffset;
 uniform float uVigIntensity;
 uniform float uVigSmooth;
 uniform vec3 uVigColor;
@@ -13,11 +14,7 @@ uniform vec2 uVigCenter;
 uniform float uAspect;
 out vec4 fragColor;
 void main() {
-    vec3 c = texture(uScene, vUv).rgb;
-    c *= uScale;
-    c = (c - 0.5) * uContrast + 0.5;
-    float l = dot(c, vec3(0.2126, 0.7152, 0.0722));
-    c = mix(vec3(l), c, uSaturation);
+    vec3 c = uGrade * texture(uScene, vUv).rgb + uGradeOffset;
 #ifdef VIGNETTE
     vec2 d = vUv - uVigCenter;
     d.x *= uAspect;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Engine.h"
@@ -172,6 +175,68 @@ TEST_F(DrawListTest, KeepsWhatTheViewSeesAndTheCastersInsideTheShadowVolume) {
     list.Build({0, 0, -20});
     EXPECT_EQ(list.InstanceCount(), byIndex.size() + 3);
     EXPECT_TRUE(list.shadowCasters.empty());
+}
+
+// A camera at z -20 looking along +z, 90 degrees high on a target 1,000 pixels high: a unit at
+// distance d spans 500 / d pixels. The shadow map holds 60 m on 600 texels: 10 to the unit.
+TEST_F(DrawListTest, SmallRenderersDrawAndCastWithTheStandInGoodAtTheirSize) {
+    const glm::mat4 viewProj = glm::perspective(glm::radians(90.0f), 1.0f, 0.3f, 1000.0f) *
+                               glm::lookAt(glm::vec3(0, 0, -20), glm::vec3(0, 0, 0), glm::vec3(0, 1, 0));
+    const glm::mat4 shadowProj = glm::ortho(-30.0f, 30.0f, -30.0f, 30.0f, 0.0f, 200.0f) *
+                                 glm::lookAt(glm::vec3(0, 100, 0), glm::vec3(0, 0, 0), glm::vec3(0, 0, 1));
+    const render::Frustum view(viewProj), shadow(shadowProj);
+    const render::DetailScale detail{viewProj, 1000.0f, shadowProj, 600.0f};
+    auto sphere = Mesh::Primitive(PrimitiveType::Sphere);
+    struct Case {
+        const char* what;
+        float z;   // on the camera's axis
+        glm::vec3 scale;
+    };
+    const Case cases[] = {
+        {"near", -15, {1, 1, 1}},   // 100 pixels to the unit, 10 texels
+        {"far", 80, {1, 1, 1}},     // 5 pixels, outside the shadow volume
+        {"near but small", -15, {0.05f, 0.05f, 0.05f}},
+        {"stretched along one axis", 25, {0.1f, 3, 0.1f}},
+        {"past the far plane", 2000, {1, 1, 1}},
+    };
+    std::vector<std::shared_ptr<Material>> materials;   // one batch per case
+    for (const Case& c : cases) {
+        materials.push_back(Material::Make({1, 1, 1, 1}));
+        Add(sphere, materials.back(), {0, 0, c.z}).transform().SetLocalScale(c.scale);
+    }
+    engine.Frame(0.02f);
+    // The most stretched axis decides.
+    auto expected = [&](const Case& c, float pixelsPerUnit) {
+        return sphere->ForSize(std::max({c.scale.x, c.scale.y, c.scale.z}) * pixelsPerUnit);
+    };
+    std::set<const Mesh*> used;
+    for (const render::DetailScale* d : {&detail, static_cast<const render::DetailScale*>(nullptr)}) {
+        list.Build({0, 0, -20}, &view, &shadow, nullptr, d);
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const Case& c = cases[i];
+            SCOPED_TRACE(c.what);
+            const render::DrawBatch* b = Find(materials[i].get());
+            if (c.z > 1000.0f) {
+                EXPECT_EQ(b, nullptr);
+                continue;
+            }
+            ASSERT_NE(b, nullptr);
+            EXPECT_EQ(b->mesh, d ? expected(c, 500.0f / (c.z + 20.0f)) : sphere.get());
+            used.insert(b->mesh);
+        }
+        // The casters' batches, by the mesh each case is cast with (the far one is outside the volume).
+        std::vector<const Mesh*> casters;
+        for (const render::ShadowBatch& s : list.shadowCasters)
+            for (size_t k = 0; k < s.models.size(); ++k) casters.push_back(s.mesh);
+        std::vector<const Mesh*> wanted;
+        for (const Case& c : cases)
+            if (c.z < 30.0f) wanted.push_back(d ? expected(c, 10.0f) : sphere.get());
+        std::sort(casters.begin(), casters.end());
+        std::sort(wanted.begin(), wanted.end());
+        EXPECT_EQ(casters, wanted);
+        used.insert(casters.begin(), casters.end());
+    }
+    EXPECT_EQ(used.size(), 4u) << "the cases reach the full mesh and each stand-in";
 }
 
 TEST_F(DrawListTest, SeeThroughBatchesDrawFarToNearAndEqualDistancesKeepTheirOrder) {
