@@ -53,6 +53,7 @@ CameraView CameraView::Of(const Camera& cam) {
     const int resolution = QualitySettings::Current().shadowResolution;
     if (v.sun && v.sun->shadows && resolution > 0) {
         v.shadows = true;
+        v.softShadows = QualitySettings::Current().softShadows;
         v.shadowSize = resolution;
         const Transform& lt = v.sun->transform();
         glm::vec3 f = lt.Forward();

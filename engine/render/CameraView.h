@@ -28,6 +28,7 @@ struct CameraView {
     std::vector<const Light*> points;   // nearest the focus first, at most kMaxPointLights
 
     bool shadows = false;
+    bool softShadows = false;   // the quality level's soft shadow edges
     int shadowSize = 0;                 // texels per side
     glm::mat4 lightViewProj{1.0f};
     Frustum shadowFrustum;

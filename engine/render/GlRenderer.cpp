@@ -102,6 +102,7 @@ int GlRenderer::Program::Loc(const char* name) const { return glGetUniformLocati
 
 void GlRenderer::FindUniforms() {
     for (LitProgram& l : lit_) {
+        if (!l.id) continue;   // a variant never drawn with
         l.viewProj = l.Loc("uViewProj");
         l.lightViewProj = l.Loc("uLightViewProj");
         l.texST = l.Loc("uTexST");
@@ -145,6 +146,7 @@ void GlRenderer::FindUniforms() {
         {&particle_, {"uTex", 0}}, {&post_[kPostPlain], {"uScene", 0}}, {&post_[kPostVignette], {"uScene", 0}},
         {&overlay_, {"uTex", 0}}};
     for (const LitProgram& l : lit_) {
+        if (!l.id) continue;
         samplers.push_back({&l, {"uTex", 0}});
         samplers.push_back({&l, {"uShadow", 1}});
     }
@@ -158,8 +160,10 @@ void GlRenderer::FindUniforms() {
 GlRenderer::GlRenderer() {
     bool litOk = true;
     for (int v = 0; v < kLitVariants; ++v) {
+        if ((v & kLitSoftShadows) && !(v & kLitShadows)) continue;   // never drawn with
         std::string defines;
         if (v & kLitShadows) defines += "#define SHADOWS\n";
+        if (v & kLitSoftShadows) defines += "#define SOFT_SHADOWS\n";
         if (v & kLitTextured) defines += "#define TEXTURED\n";
         if (v & kLitUnlit) defines += "#define UNLIT\n";
         if (v & kLitFog) defines += "#define FOG\n";
@@ -501,7 +505,8 @@ void GlRenderer::DrawCamera(const Camera& cam, const CameraView& view, const Dra
             SetBlend(m.blend);
             glDepthMask(m.blend == BlendMode::Opaque ? GL_TRUE : GL_FALSE);
             const bool unlit = m.shading == Shading::Unlit;
-            const int variant = (unlit ? kLitUnlit : (shadowOn ? kLitShadows : 0) | (nPoints > 0 ? kLitPointLights : 0)) |
+            const int shadows = shadowOn ? kLitShadows | (view.softShadows ? kLitSoftShadows : 0) : 0;
+            const int variant = (unlit ? kLitUnlit : shadows | (nPoints > 0 ? kLitPointLights : 0)) |
                                 (m.mainTexture ? kLitTextured : 0) | (rs.fog ? kLitFog : 0);
             if (variant != bound) glUseProgram(lit_[variant].id);
             bound = variant;

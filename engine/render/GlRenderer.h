@@ -64,7 +64,8 @@ private:
         kLitUnlit = 4,
         kLitFog = 8,
         kLitPointLights = 16,
-        kLitVariants = 32
+        kLitSoftShadows = 32,   // with kLitShadows only
+        kLitVariants = 64
     };
     struct DepthProgram : Program {
         int lightViewProj = -1;

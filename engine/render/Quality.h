@@ -1,7 +1,7 @@
 #pragma once
 // Graphics quality levels, switchable at run time: shadow map size, share of particles emitted,
-// the scale of the 3D scene's render target and whether small round meshes are drawn with
-// their stand-ins of fewer triangles.
+// the scale of the 3D scene's render target, whether small round meshes are drawn with
+// their stand-ins of fewer triangles, and how soft the shadow edges are.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +16,7 @@ struct QualityProfile {
     float particleShare;    // 0..1 of every emission count and of each system's particle cap
     float renderScale;      // 3D scene resolution relative to the screen
     bool meshLod;           // small round meshes drawn and cast with their stand-ins (Mesh::lods)
+    bool softShadows;       // shadow edges blurred over three texels; else one filtered look-up
 };
 
 class QualitySettings {

@@ -1,6 +1,6 @@
 #version 330 core
-// Built in variants (see LitVariant in GlRenderer.h): the renderer puts SHADOWS, TEXTURED,
-// UNLIT, FOG or POINT_LIGHTS defines right after the version line. A software rasteriser runs both
+// Built in variants (see LitVariant in GlRenderer.h): the renderer puts SHADOWS (and
+// SOFT_SHADOWS), TEXTURED, UNLIT, FOG or POINT_LIGHTS defines right after the version line. A software rasteriser runs both
 // sides of a branch on a uniform, so shadow look-ups, texture reads and the point-light loop that
 // a draw does not use are compiled out rather than skipped at run time (the loop costs as much as
 // the rest of the lighting even when it runs no times).
@@ -25,7 +25,14 @@ uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 out vec4 fragColor;
-#ifdef SHADOWS
+#if defined(SHADOWS) && !defined(SOFT_SHADOWS)
+// One filtered comparison: the 2 x 2 texels around the point, weighed by its place between them.
+float Lit() {
+    vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
+    if (p.z > 1.0 || p.x < 0.0 || p.y < 0.0 || p.x > 1.0 || p.y > 1.0) return 1.0;
+    return texture(uShadow, vec3(p.xy, p.z - 0.002));
+}
+#elif defined(SHADOWS)
 // A 3 x 3 box of filtered comparisons one texel apart weighs the 4 x 4 texels around the point
 // by (1 - f, 1, 1, f) / 3 along each axis (f the point's place between texels). Each pair of
 // texels is one filtered comparison placed where the pair's weights split, so four look-ups give
