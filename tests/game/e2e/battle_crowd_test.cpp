@@ -1,0 +1,135 @@
+// A crowd in the shipped battle, as the game keeps it: soldiers packed round the mecha stand apart
+// (shoulder to shoulder, whichever way they face, none in another's middle), stay inside the field's
+// walls while the mecha drives them into a corner, and stay out of the tanks' hulls among them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "content/scenes/battle.h"
+#include "content/templates/enemies.h"
+#include "content/templates/tanks.h"
+#include "engine/input/Input.h"
+#include "engine/services/Pool.h"
+#include "engine/services/Random.h"
+#include "game/core/ModelGamePlay.h"
+#include "game/enemies/EnemyManagerBaseHuman.h"
+#include "game/enemies/EnemyManagerBaseTank.h"
+#include "game/enemies/EnemySpawnManager.h"
+#include "support/ShippedGame.h"
+
+namespace {
+
+using game::ModelGamePlay;
+using vk::test::FrameStep;
+using vk::test::ShippedGame;
+using vk::test::ShippedGameOptions;
+
+constexpr float kSoldierRadius = 0.35f;            // as the shipped soldiers
+const glm::vec2 kGatlinHull{2.6f, 3.6f};           // the Gatlin tank's drawn hull, seen from above
+
+class BattleCrowd : public ::testing::TestWithParam<FrameStep> {
+protected:
+    BattleCrowd() : game(Options()) {}
+    static ShippedGameOptions Options() {
+        ShippedGameOptions o;
+        o.step = GetParam();
+        return o;
+    }
+
+    // The run started by a tap on Start, the spawner's own waves off and the mecha unhurt, then
+    // `soldiers` placed on a ring round the mecha beyond their reach (they walk in, as the waves do),
+    // a few of them two on one spot, and `tanks` Gatlin tanks on their way.
+    void StartWithCrowd(int soldiers, int tanks) {
+        game.Launch();
+        game.AnswerCardMenus();
+        game.StartRun();
+        auto* spawner = game::EnemySpawnManager::Instance();
+        ASSERT_NE(spawner, nullptr);
+        spawner->CancelInvoke("SpawnEnemyWhithCount");
+        ModelGamePlay::ConstantResitant = 1000000;
+        vk::Random r;
+        r.Seed(5);
+        const glm::vec3 c = ModelGamePlay::PlayerPosition();
+        auto* pool = vk::PoolManager::Instance();
+        for (int n = 0; n < soldiers; ++n) {
+            const float a = r.Range(0.0f, 6.2831853f), d = r.Range(16.0f, 26.0f);
+            const glm::vec3 at = c + glm::vec3(std::cos(a) * d, 0.0f, std::sin(a) * d);
+            const char* kind = n % 3 ? content::EnemyTemplates::SoldierRifle : content::EnemyTemplates::SoldierGunner;
+            pool->Take(kind, at, glm::quat(1, 0, 0, 0));
+            if (n % 50 == 0) pool->Take(kind, at, glm::quat(1, 0, 0, 0));   // a second on the very spot
+        }
+        for (int n = 0; n < tanks; ++n) {
+            const float a = 6.2831853f * float(n) / float(tanks);
+            pool->Take(content::TankTemplates::Gatlin, c + glm::vec3(std::cos(a), 0.0f, std::sin(a)) * 14.0f,
+                       glm::quat(1, 0, 0, 0));
+        }
+    }
+
+    static std::vector<glm::vec2> Soldiers() {
+        std::vector<glm::vec2> at;
+        for (auto& e : game::EnemySpawnManager::Instance()->enemies)
+            if (!e->EnemyIsDead() && dynamic_cast<game::EnemyManagerBaseHuman*>(e->EManager.Get()))
+                at.push_back({e->enemyPivotPos.x, e->enemyPivotPos.z});
+        return at;
+    }
+    static std::vector<const vk::Transform*> Hulls() {
+        std::vector<const vk::Transform*> hulls;
+        for (auto& e : game::EnemySpawnManager::Instance()->enemies)
+            if (auto* tank = dynamic_cast<game::EnemyManagerBaseTank*>(e->EManager.Get()))
+                if (!e->EnemyIsDead() && tank->Body) hulls.push_back(tank->Body.Get());
+        return hulls;
+    }
+
+    ShippedGame game;
+};
+
+TEST_P(BattleCrowd, SoldiersStandApartInsideTheWallsAndOutOfTheTanks) {
+    StartWithCrowd(300, 4);
+    ASSERT_GE(Soldiers().size(), 300u);
+
+    // Four seconds to part the pairs on one spot and let the ring close in on the mecha.
+    game.RunFor(4.0);
+    // Then the mecha drives into the field's corner, pushing the crowd before it into the walls.
+    vk::Input::InjectStick(0.7f, 0.7f);
+    float closest = 1e9f;   // the closest two soldiers came, over all samples
+    float limitX = 0.5f * content::battle::kFieldWidth, limitZ = 0.5f * content::battle::kFieldLength;
+    float farthestOut = -1e9f;   // how far a soldier's centre came past the inside of a wall
+    float deepestInTank = 0.0f;  // how far a soldier's centre came inside a tank's drawn hull
+    std::vector<float> touching;   // each soldier's nearest neighbour, when it touches one
+    for (int sample = 0; sample < 20; ++sample) {
+        game.RunFor(0.5);
+        const std::vector<glm::vec2> at = Soldiers();
+        for (size_t i = 0; i < at.size(); ++i) {
+            float nearest = 1e9f;
+            for (size_t j = 0; j < at.size(); ++j)
+                if (i != j) nearest = std::min(nearest, glm::length(at[i] - at[j]));
+            closest = std::min(closest, nearest);
+            if (nearest < 1.2f) touching.push_back(nearest);
+            farthestOut = std::max({farthestOut, std::abs(at[i].x) - limitX, std::abs(at[i].y) - limitZ});
+            for (const vk::Transform* hull : Hulls()) {
+                const glm::vec3 p = hull->InverseTransformPoint({at[i].x, 0.0f, at[i].y});
+                const glm::vec2 inside = kGatlinHull * 0.5f - glm::abs(glm::vec2(p.x, p.z));
+                deepestInTank = std::max(deepestInTank, std::min(inside.x, inside.y));
+            }
+        }
+    }
+    vk::Input::InjectStick(0.0f, 0.0f);
+
+    // A soldier that stops to fire stands fixed, so one that walks into him and stops there too
+    // may keep part of an overlap; none stands in another's middle.
+    EXPECT_GT(closest, 0.8f * kSoldierRadius) << "a soldier stood in another's middle";
+    EXPECT_LT(farthestOut, 0.0f) << "a soldier passed into a wall";
+    // The hull's round ends leave its drawn corners a little bare: a graze, no more.
+    EXPECT_LE(deepestInTank, 0.05f) << "a soldier stood inside a tank's hull";
+    // Packed soldiers stand shoulder to shoulder whichever way they face: a turned soldier is as
+    // wide as one facing straight (his box is not).
+    ASSERT_FALSE(touching.empty()) << "the crowd never packed";
+    std::sort(touching.begin(), touching.end());
+    EXPECT_LT(touching[touching.size() / 2], 2.0f * kSoldierRadius + 0.08f) << "packed soldiers keep a gap";
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, BattleCrowd, ::testing::ValuesIn(vk::test::kFrameSteps), vk::test::FrameStepName);
+
+}  // namespace
