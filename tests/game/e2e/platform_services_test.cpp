@@ -137,16 +137,36 @@ struct SecondTap {
 
 void PrintTo(const SecondTap& tap, std::ostream* os) { *os << tap.name; }
 
-class RevivePlatformServices : public ::testing::TestWithParam<std::tuple<FrameStep, SecondTap>> {};
+class RevivePlatformServices : public ::testing::TestWithParam<std::tuple<FrameStep, SecondTap>> {
+protected:
+    // The stand-ins' adverts with a late reward check: the reward 1 s into the video, its close
+    // 0.5 s later, the check 2 s after the reward; a slot reloads in 0.5 s.
+    static ShippedGameOptions LateCheck(FrameStep step) {
+        ShippedGameOptions o;
+        o.step = step;
+        o.platform = {{"desktopStandIn",
+                       {{"adverts",
+                         {{"rewardSeconds", 1.0}, {"closeAfterSeconds", 0.5}, {"verifyDelaySeconds", 2.0}, {"loadSeconds", 0.5}}}}}};
+        return o;
+    }
+    // Taps `button` and sees its video through to the close; then, as `tap` asks, waits for the
+    // slot of `ad` to reload, or sees it still loading.
+    static void WatchToTheClose(ShippedGame& game, const vk::Ref<vk::Button>& button, game::RewardVideoAdManager& ad,
+                                const SecondTap& tap) {
+        game.Tap(button);
+        ASSERT_TRUE(game.RunUntil([&] { return game.Adverts().Showing(); }, game.FramesFor(1.0)));
+        ASSERT_TRUE(game.RunUntil([&] { return game.Log().Contains("Ads...expressRewardAd close"); }, game.FramesFor(3.0)));
+        if (tap.reloaded)
+            ASSERT_TRUE(game.RunUntil([&] { return ad.loadState == game::RewardVideoAdManager::LoadState::Loaded; },
+                                      game.FramesFor(1.0)));
+        else ASSERT_EQ(ad.loadState, game::RewardVideoAdManager::LoadState::Loading);
+    }
+};
 
 TEST_P(RevivePlatformServices, SecondTapWhileTheRewardIsCheckedKeepsTheWatchedReward) {
     const auto [step, tap] = GetParam();
-    ShippedGameOptions o;
-    o.step = step;
+    ShippedGameOptions o = LateCheck(step);
     o.developer = true;
-    o.platform = {{"desktopStandIn",
-                   {{"adverts",
-                     {{"rewardSeconds", 1.0}, {"closeAfterSeconds", 0.5}, {"verifyDelaySeconds", 2.0}, {"loadSeconds", 0.5}}}}}};
     ShippedGame game(o);
     game.Launch();
     game.StartRun();
@@ -157,14 +177,7 @@ TEST_P(RevivePlatformServices, SecondTapWhileTheRewardIsCheckedKeepsTheWatchedRe
     }
     ASSERT_TRUE(game.RunUntil([&] { return ShippedGame::Shown(ui.PageFail); }, game.FramesFor(3.0)));
 
-    game.Tap(ui.BtnFailAds);
-    ASSERT_TRUE(game.RunUntil([&] { return game.Adverts().Showing(); }, game.FramesFor(1.0)));
-    ASSERT_TRUE(game.RunUntil([&] { return game.Log().Contains("Ads...expressRewardAd close"); }, game.FramesFor(3.0)));
-    game::RewardVideoAdManager& revive = *game.Platform().ReviveAd();
-    if (tap.reloaded)
-        ASSERT_TRUE(game.RunUntil([&] { return revive.loadState == game::RewardVideoAdManager::LoadState::Loaded; },
-                                  game.FramesFor(1.0)));
-    else ASSERT_EQ(revive.loadState, game::RewardVideoAdManager::LoadState::Loading);
+    ASSERT_NO_FATAL_FAILURE(WatchToTheClose(game, ui.BtnFailAds, *game.Platform().ReviveAd(), tap));
     ASSERT_TRUE(ShippedGame::Shown(ui.PageFail)) << "no reward yet";
     game.Tap(ui.BtnFailAds);
     EXPECT_FALSE(game.Adverts().Showing()) << "no second video";
@@ -182,12 +195,7 @@ TEST_P(RevivePlatformServices, SecondTapWhileTheRewardIsCheckedKeepsTheWatchedRe
 // run's coins, once.
 TEST_P(RevivePlatformServices, SecondTapWhileTheDoubleRewardIsCheckedKeepsTheWatchedReward) {
     const auto [step, tap] = GetParam();
-    ShippedGameOptions o;
-    o.step = step;
-    o.platform = {{"desktopStandIn",
-                   {{"adverts",
-                     {{"rewardSeconds", 1.0}, {"closeAfterSeconds", 0.5}, {"verifyDelaySeconds", 2.0}, {"loadSeconds", 0.5}}}}}};
-    ShippedGame game(o);
+    ShippedGame game(LateCheck(step));
     game.Launch();
     game.StartRun();
     game.PlayToTheVictory();
@@ -195,14 +203,7 @@ TEST_P(RevivePlatformServices, SecondTapWhileTheDoubleRewardIsCheckedKeepsTheWat
     const int earned = game::ModelGamePlay::CoinNum.Value();   // nothing was saved before the run
     ASSERT_GT(earned, 0) << "the run destroyed tanks";
 
-    game.Tap(ui.BtnWinAds);
-    ASSERT_TRUE(game.RunUntil([&] { return game.Adverts().Showing(); }, game.FramesFor(1.0)));
-    ASSERT_TRUE(game.RunUntil([&] { return game.Log().Contains("Ads...expressRewardAd close"); }, game.FramesFor(3.0)));
-    game::RewardVideoAdManager& doubling = *game.Platform().DoubleAd();
-    if (tap.reloaded)
-        ASSERT_TRUE(game.RunUntil([&] { return doubling.loadState == game::RewardVideoAdManager::LoadState::Loaded; },
-                                  game.FramesFor(1.0)));
-    else ASSERT_EQ(doubling.loadState, game::RewardVideoAdManager::LoadState::Loading);
+    ASSERT_NO_FATAL_FAILURE(WatchToTheClose(game, ui.BtnWinAds, *game.Platform().DoubleAd(), tap));
     ASSERT_EQ(game::ModelGamePlay::CoinNum.Value(), earned) << "no reward yet";
     game.Tap(ui.BtnWinAds);
     EXPECT_FALSE(game.Adverts().Showing()) << "no second video";
