@@ -24,6 +24,8 @@ public:
     static void UnRegister(const Action& a) { mAction.Remove(a); }
     static void RegisterAfter(const Action& a) { mActionAfter.Add(a); }
     static void UnRegisterAfter(const Action& a) { mActionAfter.Remove(a); }
+    // Listeners on both lists (a scene that has gone leaves none of its own behind).
+    static size_t ListenerCount() { return mAction.Count() + mActionAfter.Count(); }
 
     // The main list as it is now, then the after list as it is once the main list is done (so an
     // after-listener added by a main listener runs in this same trigger).
@@ -60,6 +62,7 @@ public:
 
     static void Register(const Action& a) { mAction.Add(a); }
     static void UnRegister(const Action& a) { mAction.Remove(a); }
+    static size_t ListenerCount() { return mAction.Count(); }
     static void Trigger(Args... args) { mAction(args...); }
 
 private:
