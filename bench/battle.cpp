@@ -7,6 +7,7 @@
 // figures as ratios to BM_RawBulletCrowd (bench/physics.cpp).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -221,15 +222,25 @@ void BM_WholeRun(benchmark::State& state) {
         game::GameWinEvent::Register({&flag, &Flag::Set});
         const double start = vk::Time::Elapsed();
         int frames = 0;
+        double alive = 0.0, bullets = 0.0;   // summed every 60th frame, outside the timing
         while (!won && frames < 610 * 60) {
             const double t = vk::Time::Elapsed() - start;
             vk::Input::InjectStick(float(std::cos(t * 0.3)), float(std::sin(t * 0.3)));
             battle.Frame();
-            ++frames;
+            if (++frames % 60 == 0) {
+                state.PauseTiming();
+                alive += Battle::Alive();
+                bullets += Battle::Bullets();
+                state.ResumeTiming();
+            }
         }
         game::GameWinEvent::UnRegister({&flag, &Flag::Set});
         state.counters["frames"] = frames;
         state.counters["won"] = won;
+        // How much battle the run held: the cost follows these, and they follow the run's course.
+        state.counters["enemies"] = alive / std::max(1, frames / 60);
+        state.counters["bullets"] = bullets / std::max(1, frames / 60);
+        state.counters["level"] = double(ModelGamePlay::PlayerLevel.Value());
     }
 }
 BENCHMARK(BM_WholeRun)->Unit(benchmark::kSecond)->Iterations(1);

@@ -101,6 +101,10 @@ for series, label in (("BM_FrameScalingFixedDensity", "fixed density"), ("BM_Fra
 
 whole = ratio("BM_WholeRun")
 row("BM_WholeRun (600 s at 1/60 s)", whole, "{:,.0f}x")
+if "BM_WholeRun" in medians:   # its cost follows the run's course: two builds compare on the same one
+    b = medians["BM_WholeRun"][1]
+    print(f"      frames {b.get('frames', 0):,.0f}  won {b.get('won', 0):.0f}  level {b.get('level', 0):.0f}"
+          f"  enemies {b.get('enemies', 0):.1f}  bullets {b.get('bullets', 0):.1f}  (means over the run)")
 if "BM_FrameMixedObjects/10000" in medians:
     seconds, b = medians["BM_FrameMixedObjects/10000"]
     print(f"  {'engine overhead per object, 10,000 objects':<52} {seconds / 10000 * 1e9:.1f} ns "
