@@ -24,10 +24,6 @@ void Component::SetEnabled(bool enabled) {
     else enabled_ = enabled;
 }
 
-bool Component::IsActiveAndEnabled() const {
-    return enabled_ && owner_ && owner_->ActiveInHierarchy() && IsAlive();
-}
-
 std::string Component::DebugName() const {
     const char* mangled = typeid(*this).name();
     int status = 0;

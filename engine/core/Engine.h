@@ -259,6 +259,8 @@ private:
     std::vector<Component*> destroyedComponents_;
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<std::shared_ptr<RoutineState>> routines_;
+    // Routines that went to wait for a physics step since the last such pass (at least).
+    size_t fixedStepWaits_ = 0;
     std::vector<Timer> timers_;
     std::map<std::string, SceneBuilder> scenes_;
     std::map<std::string, TemplateBuilder> templates_;

@@ -32,6 +32,7 @@ void Engine::Resume(const std::shared_ptr<RoutineState>& s) {
     s->wait = RoutineWait::None;
     s->handle.resume();
     s->running = false;
+    if (s->wait == RoutineWait::FixedStep) ++fixedStepWaits_;
     if (s->handle && s->handle.done()) s->done = true;
     if (s->done && s->handle) {
         s->handle.destroy();
@@ -71,6 +72,11 @@ size_t Engine::RunningRoutineCount() const {
 }
 
 void Engine::ResumeRoutines(RoutineWait kind) {
+    // Most frames no routine waits for a physics step: that pass has nothing to look at.
+    if (kind == RoutineWait::FixedStep) {
+        if (fixedStepWaits_ == 0) return;
+        fixedStepWaits_ = 0;   // those resumed now and still waiting count themselves again
+    }
     const TimeState& t = time_;
     size_t n = routines_.size();
     for (size_t i = 0; i < n; ++i) {
