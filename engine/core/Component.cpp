@@ -17,8 +17,6 @@ std::uint32_t NewComponentTypeId() {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner_->transform(); }
-
 void Component::SetEnabled(bool enabled) {
     if (Engine* e = Engine::CurrentOrNull(); e && owner_) e->SetComponentEnabled(*this, enabled);
     else enabled_ = enabled;

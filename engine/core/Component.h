@@ -145,6 +145,7 @@ template <class T> T* As(Component* c) {
 #include "engine/core/GameObject.h"
 
 namespace vk {
+inline Transform& Component::transform() const { return owner_->transform(); }
 inline bool Component::IsActiveAndEnabled() const {
     return enabled_ && owner_ && owner_->ActiveInHierarchy() && IsAlive();
 }
