@@ -17,15 +17,9 @@ std::uint32_t NewComponentTypeId() {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner_->transform(); }
-
 void Component::SetEnabled(bool enabled) {
     if (Engine* e = Engine::CurrentOrNull(); e && owner_) e->SetComponentEnabled(*this, enabled);
     else enabled_ = enabled;
-}
-
-bool Component::IsActiveAndEnabled() const {
-    return enabled_ && owner_ && owner_->ActiveInHierarchy() && IsAlive();
 }
 
 std::string Component::DebugName() const {

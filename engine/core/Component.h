@@ -145,6 +145,10 @@ template <class T> T* As(Component* c) {
 #include "engine/core/GameObject.h"
 
 namespace vk {
+inline Transform& Component::transform() const { return owner_->transform(); }
+inline bool Component::IsActiveAndEnabled() const {
+    return enabled_ && owner_ && owner_->ActiveInHierarchy() && IsAlive();
+}
 template <class T> T* Component::GetComponent() const { return owner_->GetComponent<T>(); }
 template <class T> T* Component::GetComponentInParent() const { return owner_->GetComponentInParent<T>(); }
 template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {

@@ -31,6 +31,7 @@ Engine::~Engine() {
             s->handle = {};
         }
     routines_.clear();
+    waits_.clear();
     timers_.clear();
     objects_.clear();
     // The shared caches go before the systems, so the renderer frees their GPU copies while its

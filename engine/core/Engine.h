@@ -226,7 +226,7 @@ private:
     static void Insert(CallList& list, Component& c);
     static void Remove(CallList& list, const Component& c);
     void ResumeRoutines(RoutineWait kind);
-    void Resume(const std::shared_ptr<RoutineState>& s);
+    void Resume(RoutineState* s);
     void RunTimers();
     void FlushDestroyed();
     void CompactLists();
@@ -259,6 +259,16 @@ private:
     std::vector<Component*> destroyedComponents_;
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<std::shared_ptr<RoutineState>> routines_;
+    // Beside each routine, what it waits for as it last suspended (a routine changes its wait
+    // only while it runs): the passes skip the ones that cannot be due without reaching them.
+    struct WaitCopy {
+        RoutineWait wait = RoutineWait::None;
+        double until = 0.0;
+    };
+    std::vector<WaitCopy> waits_;
+    bool routinesEnded_ = false;   // some routine ended since the list was last compacted
+    // Routines that went to wait for a physics step since the last such pass (at least).
+    size_t fixedStepWaits_ = 0;
     std::vector<Timer> timers_;
     std::map<std::string, SceneBuilder> scenes_;
     std::map<std::string, TemplateBuilder> templates_;

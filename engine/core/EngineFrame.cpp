@@ -111,8 +111,10 @@ void Engine::Dispatch(CallList& list, const char* what, void (Component::*callba
     for (list.cursor = 0; list.cursor < list.slots.size(); ++list.cursor) {
         const CallList::Slot slot = list.slots[list.cursor];
         if (slot.order >= end) break;
+        // A slot holds a component only while it is awake, enabled, alive and active in the
+        // hierarchy (SyncCallLists clears it the moment one of those ends).
         Component* c = slot.c;
-        if (c && c->started_ && c->IsActiveAndEnabled()) Guard(c, what, [&] { (c->*callback)(); });
+        if (c && c->started_) Guard(c, what, [&] { (c->*callback)(); });
     }
     list.passing = false;
     if (list.holes * 8 > list.slots.size()) {

@@ -21,18 +21,23 @@ RoutineHandle Engine::StartRoutine(Component* owner, Routine routine) {
     s->owner = owner;
     h.promise().state = s.get();
     routines_.push_back(s);
+    waits_.push_back({});
     ++owner->routineCount_;
-    Resume(s);
+    const size_t at = routines_.size() - 1;
+    Resume(s.get());
+    waits_[at] = {s->wait, s->until};
     return RoutineHandle(s);
 }
 
-void Engine::Resume(const std::shared_ptr<RoutineState>& s) {
+void Engine::Resume(RoutineState* s) {
     if (s->done || !s->handle) return;
     s->running = true;
     s->wait = RoutineWait::None;
     s->handle.resume();
     s->running = false;
+    if (s->wait == RoutineWait::FixedStep) ++fixedStepWaits_;
     if (s->handle && s->handle.done()) s->done = true;
+    if (s->done) routinesEnded_ = true;
     if (s->done && s->handle) {
         s->handle.destroy();
         s->handle = {};
@@ -43,6 +48,7 @@ void Engine::StopRoutine(const RoutineHandle& handle) {
     auto s = handle.State();
     if (!s || s->done) return;
     s->done = true;
+    routinesEnded_ = true;
     if (!s->running && s->handle) {
         s->handle.destroy();
         s->handle = {};
@@ -56,6 +62,7 @@ void Engine::StopRoutines(Component* owner) {
         RoutineState* s = routines_[i].get();
         if (s->owner != owner || s->done) continue;
         s->done = true;
+        routinesEnded_ = true;
         if (!s->running && s->handle) {
             s->handle.destroy();
             s->handle = {};
@@ -71,9 +78,24 @@ size_t Engine::RunningRoutineCount() const {
 }
 
 void Engine::ResumeRoutines(RoutineWait kind) {
+    // Most frames no routine waits for a physics step: that pass has nothing to look at.
+    if (kind == RoutineWait::FixedStep) {
+        if (fixedStepWaits_ == 0) return;
+        fixedStepWaits_ = 0;   // those resumed now and still waiting count themselves again
+    }
     const TimeState& t = time_;
     size_t n = routines_.size();
     for (size_t i = 0; i < n; ++i) {
+        // The copy of the wait rules out most routines without reaching their state.
+        const WaitCopy w = waits_[i];
+        if (kind == RoutineWait::FixedStep || kind == RoutineWait::EndOfFrame) {
+            if (w.wait != kind) continue;
+        } else if (w.wait == RoutineWait::FixedStep || w.wait == RoutineWait::EndOfFrame ||
+                   w.wait == RoutineWait::None ||
+                   (w.wait == RoutineWait::GameSeconds && t.time + kTimeEpsilon < w.until) ||
+                   (w.wait == RoutineWait::RealSeconds && t.unscaledTime + kTimeEpsilon < w.until)) {
+            continue;
+        }
         RoutineState* s = routines_[i].get();
         if (s->done || s->running) continue;
         bool ready = false;
@@ -96,17 +118,28 @@ void Engine::ResumeRoutines(RoutineWait kind) {
                 default: break;
             }
         }
+        // The list keeps the state until the end of the frame, whatever the routine starts.
         if (ready) {
-            std::shared_ptr<RoutineState> keep = routines_[i];
-            Resume(keep);
+            Resume(s);
+            waits_[i] = {s->wait, s->until};
         }
     }
 }
 
 void Engine::CompactRoutines() {
-    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                   [](const std::shared_ptr<RoutineState>& s) { return s->done && !s->running; }),
-                    routines_.end());
+    if (!routinesEnded_) return;
+    routinesEnded_ = false;
+    size_t kept = 0;
+    for (size_t i = 0; i < routines_.size(); ++i) {
+        if (routines_[i]->done && !routines_[i]->running) continue;
+        if (kept != i) {
+            routines_[kept] = std::move(routines_[i]);
+            waits_[kept] = waits_[i];
+        }
+        ++kept;
+    }
+    routines_.resize(kept);
+    waits_.resize(kept);
 }
 
 // --- timers ---------------------------------------------------------------------------------

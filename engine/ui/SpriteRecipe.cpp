@@ -84,6 +84,11 @@ void Bounds(const Shape& s, glm::vec2& lo, glm::vec2& hi) {
     hi += glm::vec2(grow);
 }
 
+// The nearest byte to v in [0, 255], halves up (as std::lround, without the library call: half
+// added in double is exact for any float, and v is never negative, so dropping the fraction
+// rounds the same way).
+unsigned char ToByte(float v) { return static_cast<unsigned char>(static_cast<int>(double(v) + 0.5)); }
+
 void Paint(SpriteImage& img, const Shape& s) {
     glm::vec2 lo, hi;
     Bounds(s, lo, hi);
@@ -100,9 +105,9 @@ void Paint(SpriteImage& img, const Shape& s) {
             for (int k = 0; k < 3; ++k) {
                 float dc = px[k] / 255.0f;
                 float oc = oa > 0.0f ? (s.color[k] * a + dc * da * (1.0f - a)) / oa : 0.0f;
-                px[k] = static_cast<unsigned char>(std::lround(std::clamp(oc, 0.0f, 1.0f) * 255.0f));
+                px[k] = ToByte(std::clamp(oc, 0.0f, 1.0f) * 255.0f);
             }
-            px[3] = static_cast<unsigned char>(std::lround(oa * 255.0f));
+            px[3] = ToByte(oa * 255.0f);
         }
 }
 

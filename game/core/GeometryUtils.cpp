@@ -13,11 +13,6 @@ namespace {
 constexpr float kDegToRad = 0.017453292f;
 }
 
-float Calculate2D::Distance2D(const glm::vec3& pos1, const glm::vec3& pos2) {
-    const float dx = pos1.x - pos2.x, dz = pos1.z - pos2.z;
-    return std::sqrt(dx * dx + dz * dz);
-}
-
 glm::vec3 Bezier::Quad(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2, float t) {
     const float u = 1.0f - t;
     return u * u * p0 + 2.0f * u * t * p1 + t * t * p2;

@@ -1,6 +1,8 @@
 #pragma once
 // Geometry helpers: ground-plane distances, Bezier points and projectile launch velocities.
 // Positions are (x, y, z) with y up; angles are in degrees.
+#include <cmath>
+
 #include <glm/glm.hpp>
 
 namespace vk {
@@ -11,7 +13,10 @@ namespace game {
 
 struct Calculate2D {
     // Distance in the ground plane: the height (y) is ignored.
-    static float Distance2D(const glm::vec3& pos1, const glm::vec3& pos2);
+    static float Distance2D(const glm::vec3& pos1, const glm::vec3& pos2) {
+        const float dx = pos1.x - pos2.x, dz = pos1.z - pos2.z;
+        return std::sqrt(dx * dx + dz * dz);
+    }
 };
 
 struct Bezier {

@@ -116,6 +116,11 @@ void EnemyManager::SeachTargetFixed() {
 }
 
 void EnemyManager::SearchNewTarget() {
+    // With no ally on the field the choice is the mecha, which it may hold already.
+    if (ModelGamePlay::SFTransforms.empty()) {
+        LockedPlayer();
+        return;
+    }
     const float d = distanceToPlayer();
     const glm::vec3 own = transform().Position();
     for (const TransformRef& ally : ModelGamePlay::SFTransforms) {

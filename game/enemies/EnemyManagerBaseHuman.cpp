@@ -65,10 +65,17 @@ void EnemyManagerBaseHuman::InitState() {
 vk::Routine EnemyManagerBaseHuman::AliveBehavior() {
     while (true) {
         if (state && !state->EnemyIsDead()) {
-            const glm::vec3 pos = transform().Position();
+            vk::Transform& t = transform();
+            const glm::vec3 pos = t.Position();
             state->enemyPivotPos = pos;
             state->distanceToPlayer = Calculate2D::Distance2D(pos, ModelGamePlay::PlayerPosition());
-            state->enemyCenterPosInWorld = selfCollider_ ? transform().TransformPoint(selfCollider_->Center()) : pos;
+            // A soldier stands at the top of the scene: its world pose is its own, already kept,
+            // and gives the same point as walking the transform.
+            if (vk::CapsuleCollider* capsule = selfCollider_.Get())
+                state->enemyCenterPosInWorld = t.Parent() ? t.TransformPoint(capsule->Center())
+                                                          : pos + t.Rotation() * (t.LossyScale() * capsule->Center());
+            else
+                state->enemyCenterPosInWorld = pos;
             RunStep();
         }
         co_await vk::WaitForEndOfFrame();

@@ -3,6 +3,7 @@
 // the pick-up looks only at the orbs in the cells within reach of the mecha rather than at every
 // orb. Entries are the orb registry's indices; each is in at most one cell.
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -31,6 +32,17 @@ private:
 
     std::unordered_map<std::int64_t, std::vector<int>> cells_;
     std::vector<std::int64_t> cellOf_;   // per entry: its cell's key, or kNone
+
+    // The last answer of Near and what it was asked (the grid's version and the cells looked at).
+    struct LastQuery {
+        unsigned long long version;
+        bool finite;
+        int x0, x1, z0, z1;
+        bool operator==(const LastQuery&) const = default;
+    };
+    unsigned long long version_ = 0;   // grows with every change of the entries
+    mutable std::optional<LastQuery> lastQuery_;
+    mutable std::vector<int> lastNear_;
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/run/UpgradeObjects.h"
 
+#include <cmath>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
@@ -18,7 +20,10 @@ int UpgradeObjects::HeartHealAmount(int roll, int maxHealth) {
     return 0;
 }
 
-void UpgradeObjects::Start() { ChooseAction(); }
+void UpgradeObjects::Start() {
+    ChooseAction();
+    restRotation_ = transform().Rotation();
+}
 
 void UpgradeObjects::ChooseAction() {
     switch (type) {
@@ -29,7 +34,9 @@ void UpgradeObjects::ChooseAction() {
 }
 
 void UpgradeObjects::Update() {
-    transform().SetEulerAngles(transform().EulerAngles() + glm::vec3(0.0f, RotateSpeed * vk::Time::DeltaTime(), 0.0f));
+    // The turn is kept as one angle, so the spin costs one rotation a frame and never drifts.
+    spun_ = std::fmod(spun_ + RotateSpeed * vk::Time::DeltaTime(), 360.0f);
+    transform().SetRotation(vk::AngleAxis(spun_, glm::vec3(0.0f, 1.0f, 0.0f)) * restRotation_);
 }
 
 void UpgradeObjects::OnTriggerEnter(vk::Collider& other) {

@@ -3,6 +3,9 @@
 // mecha, an upgrade raises its level, a shield offers three mecha cards; then the pick-up is gone.
 #include <functional>
 
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/core/Component.h"
 
 namespace game {
@@ -30,6 +33,8 @@ private:
     void Shield();
 
     std::function<void()> objectAction;
+    glm::quat restRotation_{1.0f, 0.0f, 0.0f, 0.0f};   // as placed; the spin turns it about the vertical
+    float spun_ = 0.0f;                                // degrees turned so far, in (-360, 360)
 };
 
 }  // namespace game

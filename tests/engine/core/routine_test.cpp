@@ -38,6 +38,18 @@ struct Host : Component {
         co_await NextFrame();
         marks.push_back("never");
     }
+    // Waits for a physics step, the next frame and the end of a frame in turn, marking where
+    // each wait ended.
+    Routine Alternating(int rounds) {
+        for (int i = 0; i < rounds; ++i) {
+            co_await WaitForFixedUpdate();
+            marks.push_back("fixed@" + std::to_string(Time::FrameCount()));
+            co_await NextFrame();
+            marks.push_back("next@" + std::to_string(Time::FrameCount()));
+            co_await WaitForEndOfFrame();
+            marks.push_back("eof@" + std::to_string(Time::FrameCount()));
+        }
+    }
     Routine Outer(RoutineHandle* inner) {
         *inner = StartRoutine(Waiter(0.05f, false));
         co_await *inner;
@@ -87,6 +99,43 @@ INSTANTIATE_TEST_SUITE_P(
         for (const char* p = info.param.name; *p; ++p) n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
         return n;
     });
+
+struct AlternatingCase {
+    const char* name;
+    float dt;   // the physics step is 0.02 s
+    std::vector<std::string> marks;
+};
+
+void PrintTo(const AlternatingCase& c, std::ostream* os) { *os << c.name; }
+
+class AlternatingWaitTest : public ::testing::TestWithParam<AlternatingCase> {};
+
+// A routine that changes what it waits for each time resumes at each wait's own point of the
+// frame, also in frames without a physics step, with several steps, and beside routines that
+// wait for seconds or were stopped while waiting for a step.
+TEST_P(AlternatingWaitTest, EachWaitEndsAtItsOwnPointOfTheFrame) {
+    const AlternatingCase& c = GetParam();
+    Engine engine;
+    Host& host = GameObject::Create("Host").AddComponent<Host>();
+    Host& other = GameObject::Create("Other").AddComponent<Host>();
+    other.StopRoutine(other.StartRoutine(other.Alternating(1)));
+    other.StartRoutine(other.Waiter(0.05f, false));
+    host.StartRoutine(host.Alternating(3));
+    for (int i = 0; i < 8; ++i) engine.Frame(c.dt);
+    EXPECT_EQ(host.marks, c.marks);
+    EXPECT_EQ(other.marks.size(), 2u) << "the waiter for seconds ended too";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AlternatingWaitTest,
+    ::testing::Values(
+        AlternatingCase{"StepEveryOtherFrame", 0.01f,
+                        {"fixed@2", "next@3", "eof@3", "fixed@4", "next@5", "eof@5", "fixed@6", "next@7", "eof@7"}},
+        AlternatingCase{"StepEveryFrame", 0.02f,
+                        {"fixed@1", "next@2", "eof@2", "fixed@3", "next@4", "eof@4", "fixed@5", "next@6", "eof@6"}},
+        AlternatingCase{"SeveralStepsAFrame", 0.05f,
+                        {"fixed@1", "next@2", "eof@2", "fixed@3", "next@4", "eof@4", "fixed@5", "next@6", "eof@6"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RoutineTest, FrameAndEndOfFrameWaitsGoOnAtTimeScaleZero) {
     Time::SetTimeScale(0.0f);
