@@ -206,7 +206,10 @@ private:
     void Share() const;
     struct PoseCache;
     static PoseCache& Cache();
-    void SampleInto(const Playing& p, float weight, std::vector<Offset>& pose, std::vector<char>* touched) const;
+    // One state's clip at time t (its sample time) into pose; the state is one of the layer's.
+    void SampleInto(size_t layer, const AnimatorState* state, float t, float weight, std::vector<Offset>& pose,
+                    std::vector<char>* touched) const;
+    static float NormalizedTime(const Playing& p);
     AnimatorStateInfo Info(const Playing& p) const;
     float* Param(std::string_view name, AnimatorParameter::Type* type);
     const float* Param(std::string_view name) const;
@@ -222,8 +225,9 @@ private:
     unsigned long long partsFreed_ = 0;   // Transform::FreedCount() when parts_ was looked up
     unsigned long long belowSeen_ = 0;    // the object's DescendantsVersion() after the last pass
     bool partsBelow_ = false;             // every part was below the object at the last full pass
-    // For each clip, the target of each of its tracks, in track order (made at binding).
-    std::unordered_map<const AnimationClip*, std::vector<int>> trackTargets_;
+    // For each layer and each of its states, the target of each track of the state's clip, in
+    // track order (made at binding).
+    std::vector<std::vector<std::vector<int>>> stateTracks_;
     std::vector<Offset> pose_, layerPose_, nextPose_;   // scratch, kept between frames
     std::vector<char> touched_;
     std::vector<Sampled> sampled_, sampling_;   // the last pose's inputs; scratch

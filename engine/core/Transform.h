@@ -85,6 +85,12 @@ public:
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
 
+    // Asks for the memory a write to the local pose goes through, ahead of the write (a hint only).
+    void Prefetch() const {
+        __builtin_prefetch(&localPosition_);
+        __builtin_prefetch(reinterpret_cast<const char*>(&stale_) + sizeof(stale_) - 1);
+    }
+
     // Grows whenever the world pose of this transform may have changed (own writes, any
     // ancestor's writes, re-parenting). Systems that mirror transforms compare it.
     unsigned long long WorldVersion() const;
