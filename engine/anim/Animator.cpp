@@ -298,8 +298,9 @@ void Animator::LateUpdate() { ApplyPose(); }
 void Animator::Bind() {
     bound_ = true;
     poseKnown_ = false;
-    parts_.clear();
+    partsKnown_ = false;
     targets_.clear();
+    objects_.clear();
     targetIndex_.clear();
     stateTracks_.clear();
     if (!controller_) return;
@@ -319,7 +320,6 @@ void Animator::Bind() {
                 targetIndex_[track.path] = int(targets_.size());
                 Target target;
                 if (t) {
-                    target.object = &t->gameObject();
                     target.restPosition = t->LocalPosition();
                     target.restRotation = t->LocalRotation();
                     target.restScale = t->LocalScale();
@@ -327,9 +327,11 @@ void Animator::Bind() {
                     log::Warning("Animator: no part \"" + track.path + "\" under " + DebugName());
                 }
                 targets_.push_back(target);
+                objects_.emplace_back(t ? &t->gameObject() : nullptr);
             }
         }
     }
+    posed_.assign(targets_.size(), Offset{});
 }
 
 void Animator::Rebind() { bound_ = false; }
@@ -397,31 +399,34 @@ void Animator::ApplyPose() {
     // The parts' transforms, looked up again only once some object's memory has gone since (a
     // part destroyed this frame is still there to write until the destroy flush).
     bool looked = false;
-    if (partsFreed_ != Transform::FreedCount() || parts_.size() != n) {
+    if (partsFreed_ != Transform::FreedCount() || !partsKnown_) {
         partsFreed_ = Transform::FreedCount();
-        parts_.resize(n);
+        partsKnown_ = true;
         for (size_t k = 0; k < n; ++k) {
-            GameObject* o = targets_[k].object.Get();
-            parts_[k] = o ? &o->transform() : nullptr;
+            GameObject* o = objects_[k].Get();
+            targets_[k].part = o ? &o->transform() : nullptr;
         }
         looked = true;
     }
     // The parts are far apart in memory: ask for them now, to have them at hand once the pose is
     // known.
-    for (const Transform* part : parts_)
-        if (part) part->Prefetch();
+    for (const Target& target : targets_)
+        if (target.part) target.part->Prefetch();
     // A pose held (a clip at its end, a part at rest) is not worked out again.
     sampling_.clear();
     for (const LayerRun& run : runs_)
         sampling_.push_back({run.current.state, SampleTime(run.current), run.fading ? run.next.state : nullptr,
                              run.fading ? SampleTime(run.next) : 0.0f, run.fade, run.fadeLength, run.weight,
                              run.fading});
+    const Offset* pose = posed_.data();
     if (!poseKnown_ || sampling_ != sampled_) {
         sampled_.swap(sampling_);
         poseKnown_ = true;
-        if (!TakeSharedPose()) {
+        pose = TakeSharedPose();
+        if (!pose) {
             SamplePose();
             Share();
+            pose = pose_.data();
         }
     }
     // When nothing below this object has been written since the last pass but by that pass, and
@@ -430,20 +435,20 @@ void Animator::ApplyPose() {
     const bool unwritten = !looked && partsBelow_ && own.DescendantsVersion() == belowSeen_;
     if (!unwritten) {
         partsBelow_ = true;
-        for (const Transform* part : parts_)
-            if (part && (part == &own || !part->IsChildOf(own))) partsBelow_ = false;
+        for (const Target& target : targets_)
+            if (target.part && (target.part == &own || !target.part->IsChildOf(own))) partsBelow_ = false;
     }
     // Only what changed is written, so that parts at rest keep their transforms untouched. A part
     // nobody has written since it was last posed, whose offset is the one it was posed by, already
     // holds its pose (a held pose, a part the playing clips leave at rest).
     for (size_t k = 0; k < n; ++k) {
-        Transform* part = parts_[k];
-        if (!part) continue;
         Target& target = targets_[k];
-        const Offset& offset = pose_[k];
-        if (target.version != 0 && unwritten && SameBits(offset, target.posedBy)) continue;
-        Transform& t = *part;
-        if (t.LocalVersion() == target.version && SameBits(offset, target.posedBy)) continue;
+        if (!target.part) continue;
+        const Offset& offset = pose[k];
+        const bool posedBy = SameBits(offset, posed_[k]);
+        if (target.version != 0 && unwritten && posedBy) continue;
+        Transform& t = *target.part;
+        if (t.LocalVersion() == target.version && posedBy) continue;
         const glm::vec3 position = target.restPosition + offset.position;
         if (t.LocalPosition() != position) t.SetLocalPosition(position);
         const glm::quat rotation = target.restRotation * offset.rotation;
@@ -451,8 +456,8 @@ void Animator::ApplyPose() {
         const glm::vec3 scale = target.restScale * offset.scale;
         if (t.LocalScale() != scale) t.SetLocalScale(scale);
         target.version = t.LocalVersion();
-        target.posedBy = offset;
     }
+    if (pose != posed_.data()) std::copy(pose, pose + n, posed_.begin());
     belowSeen_ = own.DescendantsVersion();
 }
 
@@ -586,13 +591,12 @@ Animator::PoseCache& Animator::Cache() {
     return cache.Get();
 }
 
-bool Animator::TakeSharedPose() {
+const Animator::Offset* Animator::TakeSharedPose() const {
     PoseCache& cache = Cache();
     cache.StartFrame();
     const PoseCache::Entry* e = cache.Find(controller_, PoseCache::Key(controller_.get(), sampled_), sampled_);
-    if (!e || e->pose.size() != targets_.size()) return false;
-    pose_ = e->pose;
-    return true;
+    if (!e || e->pose.size() != targets_.size()) return nullptr;
+    return e->pose.data();
 }
 
 void Animator::Share() const {

@@ -174,13 +174,13 @@ private:
         glm::quat rotation{1, 0, 0, 0};
         glm::vec3 scale{1.0f};
     };
+    // What a pass reads of a part; kept small, as it is read every frame.
     struct Target {
-        Ref<GameObject> object;
+        Transform* part = nullptr;        // null when gone
+        unsigned long long version = 0;   // the part's local version when last posed; 0: never
         glm::vec3 restPosition{0.0f};
         glm::quat restRotation{1, 0, 0, 0};
         glm::vec3 restScale{1.0f};
-        unsigned long long version = 0;   // the part's local version when last posed; 0: never
-        Offset posedBy;                   // the offset it was last posed by
     };
 
     // What a pose is worked out from, per layer: the same again gives the same pose.
@@ -200,9 +200,9 @@ private:
     bool CheckTransitions(LayerRun& run, int layer);
     void Start(LayerRun& run, const AnimatorState* s, float normalizedTime);
     void SamplePose();   // into pose_, from runs_
-    // The pose another animator of this controller sampled from the same inputs this frame, into
-    // pose_; false when there is none (the pose sampled then is offered with Share).
-    bool TakeSharedPose();
+    // The pose another animator of this controller sampled from the same inputs this frame (valid
+    // until the next Share); null when there is none (the pose sampled then is offered with Share).
+    const Offset* TakeSharedPose() const;
     void Share() const;
     struct PoseCache;
     static PoseCache& Cache();
@@ -221,17 +221,19 @@ private:
     std::vector<AnimatorParameter::Type> paramTypes_;
     std::unordered_map<std::string, int> targetIndex_;   // path -> index into targets_
     std::vector<Target> targets_;
-    std::vector<Transform*> parts_;   // each target's transform, null when gone
-    unsigned long long partsFreed_ = 0;   // Transform::FreedCount() when parts_ was looked up
+    std::vector<Ref<GameObject>> objects_;   // each target's object, to look its part up again
+    bool partsKnown_ = false;                // the targets' parts were looked up since binding
+    unsigned long long partsFreed_ = 0;      // Transform::FreedCount() when they were
     unsigned long long belowSeen_ = 0;    // the object's DescendantsVersion() after the last pass
     bool partsBelow_ = false;             // every part was below the object at the last full pass
     // For each layer and each of its states, the target of each track of the state's clip, in
     // track order (made at binding).
     std::vector<std::vector<std::vector<int>>> stateTracks_;
-    std::vector<Offset> pose_, layerPose_, nextPose_;   // scratch, kept between frames
+    std::vector<Offset> pose_, layerPose_, nextPose_;   // scratch of SamplePose, kept between frames
+    std::vector<Offset> posed_;                         // the offsets the parts were last posed by
     std::vector<char> touched_;
     std::vector<Sampled> sampled_, sampling_;   // the last pose's inputs; scratch
-    bool poseKnown_ = false;                    // pose_ holds the pose sampled_ gives
+    bool poseKnown_ = false;                    // posed_ holds the pose sampled_ gives
     bool bound_ = false;
     bool enabledOnce_ = false;
 };
