@@ -452,7 +452,8 @@ void Animator::ApplyPose() {
         const glm::vec3 position = target.restPosition + offset.position;
         if (t.LocalPosition() != position) t.SetLocalPosition(position);
         const glm::quat rotation = target.restRotation * offset.rotation;
-        if (t.LocalRotation() != glm::normalize(rotation)) t.SetLocalRotation(rotation);
+        const glm::quat unit = glm::normalize(rotation);
+        if (t.LocalRotation() != unit) t.SetLocalRotation(rotation, unit);
         const glm::vec3 scale = target.restScale * offset.scale;
         if (t.LocalScale() != scale) t.SetLocalScale(scale);
         target.version = t.LocalVersion();

@@ -32,11 +32,12 @@ glm::quat AngleAxis(float degrees, const glm::vec3& axis) {
 }
 
 glm::quat EulerToQuat(const glm::vec3& d) {
-    // A turn by 0 degrees is exactly the identity: leave it out.
+    // A turn by 0 degrees is exactly the identity: leave it out. The axes are of length 1 already
+    // (AngleAxis would divide them by exactly 1).
     glm::quat q(1, 0, 0, 0);
-    if (d.y != 0.0f) q = q * AngleAxis(d.y, {0, 1, 0});
-    if (d.x != 0.0f) q = q * AngleAxis(d.x, {1, 0, 0});
-    if (d.z != 0.0f) q = q * AngleAxis(d.z, {0, 0, 1});
+    if (d.y != 0.0f) q = q * glm::angleAxis(d.y * kDeg, glm::vec3(0, 1, 0));
+    if (d.x != 0.0f) q = q * glm::angleAxis(d.x * kDeg, glm::vec3(1, 0, 0));
+    if (d.z != 0.0f) q = q * glm::angleAxis(d.z * kDeg, glm::vec3(0, 0, 1));
     return q;
 }
 
@@ -120,8 +121,10 @@ void Transform::SetLocalPosition(const glm::vec3& p) {
 }
 void Transform::SetLocalRotation(const glm::quat& q) {
     if (SameBits(q, localRotation_)) return;   // its own rotation back: normalising again may move a bit
-    const glm::quat unit = glm::normalize(q);
-    if (SameBits(unit, localRotation_)) return;
+    SetLocalRotation(q, glm::normalize(q));
+}
+void Transform::SetLocalRotation(const glm::quat& q, const glm::quat& unit) {
+    if (SameBits(q, localRotation_) || SameBits(unit, localRotation_)) return;
     localRotation_ = unit;
     Touched();
 }

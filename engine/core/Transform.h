@@ -33,6 +33,8 @@ public:
     void SetLocalPosition(const glm::vec3& p);
     glm::quat LocalRotation() const { return localRotation_; }
     void SetLocalRotation(const glm::quat& q);
+    // The same, for a caller that has glm::normalize(q) at hand already.
+    void SetLocalRotation(const glm::quat& q, const glm::quat& unit);
     glm::vec3 LocalEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
     glm::vec3 LocalScale() const { return localScale_; }
