@@ -337,9 +337,11 @@ void Animator::Bind() {
 void Animator::Rebind() { bound_ = false; }
 
 namespace {
-// std::fmod(t, length) for a length above 0, to the bit: the remainder of a float by a float is
-// exact, and in doubles so are the product of a quotient below 2^29 with the length and the
-// difference, so only the quotient's rounding is put right (it may come out one too many).
+// std::fmod(t, length) for a length above 0, to the bit, without its cost: the remainder of a
+// float by a float is exact, and in doubles so are the product of a quotient below 2^29 with the
+// length and the difference. Below 2^29 loops the quotient in doubles does not round across a
+// whole number (a remainder other than 0 is at least 2^-24 of the length); the check after it
+// only guards that.
 float Remainder(float t, float length) {
     if (t >= 0.0f && t < length) return t;
     const double q = std::floor(double(t) / double(length));
@@ -592,10 +594,11 @@ Animator::PoseCache& Animator::Cache() {
     return cache.Get();
 }
 
-const Animator::Offset* Animator::TakeSharedPose() const {
+const Animator::Offset* Animator::TakeSharedPose() {
     PoseCache& cache = Cache();
     cache.StartFrame();
-    const PoseCache::Entry* e = cache.Find(controller_, PoseCache::Key(controller_.get(), sampled_), sampled_);
+    sampledKey_ = PoseCache::Key(controller_.get(), sampled_);
+    const PoseCache::Entry* e = cache.Find(controller_, sampledKey_, sampled_);
     if (!e || e->pose.size() != targets_.size()) return nullptr;
     return e->pose.data();
 }
@@ -604,7 +607,7 @@ void Animator::Share() const {
     PoseCache& cache = Cache();
     PoseCache::Entry& e = cache.Add();
     e.controller = controller_;
-    e.key = PoseCache::Key(controller_.get(), sampled_);
+    e.key = sampledKey_;
     e.inputs = sampled_;
     e.pose = pose_;
     cache.Place(cache.used - 1);

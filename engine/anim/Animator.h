@@ -13,6 +13,7 @@
 // is written to the parts in LateUpdate. Within a frame, animators of the same controller in the
 // same states at the same times share one sampling of their clips (a crowd that started walking
 // together samples its walk once).
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -202,7 +203,7 @@ private:
     void SamplePose();   // into pose_, from runs_
     // The pose another animator of this controller sampled from the same inputs this frame (valid
     // until the next Share); null when there is none (the pose sampled then is offered with Share).
-    const Offset* TakeSharedPose() const;
+    const Offset* TakeSharedPose();
     void Share() const;
     struct PoseCache;
     static PoseCache& Cache();
@@ -233,6 +234,7 @@ private:
     std::vector<Offset> posed_;                         // the offsets the parts were last posed by
     std::vector<char> touched_;
     std::vector<Sampled> sampled_, sampling_;   // the last pose's inputs; scratch
+    std::uint64_t sampledKey_ = 0;              // sampled_'s key among the shared poses
     bool poseKnown_ = false;                    // posed_ holds the pose sampled_ gives
     bool bound_ = false;
     bool enabledOnce_ = false;
