@@ -410,8 +410,11 @@ void Animator::ApplyPose() {
         }
         looked = true;
     }
-    // The parts are far apart in memory: ask for them now, to have them at hand once the pose is
-    // known.
+    // The parts are far apart in memory: ask for them (and for all of the targets at once) now,
+    // to have them at hand once the pose is known.
+    const char* const targetsEnd = reinterpret_cast<const char*>(targets_.data() + n);
+    for (const char* line = reinterpret_cast<const char*>(targets_.data()) + 64; line < targetsEnd; line += 64)
+        __builtin_prefetch(line);
     for (const Target& target : targets_)
         if (target.part) target.part->Prefetch();
     // A pose held (a clip at its end, a part at rest) is not worked out again.

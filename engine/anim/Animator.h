@@ -216,28 +216,30 @@ private:
     const float* Param(std::string_view name) const;
     const AnimatorState* Resolve(int layer, std::string_view state, const char* what) const;
 
+    // What every frame reads first, together (a crowd's animators are far apart in memory).
     std::shared_ptr<const AnimatorController> controller_;
     std::vector<LayerRun> runs_;
+    std::vector<Target> targets_;
+    std::vector<Offset> posed_;                 // the offsets the parts were last posed by
+    std::vector<Sampled> sampled_, sampling_;   // the last pose's inputs; scratch
+    std::uint64_t sampledKey_ = 0;              // sampled_'s key among the shared poses
+    unsigned long long partsFreed_ = 0;         // Transform::FreedCount() when the parts were looked up
+    unsigned long long belowSeen_ = 0;          // the object's DescendantsVersion() after the last pass
+    bool partsKnown_ = false;                   // the targets' parts were looked up since binding
+    bool partsBelow_ = false;                   // every part was below the object at the last full pass
+    bool poseKnown_ = false;                    // posed_ holds the pose sampled_ gives
+    bool bound_ = false;
+    bool enabledOnce_ = false;
+
     std::vector<std::pair<std::string, float>> params_;
     std::vector<AnimatorParameter::Type> paramTypes_;
     std::unordered_map<std::string, int> targetIndex_;   // path -> index into targets_
-    std::vector<Target> targets_;
-    std::vector<Ref<GameObject>> objects_;   // each target's object, to look its part up again
-    bool partsKnown_ = false;                // the targets' parts were looked up since binding
-    unsigned long long partsFreed_ = 0;      // Transform::FreedCount() when they were
-    unsigned long long belowSeen_ = 0;    // the object's DescendantsVersion() after the last pass
-    bool partsBelow_ = false;             // every part was below the object at the last full pass
+    std::vector<Ref<GameObject>> objects_;               // each target's object, to look its part up again
     // For each layer and each of its states, the target of each track of the state's clip, in
     // track order (made at binding).
     std::vector<std::vector<std::vector<int>>> stateTracks_;
     std::vector<Offset> pose_, layerPose_, nextPose_;   // scratch of SamplePose, kept between frames
-    std::vector<Offset> posed_;                         // the offsets the parts were last posed by
     std::vector<char> touched_;
-    std::vector<Sampled> sampled_, sampling_;   // the last pose's inputs; scratch
-    std::uint64_t sampledKey_ = 0;              // sampled_'s key among the shared poses
-    bool poseKnown_ = false;                    // posed_ holds the pose sampled_ gives
-    bool bound_ = false;
-    bool enabledOnce_ = false;
 };
 
 }  // namespace vk
