@@ -450,17 +450,27 @@ void Animator::ApplyPose() {
         Target& target = targets_[k];
         if (!target.part) continue;
         const Offset& offset = pose[k];
-        const bool posedBy = SameBits(offset, posed_[k]);
+        const Offset& last = posed_[k];
+        const bool posedBy = SameBits(offset, last);
         if (target.version != 0 && unwritten && posedBy) continue;
         Transform& t = *target.part;
-        if (t.LocalVersion() == target.version && posedBy) continue;
-        const glm::vec3 position = target.restPosition + offset.position;
-        if (t.LocalPosition() != position) t.SetLocalPosition(position);
-        const glm::quat rotation = target.restRotation * offset.rotation;
-        const glm::quat unit = glm::normalize(rotation);
-        if (t.LocalRotation() != unit) t.SetLocalRotation(rotation, unit);
-        const glm::vec3 scale = target.restScale * offset.scale;
-        if (t.LocalScale() != scale) t.SetLocalScale(scale);
+        // Unwritten since: what has the offset it was posed by already holds its pose (a walk
+        // moves a leg's rotation, not its position or scale).
+        const bool untouched = t.LocalVersion() == target.version;
+        if (untouched && posedBy) continue;
+        if (!untouched || !SameBits(offset.position, last.position)) {
+            const glm::vec3 position = target.restPosition + offset.position;
+            if (t.LocalPosition() != position) t.SetLocalPosition(position);
+        }
+        if (!untouched || !SameBits(offset.rotation, last.rotation)) {
+            const glm::quat rotation = target.restRotation * offset.rotation;
+            const glm::quat unit = glm::normalize(rotation);
+            if (t.LocalRotation() != unit) t.SetLocalRotation(rotation, unit);
+        }
+        if (!untouched || !SameBits(offset.scale, last.scale)) {
+            const glm::vec3 scale = target.restScale * offset.scale;
+            if (t.LocalScale() != scale) t.SetLocalScale(scale);
+        }
         target.version = t.LocalVersion();
     }
     if (pose != posed_.data()) std::copy(pose, pose + n, posed_.begin());
