@@ -489,14 +489,16 @@ void Animator::SamplePose() {
         // Parts an upper layer does not animate keep what the layers below gave them.
         std::vector<Offset>& into = base ? pose_ : layerPose_;
         if (!base) layerPose_ = pose_;
-        touched_.assign(n, 0);
-        SampleInto(i, run.current.state, sampled_[i].currentTime, 1.0f, into, &touched_);
+        // Which parts a layer moves matters only for blending it over the ones below.
+        std::vector<char>* touched = base ? nullptr : &touched_;
+        if (touched) touched->assign(n, 0);
+        SampleInto(i, run.current.state, sampled_[i].currentTime, 1.0f, into, touched);
         if (run.fading) {
             float f = run.fadeLength > 0.0f ? std::clamp(run.fade / run.fadeLength, 0.0f, 1.0f) : 1.0f;
             // Parts only the old state moved return to rest as the new one takes over.
             if (base) nextPose_.assign(n, Offset{});
             else nextPose_ = pose_;
-            SampleInto(i, run.next.state, sampled_[i].nextTime, 1.0f, nextPose_, &touched_);
+            SampleInto(i, run.next.state, sampled_[i].nextTime, 1.0f, nextPose_, touched);
             for (size_t k = 0; k < n; ++k) {
                 into[k].position = glm::mix(into[k].position, nextPose_[k].position, f);
                 into[k].rotation = glm::slerp(into[k].rotation, nextPose_[k].rotation, f);
