@@ -3,10 +3,14 @@
 // wait switched off (as pooled copies do).
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "content/templates/enemy_models.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
 
 namespace {
 
@@ -106,5 +110,43 @@ void BM_FrameWithChurn(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FrameWithChurn)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The pose side of a crowd: soldiers of the shipped figure, each with its animator, out of step
+// with one another (each samples its own clip). Walkers ("Run") move and turn their root every
+// frame as a soldier heading for its target does; the others stand and fire ("Fire"). Nothing
+// else runs, so the figure is the cost of the animators and their pose writes a soldier.
+void BM_AnimatedSoldiers(benchmark::State& state) {
+    const int count = int(state.range(0));
+    const bool walking = state.range(1) != 0;
+    vk::Engine engine;
+    std::vector<vk::Transform*> roots;
+    for (int i = 0; i < count; ++i) {
+        vk::GameObject& root = vk::GameObject::Create("Soldier" + std::to_string(i));
+        root.AddComponent<vk::Animator>().SetController(content::enemy_model::SoldierController());
+        content::enemy_model::BuildSoldier(root, {});
+        const float a = 6.2831853f * float(i) / float(count);
+        root.transform().SetPosition({20.0f * std::cos(a), 0.0f, 20.0f * std::sin(a)});
+        root.GetComponent<vk::Animator>()->Play(walking ? "Run" : "Fire", 0, float((i * 37) % 100) / 100.0f);
+        roots.push_back(&root.transform());
+    }
+    constexpr float kDt = 1.0f / 60.0f;
+    engine.Frame(kDt);
+    for (auto _ : state) {
+        if (walking)
+            for (vk::Transform* t : roots) {
+                const glm::vec3 p = t->Position();
+                const glm::vec3 ahead = glm::normalize(glm::vec3(-p.z, 0.0f, p.x) - 0.05f * p);
+                t->SetPosition(p + ahead * (2.0f * kDt));
+                t->SetRotation(vk::LookRotation(ahead));
+            }
+        engine.Frame(kDt);
+    }
+    state.counters["per_soldier"] = benchmark::Counter(
+        double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_AnimatedSoldiers)
+    ->ArgsProduct({{100, 1000}, {0, 1}})
+    ->ArgNames({"soldiers", "walking"})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

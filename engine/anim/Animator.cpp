@@ -144,6 +144,11 @@ void Animator::CrossFade(std::string_view state, float seconds, int layer, float
     run.fadeLength = seconds;
 }
 
+float Animator::NormalizedTime(const Playing& p) {
+    const float length = p.state && p.state->clip ? p.state->clip->length : 0.0f;
+    return length > 0.0f ? p.time / length : 1.0f;
+}
+
 AnimatorStateInfo Animator::Info(const Playing& p) const {
     AnimatorStateInfo info;
     if (!p.state) return info;
@@ -152,10 +157,8 @@ AnimatorStateInfo Animator::Info(const Playing& p) const {
     if (p.state->clip) {
         info.length = p.state->clip->length;
         info.loop = p.state->clip->loop;
-        info.normalizedTime = info.length > 0.0f ? p.time / info.length : 1.0f;
-    } else {
-        info.normalizedTime = 1.0f;
     }
+    info.normalizedTime = NormalizedTime(p);
     return info;
 }
 
@@ -225,11 +228,11 @@ void Animator::ResetTrigger(std::string_view name) { SetFloat(name, 0.0f); }
 
 bool Animator::CheckTransitions(LayerRun& run, int layer) {
     const AnimatorState* s = run.current.state;
-    if (!s || run.fading) return false;
-    AnimatorStateInfo info = Info(run.current);
+    if (!s || run.fading || s->transitions.empty()) return false;
+    const float normalizedTime = NormalizedTime(run.current);
     for (const AnimatorTransition& t : s->transitions) {
         if (t.exitTime < 0.0f && t.conditions.empty()) continue;
-        if (t.exitTime >= 0.0f && info.normalizedTime < t.exitTime) continue;
+        if (t.exitTime >= 0.0f && normalizedTime < t.exitTime) continue;
         bool ok = true;
         for (const AnimatorCondition& c : t.conditions) {
             const float* v = Param(c.parameter);
@@ -295,16 +298,18 @@ void Animator::LateUpdate() { ApplyPose(); }
 void Animator::Bind() {
     bound_ = true;
     poseKnown_ = false;
-    parts_.clear();
+    partsKnown_ = false;
     targets_.clear();
+    objects_.clear();
     targetIndex_.clear();
-    trackTargets_.clear();
+    stateTracks_.clear();
     if (!controller_) return;
-    for (const auto& layer : controller_->layers)
-        for (const auto& s : layer.states) {
+    for (const auto& layer : controller_->layers) {
+        stateTracks_.emplace_back(layer.states.size());
+        for (size_t si = 0; si < layer.states.size(); ++si) {
+            const AnimatorState& s = layer.states[si];
             if (!s.clip) continue;
-            std::vector<int>& indices = trackTargets_[s.clip.get()];
-            indices.clear();
+            std::vector<int>& indices = stateTracks_.back()[si];
             for (const auto& track : s.clip->tracks) {
                 if (auto known = targetIndex_.find(track.path); known != targetIndex_.end()) {
                     indices.push_back(known->second);
@@ -315,7 +320,6 @@ void Animator::Bind() {
                 targetIndex_[track.path] = int(targets_.size());
                 Target target;
                 if (t) {
-                    target.object = &t->gameObject();
                     target.restPosition = t->LocalPosition();
                     target.restRotation = t->LocalRotation();
                     target.restScale = t->LocalScale();
@@ -323,11 +327,30 @@ void Animator::Bind() {
                     log::Warning("Animator: no part \"" + track.path + "\" under " + DebugName());
                 }
                 targets_.push_back(target);
+                objects_.emplace_back(t ? &t->gameObject() : nullptr);
             }
         }
+    }
+    posed_.assign(targets_.size(), Offset{});
 }
 
 void Animator::Rebind() { bound_ = false; }
+
+namespace {
+// std::fmod(t, length) for a length above 0, to the bit, without its cost: the remainder of a
+// float by a float is exact, and in doubles so are the product of a quotient below 2^29 with the
+// length and the difference. Below 2^29 loops the quotient in doubles does not round across a
+// whole number (a remainder other than 0 is at least 2^-24 of the length); the check after it
+// only guards that.
+float Remainder(float t, float length) {
+    if (t >= 0.0f && t < length) return t;
+    const double q = std::floor(double(t) / double(length));
+    if (!(t >= 0.0f) || !(q < 536870912.0)) return std::fmod(t, length);
+    double r = double(t) - q * double(length);
+    if (r < 0.0) r += double(length);
+    return float(r);
+}
+}  // namespace
 
 float Animator::SampleTime(const Playing& p) {
     if (!p.state || !p.state->clip) return 0.0f;
@@ -335,7 +358,7 @@ float Animator::SampleTime(const Playing& p) {
     float t = p.time;
     if (clip.length > 0.0f) {
         if (clip.loop) {
-            t = std::fmod(t, clip.length);
+            t = Remainder(t, clip.length);
             if (t < 0.0f) t += clip.length;
         } else {
             t = std::clamp(t, 0.0f, clip.length);
@@ -344,13 +367,14 @@ float Animator::SampleTime(const Playing& p) {
     return t;
 }
 
-void Animator::SampleInto(const Playing& p, float weight, std::vector<Offset>& pose, std::vector<char>* touched) const {
-    if (!p.state || !p.state->clip || weight <= 0.0f) return;
-    const AnimationClip& clip = *p.state->clip;
-    const float t = SampleTime(p);
-    auto found = trackTargets_.find(&clip);
-    if (found == trackTargets_.end()) return;
-    const std::vector<int>& indices = found->second;
+void Animator::SampleInto(size_t layer, const AnimatorState* state, float t, float weight, std::vector<Offset>& pose,
+                          std::vector<char>* touched) const {
+    if (!state || !state->clip || weight <= 0.0f || layer >= stateTracks_.size()) return;
+    const AnimationClip& clip = *state->clip;
+    const std::vector<AnimatorState>& states = controller_->layers[layer].states;
+    const size_t index = size_t(state - states.data());
+    if (index >= stateTracks_[layer].size()) return;
+    const std::vector<int>& indices = stateTracks_[layer][index];
     for (size_t k = 0; k < clip.tracks.size() && k < indices.size(); ++k) {
         const AnimTrack& track = clip.tracks[k];
         size_t target = size_t(indices[k]);
@@ -374,31 +398,41 @@ void Animator::ApplyPose() {
     if (!bound_) Bind();
     const size_t n = targets_.size();
     if (n == 0) return;
+    // The parts' transforms, looked up again only once some object's memory has gone since (a
+    // part destroyed this frame is still there to write until the destroy flush).
+    bool looked = false;
+    if (partsFreed_ != Transform::FreedCount() || !partsKnown_) {
+        partsFreed_ = Transform::FreedCount();
+        partsKnown_ = true;
+        for (size_t k = 0; k < n; ++k) {
+            GameObject* o = objects_[k].Get();
+            targets_[k].part = o ? &o->transform() : nullptr;
+        }
+        looked = true;
+    }
+    // The parts are far apart in memory: ask for them (and for all of the targets at once) now,
+    // to have them at hand once the pose is known.
+    const char* const targetsEnd = reinterpret_cast<const char*>(targets_.data() + n);
+    for (const char* line = reinterpret_cast<const char*>(targets_.data()) + 64; line < targetsEnd; line += 64)
+        __builtin_prefetch(line);
+    for (const Target& target : targets_)
+        if (target.part) target.part->Prefetch();
     // A pose held (a clip at its end, a part at rest) is not worked out again.
     sampling_.clear();
     for (const LayerRun& run : runs_)
         sampling_.push_back({run.current.state, SampleTime(run.current), run.fading ? run.next.state : nullptr,
                              run.fading ? SampleTime(run.next) : 0.0f, run.fade, run.fadeLength, run.weight,
                              run.fading});
+    const Offset* pose = posed_.data();
     if (!poseKnown_ || sampling_ != sampled_) {
         sampled_.swap(sampling_);
         poseKnown_ = true;
-        if (!TakeSharedPose()) {
+        pose = TakeSharedPose();
+        if (!pose) {
             SamplePose();
             Share();
+            pose = pose_.data();
         }
-    }
-    // The parts' transforms, looked up again only once some object's memory has gone since (a
-    // part destroyed this frame is still there to write until the destroy flush).
-    bool looked = false;
-    if (partsFreed_ != Transform::FreedCount() || parts_.size() != n) {
-        partsFreed_ = Transform::FreedCount();
-        parts_.resize(n);
-        for (size_t k = 0; k < n; ++k) {
-            GameObject* o = targets_[k].object.Get();
-            parts_[k] = o ? &o->transform() : nullptr;
-        }
-        looked = true;
     }
     // When nothing below this object has been written since the last pass but by that pass, and
     // every part is below it, a part is not even read unless its offset has changed.
@@ -406,29 +440,40 @@ void Animator::ApplyPose() {
     const bool unwritten = !looked && partsBelow_ && own.DescendantsVersion() == belowSeen_;
     if (!unwritten) {
         partsBelow_ = true;
-        for (const Transform* part : parts_)
-            if (part && (part == &own || !part->IsChildOf(own))) partsBelow_ = false;
+        for (const Target& target : targets_)
+            if (target.part && (target.part == &own || !target.part->IsChildOf(own))) partsBelow_ = false;
     }
     // Only what changed is written, so that parts at rest keep their transforms untouched. A part
     // nobody has written since it was last posed, whose offset is the one it was posed by, already
     // holds its pose (a held pose, a part the playing clips leave at rest).
     for (size_t k = 0; k < n; ++k) {
-        Transform* part = parts_[k];
-        if (!part) continue;
         Target& target = targets_[k];
-        const Offset& offset = pose_[k];
-        if (target.version != 0 && unwritten && SameBits(offset, target.posedBy)) continue;
-        Transform& t = *part;
-        if (t.LocalVersion() == target.version && SameBits(offset, target.posedBy)) continue;
-        const glm::vec3 position = target.restPosition + offset.position;
-        if (t.LocalPosition() != position) t.SetLocalPosition(position);
-        const glm::quat rotation = target.restRotation * offset.rotation;
-        if (t.LocalRotation() != glm::normalize(rotation)) t.SetLocalRotation(rotation);
-        const glm::vec3 scale = target.restScale * offset.scale;
-        if (t.LocalScale() != scale) t.SetLocalScale(scale);
+        if (!target.part) continue;
+        const Offset& offset = pose[k];
+        const Offset& last = posed_[k];
+        const bool posedBy = SameBits(offset, last);
+        if (target.version != 0 && unwritten && posedBy) continue;
+        Transform& t = *target.part;
+        // Unwritten since: what has the offset it was posed by already holds its pose (a walk
+        // moves a leg's rotation, not its position or scale).
+        const bool untouched = t.LocalVersion() == target.version;
+        if (untouched && posedBy) continue;
+        if (!untouched || !SameBits(offset.position, last.position)) {
+            const glm::vec3 position = target.restPosition + offset.position;
+            if (t.LocalPosition() != position) t.SetLocalPosition(position);
+        }
+        if (!untouched || !SameBits(offset.rotation, last.rotation)) {
+            const glm::quat rotation = target.restRotation * offset.rotation;
+            const glm::quat unit = glm::normalize(rotation);
+            if (t.LocalRotation() != unit) t.SetLocalRotation(rotation, unit);
+        }
+        if (!untouched || !SameBits(offset.scale, last.scale)) {
+            const glm::vec3 scale = target.restScale * offset.scale;
+            if (t.LocalScale() != scale) t.SetLocalScale(scale);
+        }
         target.version = t.LocalVersion();
-        target.posedBy = offset;
     }
+    if (pose != posed_.data()) std::copy(pose, pose + n, posed_.begin());
     belowSeen_ = own.DescendantsVersion();
 }
 
@@ -444,14 +489,16 @@ void Animator::SamplePose() {
         // Parts an upper layer does not animate keep what the layers below gave them.
         std::vector<Offset>& into = base ? pose_ : layerPose_;
         if (!base) layerPose_ = pose_;
-        touched_.assign(n, 0);
-        SampleInto(run.current, 1.0f, into, &touched_);
+        // Which parts a layer moves matters only for blending it over the ones below.
+        std::vector<char>* touched = base ? nullptr : &touched_;
+        if (touched) touched->assign(n, 0);
+        SampleInto(i, run.current.state, sampled_[i].currentTime, 1.0f, into, touched);
         if (run.fading) {
             float f = run.fadeLength > 0.0f ? std::clamp(run.fade / run.fadeLength, 0.0f, 1.0f) : 1.0f;
             // Parts only the old state moved return to rest as the new one takes over.
             if (base) nextPose_.assign(n, Offset{});
             else nextPose_ = pose_;
-            SampleInto(run.next, 1.0f, nextPose_, &touched_);
+            SampleInto(i, run.next.state, sampled_[i].nextTime, 1.0f, nextPose_, touched);
             for (size_t k = 0; k < n; ++k) {
                 into[k].position = glm::mix(into[k].position, nextPose_[k].position, f);
                 into[k].rotation = glm::slerp(into[k].rotation, nextPose_[k].rotation, f);
@@ -483,9 +530,14 @@ struct Animator::PoseCache {
     unsigned long long frame = ~0ull;
     std::vector<Entry> entries;   // the first `used` are this frame's; the rest keep their storage
     size_t used = 0;
-    // Open addressing over this frame's entries: index + 1, 0 for a free slot; a power of two in
-    // size, at most half full.
-    std::vector<std::uint32_t> slots = std::vector<std::uint32_t>(64, 0);
+    // Open addressing over this frame's entries: each slot an entry's key and index + 1 (0 for a
+    // free slot), so that a probe reads no entry unless the keys match; a power of two in size, at
+    // most half full.
+    struct Slot {
+        std::uint64_t key = 0;
+        std::uint32_t index = 0;
+    };
+    std::vector<Slot> slots = std::vector<Slot>(64);
 
     static std::uint64_t Mix(std::uint64_t h, std::uint64_t v) { return (h ^ v) * 0x100000001b3ull; }
     static std::uint64_t Key(const AnimatorController* c, const std::vector<Sampled>& in) {
@@ -500,7 +552,10 @@ struct Animator::PoseCache {
             h = Mix(h, std::bit_cast<std::uint32_t>(s.weight));
             h = Mix(h, s.fading);
         }
-        return h ^ (h >> 29);
+        // The slots are picked by the low bits: fold the high ones down.
+        h ^= h >> 33;
+        h *= 0xff51afd7ed558ccdull;
+        return h ^ (h >> 33);
     }
     static bool Same(const std::vector<Sampled>& a, const std::vector<Sampled>& b) {
         if (a.size() != b.size()) return false;
@@ -519,27 +574,28 @@ struct Animator::PoseCache {
         frame = now;
         for (size_t i = 0; i < used; ++i) entries[i].controller.reset();
         used = 0;
-        std::fill(slots.begin(), slots.end(), 0u);
+        std::fill(slots.begin(), slots.end(), Slot{});
     }
     // The entry of this controller and these inputs, or nullptr.
     const Entry* Find(const std::shared_ptr<const AnimatorController>& c, std::uint64_t key,
                       const std::vector<Sampled>& in) const {
         const size_t mask = slots.size() - 1;
-        for (size_t i = size_t(key) & mask; slots[i] != 0; i = (i + 1) & mask) {
-            const Entry& e = entries[slots[i] - 1];
-            if (e.key == key && e.controller == c && Same(e.inputs, in)) return &e;
+        for (size_t i = size_t(key) & mask; slots[i].index != 0; i = (i + 1) & mask) {
+            if (slots[i].key != key) continue;
+            const Entry& e = entries[slots[i].index - 1];
+            if (e.controller == c && Same(e.inputs, in)) return &e;
         }
         return nullptr;
     }
     void Place(size_t index) {
         const size_t mask = slots.size() - 1;
         size_t i = size_t(entries[index].key) & mask;
-        while (slots[i] != 0) i = (i + 1) & mask;
-        slots[i] = std::uint32_t(index + 1);
+        while (slots[i].index != 0) i = (i + 1) & mask;
+        slots[i] = Slot{entries[index].key, std::uint32_t(index + 1)};
     }
     Entry& Add() {
         if (2 * (used + 1) > slots.size()) {   // grow, and place this frame's entries again
-            slots.assign(slots.size() * 2, 0u);
+            slots.assign(slots.size() * 2, Slot{});
             for (size_t i = 0; i < used; ++i) Place(i);
         }
         if (used == entries.size()) entries.emplace_back();
@@ -553,20 +609,20 @@ Animator::PoseCache& Animator::Cache() {
     return cache.Get();
 }
 
-bool Animator::TakeSharedPose() {
+const Animator::Offset* Animator::TakeSharedPose() {
     PoseCache& cache = Cache();
     cache.StartFrame();
-    const PoseCache::Entry* e = cache.Find(controller_, PoseCache::Key(controller_.get(), sampled_), sampled_);
-    if (!e || e->pose.size() != targets_.size()) return false;
-    pose_ = e->pose;
-    return true;
+    sampledKey_ = PoseCache::Key(controller_.get(), sampled_);
+    const PoseCache::Entry* e = cache.Find(controller_, sampledKey_, sampled_);
+    if (!e || e->pose.size() != targets_.size()) return nullptr;
+    return e->pose.data();
 }
 
 void Animator::Share() const {
     PoseCache& cache = Cache();
     PoseCache::Entry& e = cache.Add();
     e.controller = controller_;
-    e.key = PoseCache::Key(controller_.get(), sampled_);
+    e.key = sampledKey_;
     e.inputs = sampled_;
     e.pose = pose_;
     cache.Place(cache.used - 1);

@@ -13,6 +13,7 @@
 // is written to the parts in LateUpdate. Within a frame, animators of the same controller in the
 // same states at the same times share one sampling of their clips (a crowd that started walking
 // together samples its walk once).
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -174,13 +175,13 @@ private:
         glm::quat rotation{1, 0, 0, 0};
         glm::vec3 scale{1.0f};
     };
+    // What a pass reads of a part; kept small, as it is read every frame.
     struct Target {
-        Ref<GameObject> object;
+        Transform* part = nullptr;        // null when gone
+        unsigned long long version = 0;   // the part's local version when last posed; 0: never
         glm::vec3 restPosition{0.0f};
         glm::quat restRotation{1, 0, 0, 0};
         glm::vec3 restScale{1.0f};
-        unsigned long long version = 0;   // the part's local version when last posed; 0: never
-        Offset posedBy;                   // the offset it was last posed by
     };
 
     // What a pose is worked out from, per layer: the same again gives the same pose.
@@ -200,36 +201,45 @@ private:
     bool CheckTransitions(LayerRun& run, int layer);
     void Start(LayerRun& run, const AnimatorState* s, float normalizedTime);
     void SamplePose();   // into pose_, from runs_
-    // The pose another animator of this controller sampled from the same inputs this frame, into
-    // pose_; false when there is none (the pose sampled then is offered with Share).
-    bool TakeSharedPose();
+    // The pose another animator of this controller sampled from the same inputs this frame (valid
+    // until the next Share); null when there is none (the pose sampled then is offered with Share).
+    const Offset* TakeSharedPose();
     void Share() const;
     struct PoseCache;
     static PoseCache& Cache();
-    void SampleInto(const Playing& p, float weight, std::vector<Offset>& pose, std::vector<char>* touched) const;
+    // One state's clip at time t (its sample time) into pose; the state is one of the layer's.
+    void SampleInto(size_t layer, const AnimatorState* state, float t, float weight, std::vector<Offset>& pose,
+                    std::vector<char>* touched) const;
+    static float NormalizedTime(const Playing& p);
     AnimatorStateInfo Info(const Playing& p) const;
     float* Param(std::string_view name, AnimatorParameter::Type* type);
     const float* Param(std::string_view name) const;
     const AnimatorState* Resolve(int layer, std::string_view state, const char* what) const;
 
+    // What every frame reads first, together (a crowd's animators are far apart in memory).
     std::shared_ptr<const AnimatorController> controller_;
     std::vector<LayerRun> runs_;
+    std::vector<Target> targets_;
+    std::vector<Offset> posed_;                 // the offsets the parts were last posed by
+    std::vector<Sampled> sampled_, sampling_;   // the last pose's inputs; scratch
+    std::uint64_t sampledKey_ = 0;              // sampled_'s key among the shared poses
+    unsigned long long partsFreed_ = 0;         // Transform::FreedCount() when the parts were looked up
+    unsigned long long belowSeen_ = 0;          // the object's DescendantsVersion() after the last pass
+    bool partsKnown_ = false;                   // the targets' parts were looked up since binding
+    bool partsBelow_ = false;                   // every part was below the object at the last full pass
+    bool poseKnown_ = false;                    // posed_ holds the pose sampled_ gives
+    bool bound_ = false;
+    bool enabledOnce_ = false;
+
     std::vector<std::pair<std::string, float>> params_;
     std::vector<AnimatorParameter::Type> paramTypes_;
     std::unordered_map<std::string, int> targetIndex_;   // path -> index into targets_
-    std::vector<Target> targets_;
-    std::vector<Transform*> parts_;   // each target's transform, null when gone
-    unsigned long long partsFreed_ = 0;   // Transform::FreedCount() when parts_ was looked up
-    unsigned long long belowSeen_ = 0;    // the object's DescendantsVersion() after the last pass
-    bool partsBelow_ = false;             // every part was below the object at the last full pass
-    // For each clip, the target of each of its tracks, in track order (made at binding).
-    std::unordered_map<const AnimationClip*, std::vector<int>> trackTargets_;
-    std::vector<Offset> pose_, layerPose_, nextPose_;   // scratch, kept between frames
+    std::vector<Ref<GameObject>> objects_;               // each target's object, to look its part up again
+    // For each layer and each of its states, the target of each track of the state's clip, in
+    // track order (made at binding).
+    std::vector<std::vector<std::vector<int>>> stateTracks_;
+    std::vector<Offset> pose_, layerPose_, nextPose_;   // scratch of SamplePose, kept between frames
     std::vector<char> touched_;
-    std::vector<Sampled> sampled_, sampling_;   // the last pose's inputs; scratch
-    bool poseKnown_ = false;                    // pose_ holds the pose sampled_ gives
-    bool bound_ = false;
-    bool enabledOnce_ = false;
 };
 
 }  // namespace vk

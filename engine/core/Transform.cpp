@@ -32,11 +32,12 @@ glm::quat AngleAxis(float degrees, const glm::vec3& axis) {
 }
 
 glm::quat EulerToQuat(const glm::vec3& d) {
-    // A turn by 0 degrees is exactly the identity: leave it out.
+    // A turn by 0 degrees is exactly the identity: leave it out. The axes are of length 1 already
+    // (AngleAxis would divide them by exactly 1).
     glm::quat q(1, 0, 0, 0);
-    if (d.y != 0.0f) q = q * AngleAxis(d.y, {0, 1, 0});
-    if (d.x != 0.0f) q = q * AngleAxis(d.x, {1, 0, 0});
-    if (d.z != 0.0f) q = q * AngleAxis(d.z, {0, 0, 1});
+    if (d.y != 0.0f) q = q * glm::angleAxis(d.y * kDeg, glm::vec3(0, 1, 0));
+    if (d.x != 0.0f) q = q * glm::angleAxis(d.x * kDeg, glm::vec3(1, 0, 0));
+    if (d.z != 0.0f) q = q * glm::angleAxis(d.z * kDeg, glm::vec3(0, 0, 1));
     return q;
 }
 
@@ -57,15 +58,22 @@ glm::vec3 QuatToEuler(const glm::quat& qIn) {
     return {Wrap360(x / kDeg), Wrap360(y / kDeg), Wrap360(z / kDeg)};
 }
 
+namespace {
+// A level heading (x, 0, z) of length flat above 0: a turn about the vertical alone, by half the
+// heading's angle.
+glm::quat LevelLookRotation(float x, float z, float flat) {
+    const float c = z / flat;   // cosine of the heading from +z towards +x
+    const float w = std::sqrt(std::max(0.0f, (1.0f + c) * 0.5f));
+    const float y = std::copysign(std::sqrt(std::max(0.0f, (1.0f - c) * 0.5f)), x);
+    return glm::normalize(glm::quat(w, 0.0f, y, 0.0f));
+}
+}  // namespace
+
 glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
     if (forward.y == 0.0f && up == glm::vec3(0, 1, 0)) {
-        // A level heading: a turn about the vertical alone, by half the heading's angle.
         const float flat = std::sqrt(forward.x * forward.x + forward.z * forward.z);
         if (flat < 1e-9f) return glm::quat(1, 0, 0, 0);
-        const float c = forward.z / flat;   // cosine of the heading from +z towards +x
-        const float w = std::sqrt(std::max(0.0f, (1.0f + c) * 0.5f));
-        const float y = std::copysign(std::sqrt(std::max(0.0f, (1.0f - c) * 0.5f)), forward.x);
-        return glm::normalize(glm::quat(w, 0.0f, y, 0.0f));
+        return LevelLookRotation(forward.x, forward.z, flat);
     }
     float len = glm::length(forward);
     if (len < 1e-9f) return glm::quat(1, 0, 0, 0);
@@ -120,8 +128,10 @@ void Transform::SetLocalPosition(const glm::vec3& p) {
 }
 void Transform::SetLocalRotation(const glm::quat& q) {
     if (SameBits(q, localRotation_)) return;   // its own rotation back: normalising again may move a bit
-    const glm::quat unit = glm::normalize(q);
-    if (SameBits(unit, localRotation_)) return;
+    SetLocalRotation(q, glm::normalize(q));
+}
+void Transform::SetLocalRotation(const glm::quat& q, const glm::quat& unit) {
+    if (SameBits(q, localRotation_) || SameBits(unit, localRotation_)) return;
     localRotation_ = unit;
     Touched();
 }
@@ -201,6 +211,14 @@ void Transform::SetForward(const glm::vec3& f) { SetRotation(LookRotation(f)); }
 
 void Transform::LookAt(const glm::vec3& p, const glm::vec3& up) {
     glm::vec3 d = p - Position();
+    if (d.y == 0.0f && up == glm::vec3(0, 1, 0)) {
+        // A level look: its length (the same sum as glm::length's, y being 0) serves both the
+        // check and the turn.
+        const float flat = std::sqrt(d.x * d.x + d.z * d.z);
+        if (flat < 1e-9f) return;
+        SetRotation(LevelLookRotation(d.x, d.z, flat));
+        return;
+    }
     if (glm::length(d) < 1e-9f) return;
     SetRotation(LookRotation(d, up));
 }

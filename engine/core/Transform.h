@@ -33,6 +33,8 @@ public:
     void SetLocalPosition(const glm::vec3& p);
     glm::quat LocalRotation() const { return localRotation_; }
     void SetLocalRotation(const glm::quat& q);
+    // The same, for a caller that has glm::normalize(q) at hand already.
+    void SetLocalRotation(const glm::quat& q, const glm::quat& unit);
     glm::vec3 LocalEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
     glm::vec3 LocalScale() const { return localScale_; }
@@ -84,6 +86,12 @@ public:
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+
+    // Asks for the memory a write to the local pose goes through, ahead of the write (a hint only).
+    void Prefetch() const {
+        __builtin_prefetch(&localPosition_);
+        __builtin_prefetch(reinterpret_cast<const char*>(&stale_) + sizeof(stale_) - 1);
+    }
 
     // Grows whenever the world pose of this transform may have changed (own writes, any
     // ancestor's writes, re-parenting). Systems that mirror transforms compare it.

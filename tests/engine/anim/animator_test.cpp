@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -410,6 +411,98 @@ TEST_F(AnimatorTest, FiguresOfTheSameStateAndTimeEachWriteTheirOwnParts) {
     otherAnim.speed = 2.0f;
     engine.Frame(0.07f);
     EXPECT_NE(otherBody.transform().LocalPosition(), body->transform().LocalPosition()) << "out of step";
+}
+
+// --- looping time and a crowd's sharing ---------------------------------------------------------
+
+// A root with a body and a left leg, walking on a controller of its own.
+struct Walker {
+    Animator* anim = nullptr;
+    Transform* body = nullptr;
+    Transform* leg = nullptr;
+    static Walker Make(std::shared_ptr<const AnimatorController> c) {
+        GameObject& root = GameObject::Create("Walker");
+        Walker w;
+        w.body = &GameObject::Create("Body", &root.transform()).transform();
+        w.body->SetLocalPosition({0, 1, 0});
+        w.leg = &GameObject::Create("LegL", &root.transform()).transform();
+        w.anim = &root.AddComponent<Animator>();
+        w.anim->SetController(std::move(c));
+        return w;
+    }
+};
+
+std::shared_ptr<AnimatorController> WalkController(float stride) {
+    auto c = std::make_shared<AnimatorController>();
+    c->AddState(0, "Walk", clips::WalkCycle("Walk", {"Body", "LegL", "", "", ""}, stride, 30.0f, 0.1f));
+    return c;
+}
+
+struct LoopTimeCase {
+    const char* name;
+    float stride;    // the clip's length, seconds
+    float speed;     // the animator's
+    float seconds;   // played
+};
+
+void PrintTo(const LoopTimeCase& c, std::ostream* os) { *os << c.name; }
+
+class LoopTime : public ::testing::TestWithParam<LoopTimeCase> {
+protected:
+    Engine engine;
+};
+
+TEST_P(LoopTime, PosesAtTheRemainderOfItsTimeByTheClipLength) {
+    const LoopTimeCase& c = GetParam();
+    Walker played = Walker::Make(WalkController(c.stride));
+    played.anim->speed = c.speed;
+    played.anim->Play("Walk");
+    played.anim->Advance(c.seconds);
+    played.anim->ApplyPose();
+    // The same walk started at the wrapped time (a first loop needs no wrapping).
+    float wrapped = std::fmod(c.seconds * c.speed, c.stride);
+    if (wrapped < 0.0f) wrapped += c.stride;
+    Walker first = Walker::Make(WalkController(c.stride));
+    first.anim->Play("Walk");
+    first.anim->Advance(wrapped);
+    first.anim->ApplyPose();
+    EXPECT_EQ(played.leg->LocalRotation(), first.leg->LocalRotation());
+    EXPECT_EQ(played.body->LocalPosition(), first.body->LocalPosition());
+    EXPECT_NE(first.leg->LocalRotation(), glm::quat(1, 0, 0, 0)) << "a time the leg is swung at";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LoopTime,
+    ::testing::Values(LoopTimeCase{"WithinTheFirstLoop", 0.7f, 1.0f, 0.3f},
+                      LoopTimeCase{"JustPastOneLoop", 0.7f, 1.0f, 0.7f + 0.1f},
+                      LoopTimeCase{"NearAWholeNumberOfLoops", 0.7f, 1.0f, 3.0f * 0.7f + 1e-6f},
+                      LoopTimeCase{"ALittleUnderAWholeNumberOfLoops", 0.7f, 1.0f, 3.0f * 0.7f - 2e-6f},
+                      LoopTimeCase{"ManyLoops", 0.45f, 1.0f, 123.456f},
+                      LoopTimeCase{"AFarTime", 0.45f, 1.0f, 98765.4f},
+                      LoopTimeCase{"Backwards", 0.5f, -1.0f, 3.3f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SharedSamplingCrowdTest, EachOfACrowdInAndOutOfStepPosesAsIfItSampledAlone) {
+    // More poses in one frame than the table of shared poses starts with, some figures in step
+    // with others: each takes only a pose of its own inputs.
+    Engine engine;
+    auto shared = WalkController(0.7f);
+    std::vector<Walker> crowd, alone;
+    for (int i = 0; i < 120; ++i) {
+        crowd.push_back(Walker::Make(shared));
+        alone.push_back(Walker::Make(WalkController(0.7f)));
+        const float at = float(i % 90) / 90.0f;   // the last 30 in step with the first 30
+        crowd.back().anim->Play("Walk", 0, at);
+        alone.back().anim->Play("Walk", 0, at);
+    }
+    for (int frame = 0; frame < 3; ++frame) {
+        engine.Frame(1.0f / 60.0f);
+        for (size_t i = 0; i < crowd.size(); ++i) {
+            ASSERT_EQ(crowd[i].leg->LocalRotation(), alone[i].leg->LocalRotation()) << i << " at frame " << frame;
+            ASSERT_EQ(crowd[i].body->LocalPosition(), alone[i].body->LocalPosition()) << i << " at frame " << frame;
+        }
+    }
+    EXPECT_NE(crowd[1].leg->LocalRotation(), crowd[2].leg->LocalRotation()) << "out of step";
 }
 
 }  // namespace
