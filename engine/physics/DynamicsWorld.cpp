@@ -1,6 +1,93 @@
 #include "engine/physics/DynamicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
+#include <algorithm>
+
+#include "engine/physics/WorldHelpers.h"
+
 namespace vk::physics {
+
+namespace {
+
+bool SameBits(const btTransform& a, const btTransform& b) {
+    return a.getOrigin() == b.getOrigin() && a.getBasis() == b.getBasis();
+}
+
+// The island of a joint, as Bullet's world sorts them.
+int IslandOf(const btTypedConstraint* c) {
+    const int a = c->getRigidBodyA().getIslandTag();
+    return a >= 0 ? a : c->getRigidBodyB().getIslandTag();
+}
+
+// A body the solver would leave as it is: nothing pushes or turns it (no force, no torque, no
+// gyroscopic term), so on its own it keeps its velocities.
+bool Idle(const btCollisionObject* o) {
+    const btRigidBody* b = btRigidBody::upcast(o);
+    if (!b) return false;
+    const bool gyroscopic = (b->getFlags() & (BT_ENABLE_GYROSCOPIC_FORCE_EXPLICIT | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_WORLD |
+                                              BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY)) != 0;
+    return b->getTotalForce().isZero() && b->getTotalTorque().isZero() &&
+           (!gyroscopic || b->getAngularVelocity().isZero());
+}
+
+}  // namespace
+
+// Bullet's island callback, with one difference: an island with no contact and no joint whose
+// bodies are all idle is left out, as solving it changes nothing. In a crowd that is nearly every
+// soldier (soldiers never make pairs with each other), and the solver would otherwise set up and
+// write back each of them every step.
+class DynamicsWorld::Batcher final : public btSimulationIslandManager::IslandCallback {
+public:
+    Batcher(btContactSolverInfo& info, btConstraintSolver& solver, btAlignedObjectArray<btTypedConstraint*>& sorted,
+            btIDebugDraw* draw, btDispatcher* dispatcher)
+        : info_(info), solver_(solver), sorted_(sorted), draw_(draw), dispatcher_(dispatcher) {}
+
+    void processIsland(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds, int numManifolds,
+                       int islandId) override {
+        btTypedConstraint** all = sorted_.size() ? &sorted_[0] : nullptr;
+        if (islandId < 0) {   // islands not split: everything at once
+            solver_.solveGroup(bodies, numBodies, manifolds, numManifolds, all, sorted_.size(), info_, draw_,
+                               dispatcher_);
+            return;
+        }
+        int first = 0;
+        while (first < sorted_.size() && IslandOf(sorted_[first]) != islandId) ++first;
+        int count = 0;
+        while (first + count < sorted_.size() && IslandOf(sorted_[first + count]) == islandId) ++count;
+        if (numManifolds == 0 && count == 0 && std::all_of(bodies, bodies + numBodies, Idle)) return;
+        if (info_.m_minimumSolverBatchSize <= 1) {
+            solver_.solveGroup(bodies, numBodies, manifolds, numManifolds, all ? all + first : nullptr, count, info_,
+                               draw_, dispatcher_);
+            return;
+        }
+        for (int i = 0; i < numBodies; ++i) bodies_.push_back(bodies[i]);
+        for (int i = 0; i < numManifolds; ++i) manifolds_.push_back(manifolds[i]);
+        for (int i = 0; i < count; ++i) constraints_.push_back(all[first + i]);
+        if (constraints_.size() + manifolds_.size() > info_.m_minimumSolverBatchSize) Flush();
+    }
+
+    void Flush() {
+        if (bodies_.size() == 0 && manifolds_.size() == 0 && constraints_.size() == 0) return;
+        solver_.solveGroup(bodies_.size() ? &bodies_[0] : nullptr, bodies_.size(),
+                           manifolds_.size() ? &manifolds_[0] : nullptr, manifolds_.size(),
+                           constraints_.size() ? &constraints_[0] : nullptr, constraints_.size(), info_, draw_,
+                           dispatcher_);
+        bodies_.resize(0);
+        manifolds_.resize(0);
+        constraints_.resize(0);
+    }
+
+private:
+    btContactSolverInfo& info_;
+    btConstraintSolver& solver_;
+    btAlignedObjectArray<btTypedConstraint*>& sorted_;
+    btIDebugDraw* draw_;
+    btDispatcher* dispatcher_;
+    btAlignedObjectArray<btCollisionObject*> bodies_;
+    btAlignedObjectArray<btPersistentManifold*> manifolds_;
+    btAlignedObjectArray<btTypedConstraint*> constraints_;
+};
 
 namespace {
 
@@ -23,14 +110,22 @@ void DynamicsWorld::updateAabbs() {
     // Only active objects are updated, and every object here is a body: a static one never wakes
     // (Bullet puts it to sleep when it is added), so the non-static bodies are all there is to go
     // over, not the many static colliders and triggers of a field.
+    //
+    // A box depends on nothing but the body's shape and its two poses, so a body that has not
+    // moved since its box was worked out keeps it: a soldier standing still, and every body at a
+    // query after a step that left it where the step's box was made for it.
     const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
         btRigidBody* o = m_nonStaticRigidBodies[i];
         if (!o->isActive()) continue;
-        // Bullet joins the shape's box where the body is with its box where the step takes it;
-        // without a turn between the two, that second box is the first one moved.
         const btTransform& now = o->getWorldTransform();
         const btTransform& next = o->getInterpolationWorldTransform();
+        Proxy* p = ProxyOf(o);
+        if (p && p->boxedIn == o->getBroadphaseHandle() && SameBits(p->boxedNow, now) && SameBits(p->boxedNext, next))
+            continue;
+        // Bullet joins the shape's box where the body is with its box where the step takes it;
+        // without a turn between the two, that second box is the first one moved.
+        bool done = false;
         if (!o->isStaticOrKinematicObject() && getDispatchInfo().m_useContinuous && now.getBasis() == next.getBasis()) {
             btVector3 lo, hi;
             o->getCollisionShape()->getAabb(now, lo, hi);
@@ -41,11 +136,30 @@ void DynamicsWorld::updateAabbs() {
             hi.setMax(hi + move);
             if ((hi - lo).length2() < btScalar(1e12)) {
                 m_broadphasePairCache->setAabb(o->getBroadphaseHandle(), lo, hi, m_dispatcher1);
-                continue;
+                done = true;
             }
         }
-        updateSingleAabb(o);   // Bullet's own, which also deals with a body flung out of all bounds
+        if (!done) updateSingleAabb(o);   // Bullet's own, which also deals with a body flung out of all bounds
+        if (p) {
+            p->boxedNow = now;
+            p->boxedNext = next;
+            p->boxedIn = o->getBroadphaseHandle();
+        }
     }
+}
+
+void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
+    // Bullet's own order: the joints sorted by island, each island's bodies, contacts and joints
+    // gathered into batches of at least the solver's batch size, every batch solved at once.
+    m_sortedConstraints.resize(m_constraints.size());
+    for (int i = 0; i < m_constraints.size(); ++i) m_sortedConstraints[i] = m_constraints[i];
+    m_sortedConstraints.quickSort(
+        [](const btTypedConstraint* a, const btTypedConstraint* b) { return IslandOf(a) < IslandOf(b); });
+    Batcher batcher(info, *m_constraintSolver, m_sortedConstraints, getDebugDrawer(), getDispatcher());
+    m_constraintSolver->prepareSolve(getNumCollisionObjects(), getDispatcher()->getNumManifolds());
+    m_islandManager->buildAndProcessIslands(getDispatcher(), this, &batcher);
+    batcher.Flush();
+    m_constraintSolver->allSolved(info, getDebugDrawer());
 }
 
 void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {

@@ -9,6 +9,11 @@
 // and its inertia stays as it was; its broadphase box (where it is, joined with where it is
 // going) is its shape's box worked out once and moved. Any other body, and one that needs a
 // continuous sweep, goes through Bullet's own code.
+//
+// Two more savings over Bullet's world: a body's broadphase box is worked out again only when the
+// body has moved since the last time (Bullet does it for every awake body at every step, and the
+// World again before the first query after one), and the solver is not given islands it would
+// leave as they are (one idle body, no contact, no joint).
 #include <btBulletDynamicsCommon.h>
 
 namespace vk::physics {
@@ -18,6 +23,7 @@ public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
     void updateAabbs() override;
+    void solveConstraints(btContactSolverInfo& info) override;
 
 protected:
     void predictUnconstraintMotion(btScalar timeStep) override;
@@ -25,6 +31,7 @@ protected:
     void integrateTransforms(btScalar timeStep) override;
 
 private:
+    class Batcher;
     btAlignedObjectArray<btRigidBody*> swept_;   // scratch: bodies with a continuous motion threshold
 };
 

@@ -40,6 +40,11 @@ struct Proxy {
     int group = 0;                   // separation group as entered in the broadphase (0: none)
     bool trigger = false;
     bool inWorld = false;
+    // The poses its broadphase box was last worked out for (where it is and where the step takes
+    // it) and the broadphase proxy it went to: while all three stay the same, so does the box
+    // (DynamicsWorld::updateAabbs). Cleared when the shape under it changes.
+    btTransform boxedNow, boxedNext;
+    const btBroadphaseProxy* boxedIn = nullptr;
 };
 
 class World;

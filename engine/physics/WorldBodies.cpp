@@ -63,6 +63,7 @@ void World::TakeOut(Proxy& p) {
 void World::PutIn(Proxy& p) {
     if (p.inWorld || !p.rb) return;
     p.rb->setUserPointer(&p);
+    p.boxedIn = nullptr;
     // The body of a separation group joins its group's tree in the broadphase; its triggers stay
     // ordinary, as they meet the other members.
     p.group = p.body && !p.solo && !p.trigger ? p.body->comp->separationGroup_ : 0;
@@ -449,6 +450,7 @@ void World::Sync() {
                     btTransform child = local;
                     child.setOrigin(child.getOrigin() - b.com);
                     b.compound->updateChildTransform(int(i), child, true);
+                    b.proxy.boxedIn = nullptr;   // the shape's box changed where the body stays
                 }
             }
             e.version = cv;
@@ -519,12 +521,16 @@ void World::WriteBack() {
         btRigidBody& rb = *b->proxy.rb;
         Transform& t = b->comp->transform();
         const btTransform& now = rb.getWorldTransform();
-        bool moved = !SamePose(now, b->lastPose);
+        // A body that does not turn (every soldier) keeps the basis it was given to the bit: its
+        // transform's rotation is still the one it had, and only the position is written.
+        const bool turned = !(now.getBasis() == b->lastPose.getBasis());
+        bool moved = turned ? !SamePose(now, b->lastPose) : (now.getOrigin() - b->lastPose.getOrigin()).length2() >= 1e-12f;
         // A body under another body is carried along when that one is written; put it back.
         bool carried = b->depth > 0 && t.WorldVersion() != b->version;
         if (!moved && !carried) continue;
         btTransform pose = Shifted(now, -b->com);
-        t.SetPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
+        if (turned || carried) t.SetPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
+        else t.SetPosition(ToGlm(pose.getOrigin()));
         b->lastPose = now;
         b->version = t.WorldVersion();
         const GameObject* own = &b->comp->gameObject();
