@@ -4,11 +4,13 @@
 
 #include <algorithm>
 
-#include "engine/physics/WorldHelpers.h"
 
 namespace vk::physics {
 
 namespace {
+
+// Marks a Body among Bullet's bodies (in its third user index, which nothing else uses).
+constexpr int kBodyTag = 0x426f6479;
 
 bool SameBits(const btTransform& a, const btTransform& b) {
     return a.getOrigin() == b.getOrigin() && a.getBasis() == b.getBasis();
@@ -29,6 +31,13 @@ bool Idle(const btCollisionObject* o) {
                                               BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY)) != 0;
     return b->getTotalForce().isZero() && b->getTotalTorque().isZero() &&
            (!gyroscopic || b->getAngularVelocity().isZero());
+}
+
+void Tag(btRigidBody* body) {
+    if (auto* b = dynamic_cast<Body*>(body)) {
+        b->setUserIndex3(kBodyTag);
+        b->ForgetBox();   // a new broadphase proxy may sit where an old one was
+    }
 }
 
 }  // namespace
@@ -102,6 +111,16 @@ btTransform Moved(const btRigidBody& b, btScalar timeStep) {
 
 }  // namespace
 
+void DynamicsWorld::addRigidBody(btRigidBody* body) {
+    Tag(body);
+    btDiscreteDynamicsWorld::addRigidBody(body);
+}
+
+void DynamicsWorld::addRigidBody(btRigidBody* body, int group, int mask) {
+    Tag(body);
+    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+}
+
 void DynamicsWorld::updateAabbs() {
     if (m_forceUpdateAllAabbs) {
         btDiscreteDynamicsWorld::updateAabbs();
@@ -120,8 +139,9 @@ void DynamicsWorld::updateAabbs() {
         if (!o->isActive()) continue;
         const btTransform& now = o->getWorldTransform();
         const btTransform& next = o->getInterpolationWorldTransform();
-        Proxy* p = ProxyOf(o);
-        if (p && p->boxedIn == o->getBroadphaseHandle() && SameBits(p->boxedNow, now) && SameBits(p->boxedNext, next))
+        Body* body = o->getUserIndex3() == kBodyTag ? static_cast<Body*>(o) : nullptr;
+        if (body && body->boxedIn_ == o->getBroadphaseHandle() && SameBits(body->boxedNow_, now) &&
+            SameBits(body->boxedNext_, next))
             continue;
         // Bullet joins the shape's box where the body is with its box where the step takes it;
         // without a turn between the two, that second box is the first one moved.
@@ -140,10 +160,10 @@ void DynamicsWorld::updateAabbs() {
             }
         }
         if (!done) updateSingleAabb(o);   // Bullet's own, which also deals with a body flung out of all bounds
-        if (p) {
-            p->boxedNow = now;
-            p->boxedNext = next;
-            p->boxedIn = o->getBroadphaseHandle();
+        if (body) {
+            body->boxedNow_ = now;
+            body->boxedNext_ = next;
+            body->boxedIn_ = o->getBroadphaseHandle();
         }
     }
 }

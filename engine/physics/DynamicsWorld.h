@@ -18,10 +18,31 @@
 
 namespace vk::physics {
 
+// A body of the World's Bullet world: Bullet's, with what DynamicsWorld keeps of it alongside, in
+// the same object so that going over the bodies reads one place each. Every body the World adds
+// is one of these.
+class Body final : public btRigidBody {
+public:
+    using btRigidBody::btRigidBody;
+
+    // Its box is worked out again at the next update (its shape changed where it stands).
+    void ForgetBox() { boxedIn_ = nullptr; }
+
+private:
+    friend class DynamicsWorld;
+    // The poses its broadphase box was last worked out for (where it is and where the step takes
+    // it) and the broadphase proxy it went to: while all three stay the same, so does the box.
+    btTransform boxedNow_, boxedNext_;
+    const btBroadphaseProxy* boxedIn_ = nullptr;
+};
+
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
+    // Bodies come in as Body objects; any other is kept, but its box is always worked out again.
+    void addRigidBody(btRigidBody* body) override;
+    void addRigidBody(btRigidBody* body, int group, int mask) override;
     void updateAabbs() override;
     void solveConstraints(btContactSolverInfo& info) override;
 

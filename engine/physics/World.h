@@ -21,6 +21,7 @@
 #include "engine/core/Object.h"
 #include "engine/physics/Broadphase.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/DynamicsWorld.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -33,18 +34,13 @@ struct ColliderEntry;
 
 // What a Bullet object stands for; its user pointer points here.
 struct Proxy {
-    std::unique_ptr<btRigidBody> rb;
+    std::unique_ptr<Body> rb;
     BodyEntry* body = nullptr;       // the body it moves with (for a solo trigger: its attached body)
     ColliderEntry* solo = nullptr;   // set for a solo collider object, null for a body
     int layer = 0;
     int group = 0;                   // separation group as entered in the broadphase (0: none)
     bool trigger = false;
     bool inWorld = false;
-    // The poses its broadphase box was last worked out for (where it is and where the step takes
-    // it) and the broadphase proxy it went to: while all three stay the same, so does the box
-    // (DynamicsWorld::updateAabbs). Cleared when the shape under it changes.
-    btTransform boxedNow, boxedNext;
-    const btBroadphaseProxy* boxedIn = nullptr;
 };
 
 class World;

@@ -63,7 +63,6 @@ void World::TakeOut(Proxy& p) {
 void World::PutIn(Proxy& p) {
     if (p.inWorld || !p.rb) return;
     p.rb->setUserPointer(&p);
-    p.boxedIn = nullptr;
     // The body of a separation group joins its group's tree in the broadphase; its triggers stay
     // ordinary, as they meet the other members.
     p.group = p.body && !p.solo && !p.trigger ? p.body->comp->separationGroup_ : 0;
@@ -167,7 +166,7 @@ bool World::BuildShape(ColliderEntry& e) {
 void World::MakeSolo(ColliderEntry& e) {
     Proxy& p = e.solo;
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, e.shape.get());
-    p.rb = std::make_unique<btRigidBody>(info);
+    p.rb = std::make_unique<Body>(info);
     p.body = e.body;
     p.solo = &e;
     p.trigger = e.comp->IsTrigger();
@@ -269,7 +268,7 @@ void World::RebuildBody(BodyEntry& b) {
     bool fresh = !p.rb;
     if (fresh) {
         btRigidBody::btRigidBodyConstructionInfo info(r.mass_, nullptr, shape);
-        p.rb = std::make_unique<btRigidBody>(info);
+        p.rb = std::make_unique<Body>(info);
     } else {
         p.rb->setCollisionShape(shape);
     }
@@ -450,7 +449,7 @@ void World::Sync() {
                     btTransform child = local;
                     child.setOrigin(child.getOrigin() - b.com);
                     b.compound->updateChildTransform(int(i), child, true);
-                    b.proxy.boxedIn = nullptr;   // the shape's box changed where the body stays
+                    b.proxy.rb->ForgetBox();   // the shape's box changed where the body stays
                 }
             }
             e.version = cv;
