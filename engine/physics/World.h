@@ -48,6 +48,7 @@ class World;
 struct ColliderEntry {
     World* world = nullptr;
     Collider* comp = nullptr;
+    std::shared_ptr<Life> life;      // the component's, read without going through it
     uint64_t serial = 0;             // registration order; orders contacts
     BodyEntry* body = nullptr;       // attached body, when it has one in the world
     bool inBodyShape = false;        // part of body->shapeChildren
@@ -66,6 +67,9 @@ struct JointEntry;
 struct BodyEntry {
     World* world = nullptr;
     Rigidbody* comp = nullptr;
+    std::shared_ptr<Life> life;      // the component's, and its object and transform, at hand
+    GameObject* object = nullptr;
+    Transform* transform = nullptr;
     std::vector<ColliderEntry*> solids;         // solid colliders that belong to it
     std::vector<ColliderEntry*> triggers;       // trigger colliders that belong to it
     std::vector<ColliderEntry*> shapeChildren;  // those solids in the Bullet shape, by child index
@@ -82,11 +86,20 @@ struct BodyEntry {
     int depth = 0;                   // ancestors in the hierarchy; parents write back first
     std::vector<JointEntry*> joints; // joints that hold this body (either side)
     size_t index = 0;
+    bool foreignChildren = false;    // some solid collider in its shape is on another object
+    // Its disc for the separation pass, from its shape (RebuildBody) and its settings
+    // (ApplySettings): an upright capsule's radius and half height, or -1 to take its box.
+    float discRadius = -1.0f;
+    float discHalfHeight = 0.0f;
+    int discUpAxis = 1;
+    float mobility = 0.0f;
+    glm::vec2 free{0.0f};
 };
 
 struct JointEntry {
     World* world = nullptr;
     Joint* comp = nullptr;
+    std::shared_ptr<Life> life;
     std::unique_ptr<btTypedConstraint> constraint;
     BodyEntry* a = nullptr;
     BodyEntry* b = nullptr;
@@ -119,7 +132,7 @@ public:
     void JointChanged(Joint& j, bool reframe);
 
     void Step(float dt);
-    // Mirrors transform writes, then applies pending changes.
+    // Drops destroyed components, mirrors transform writes, then applies pending changes.
     void Sync();
     // Applies pending changes to the set of colliders, bodies and joints only.
     void ApplyPending();
@@ -187,6 +200,9 @@ private:
     void BreakJoint(JointEntry& j);
     void BuildJoint(JointEntry& j);
     void WriteBack();
+    // Sync's parts: components destroyed since leave the simulation; transform writes are mirrored.
+    void DropDestroyed();
+    void Mirror();
     // The grid pass of the separation groups: moves their members' Bullet poses apart.
     void SeparateGroups();
     void FindContacts(std::vector<Event>& events);

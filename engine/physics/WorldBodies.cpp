@@ -219,6 +219,7 @@ void World::RebuildBody(BodyEntry& b) {
 
     b.shapeChildren.clear();
     b.childLocal.clear();
+    b.foreignChildren = false;
     float totalVolume = 0.0f;
     btVector3 weighted(0, 0, 0);
     for (ColliderEntry* e : b.solids) {
@@ -231,6 +232,7 @@ void World::RebuildBody(BodyEntry& b) {
         weighted += local.getOrigin() * v;
         b.shapeChildren.push_back(e);
         b.childLocal.push_back(local);
+        b.foreignChildren |= &e->comp->gameObject() != b.object;
         e->inBodyShape = true;
         e->version = e->comp->transform().WorldVersion();
     }
@@ -273,6 +275,13 @@ void World::RebuildBody(BodyEntry& b) {
         p.rb->setCollisionShape(shape);
     }
     b.compound = std::move(compound);
+    b.discRadius = -1.0f;
+    if (shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+        const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+        b.discRadius = capsule->getRadius();
+        b.discHalfHeight = capsule->getHalfHeight() + capsule->getRadius();
+        b.discUpAxis = capsule->getUpAxis();
+    }
     p.body = &b;
     p.solo = nullptr;
     p.trigger = false;
@@ -327,6 +336,8 @@ void World::ApplySettings(BodyEntry& b) {
                   free(RigidbodyConstraints::FreezeRotationZ));
     rb->setLinearFactor(lin);
     rb->setAngularFactor(ang);
+    b.free = {lin.x(), lin.z()};
+    b.mobility = b.free == glm::vec2(0.0f) ? 0.0f : rb->getInvMass();
     // A body that cannot turn needs no gyroscopic term (Bullet works one out for every body).
     if (ang.isZero()) rb->setFlags(rb->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     else rb->setFlags(rb->getFlags() | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
@@ -376,15 +387,22 @@ void World::PushBody(BodyEntry& b) {
 }
 
 void World::Sync() {
+    DropDestroyed();
+    Mirror();
+}
+
+void World::DropDestroyed() {
     // Destroyed components read as gone at once; they leave the simulation here rather than at
     // the end of the frame.
     for (size_t i = joints_.size(); i-- > 0;)
-        if (!joints_[i]->comp->IsAlive()) Remove(*joints_[i]->comp);
+        if (!joints_[i]->life->alive) Remove(*joints_[i]->comp);
     for (size_t i = bodies_.size(); i-- > 0;)
-        if (!bodies_[i]->comp->IsAlive()) Remove(*bodies_[i]->comp);
+        if (!bodies_[i]->life->alive) Remove(*bodies_[i]->comp);
     for (size_t i = colliders_.size(); i-- > 0;)
-        if (!colliders_[i]->comp->IsAlive()) Remove(*colliders_[i]->comp);
+        if (!colliders_[i]->life->alive) Remove(*colliders_[i]->comp);
+}
 
+void World::Mirror() {
     for (auto& owned : colliders_) {
         ColliderEntry& e = *owned;
         if (e.dirty || e.inBodyShape) continue;   // body children are the body's business
@@ -414,13 +432,17 @@ void World::Sync() {
     for (auto& owned : bodies_) {
         BodyEntry& b = *owned;
         if (b.dirty || !b.proxy.inWorld) continue;
-        const Transform& t = b.comp->transform();
-        if (b.comp->gameObject().Layer() != b.proxy.layer) {
-            b.proxy.layer = b.comp->gameObject().Layer();
+        const Transform& t = *b.transform;
+        if (b.object->Layer() != b.proxy.layer) {
+            b.proxy.layer = b.object->Layer();
             Refresh(b.proxy);
         }
         unsigned long long v = t.WorldVersion();
-        const GameObject* own = &b.comp->gameObject();
+        // Its own object has not moved since it was last pushed or written back, and no collider
+        // of its shape sits on another object: nothing of it changed (a scale change comes with a
+        // new version too).
+        if (v == b.version && !b.foreignChildren) continue;
+        const GameObject* own = b.object;
         bool rebuild = false;
         for (size_t i = 0; i < b.shapeChildren.size() && !rebuild; ++i) {
             ColliderEntry& e = *b.shapeChildren[i];
@@ -497,7 +519,9 @@ void World::ApplyPending() {
 
 void World::SyncForQuery() {
     if (syncedFrame_ != Time::FrameCount()) {
-        Sync();
+        // Destroyed components may stay in until the next step: a query already turns them
+        // down (Accepts), and the memory of a destroyed component lasts to the end of its frame.
+        Mirror();
     } else {
         ApplyPending();
     }
