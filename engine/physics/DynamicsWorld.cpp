@@ -111,6 +111,17 @@ btTransform Moved(const btRigidBody& b, btScalar timeStep) {
 
 }  // namespace
 
+void Body::ShapeChanged() {
+    ForgetBox();
+    const btCollisionShape* shape = getCollisionShape();
+    capsule_ = shape && shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE;
+    if (capsule_) {
+        const auto* c = static_cast<const btCapsuleShape*>(shape);
+        capsuleHalf_ = btVector3(c->getRadius(), c->getRadius(), c->getRadius());
+        capsuleHalf_[c->getUpAxis()] = c->getRadius() + c->getHalfHeight();
+    }
+}
+
 void DynamicsWorld::addRigidBody(btRigidBody* body) {
     Tag(body);
     btDiscreteDynamicsWorld::addRigidBody(body);
@@ -148,7 +159,14 @@ void DynamicsWorld::updateAabbs() {
         bool done = false;
         if (!o->isStaticOrKinematicObject() && getDispatchInfo().m_useContinuous && now.getBasis() == next.getBasis()) {
             btVector3 lo, hi;
-            o->getCollisionShape()->getAabb(now, lo, hi);
+            if (body && body->capsule_) {
+                const btMatrix3x3 turn = now.getBasis().absolute();
+                const btVector3 extent = body->capsuleHalf_.dot3(turn[0], turn[1], turn[2]);
+                lo = now.getOrigin() - extent;
+                hi = now.getOrigin() + extent;
+            } else {
+                o->getCollisionShape()->getAabb(now, lo, hi);
+            }
             lo -= threshold;
             hi += threshold;
             const btVector3 move = next.getOrigin() - now.getOrigin();

@@ -27,9 +27,15 @@ public:
 
     // Its box is worked out again at the next update (its shape changed where it stands).
     void ForgetBox() { boxedIn_ = nullptr; }
+    // To be called when it is given a new shape.
+    void ShapeChanged();
 
 private:
     friend class DynamicsWorld;
+    // A capsule's box is worked out here, as Bullet's capsule works it out, from its half extents
+    // along its own axes (the shape itself lives elsewhere in memory).
+    bool capsule_ = false;
+    btVector3 capsuleHalf_{0, 0, 0};
     // The poses its broadphase box was last worked out for (where it is and where the step takes
     // it) and the broadphase proxy it went to: while all three stay the same, so does the box.
     btTransform boxedNow_, boxedNext_;

@@ -274,6 +274,7 @@ void World::RebuildBody(BodyEntry& b) {
     } else {
         p.rb->setCollisionShape(shape);
     }
+    p.rb->ShapeChanged();
     b.compound = std::move(compound);
     b.discRadius = -1.0f;
     if (shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
