@@ -86,7 +86,12 @@ struct BodyEntry {
     int depth = 0;                   // ancestors in the hierarchy; parents write back first
     std::vector<JointEntry*> joints; // joints that hold this body (either side)
     size_t index = 0;
-    bool foreignChildren = false;    // some solid collider in its shape is on another object
+    // The solid colliders of its shape on its own object share its transform: they are checked
+    // for a new scale together, against the scale the body was built with. The others (their
+    // indices in shapeChildren) follow transforms of their own.
+    bool ownChildren = false;
+    glm::vec3 ownScale{1.0f};
+    std::vector<size_t> foreignChildren;
     // Its disc for the separation pass, from its shape (RebuildBody) and its settings
     // (ApplySettings): an upright capsule's radius and half height, or -1 to take its box.
     float discRadius = -1.0f;

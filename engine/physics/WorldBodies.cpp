@@ -219,7 +219,9 @@ void World::RebuildBody(BodyEntry& b) {
 
     b.shapeChildren.clear();
     b.childLocal.clear();
-    b.foreignChildren = false;
+    b.ownChildren = false;
+    b.ownScale = glm::abs(t.LossyScale());
+    b.foreignChildren.clear();
     float totalVolume = 0.0f;
     btVector3 weighted(0, 0, 0);
     for (ColliderEntry* e : b.solids) {
@@ -232,7 +234,8 @@ void World::RebuildBody(BodyEntry& b) {
         weighted += local.getOrigin() * v;
         b.shapeChildren.push_back(e);
         b.childLocal.push_back(local);
-        b.foreignChildren |= &e->comp->gameObject() != b.object;
+        if (&e->comp->gameObject() == b.object) b.ownChildren = true;
+        else b.foreignChildren.push_back(b.shapeChildren.size() - 1);
         e->inBodyShape = true;
         e->version = e->comp->transform().WorldVersion();
     }
@@ -442,38 +445,35 @@ void World::Mirror() {
         // Its own object has not moved since it was last pushed or written back, and no collider
         // of its shape sits on another object: nothing of it changed (a scale change comes with a
         // new version too).
-        if (v == b.version && !b.foreignChildren) continue;
-        const GameObject* own = b.object;
-        bool rebuild = false;
-        for (size_t i = 0; i < b.shapeChildren.size() && !rebuild; ++i) {
+        if (v == b.version && b.foreignChildren.empty()) continue;
+        bool rebuild = v != b.version && b.ownChildren && !SameScale(b.ownScale, glm::abs(t.LossyScale()));
+        for (size_t k = 0; k < b.foreignChildren.size() && !rebuild; ++k) {
+            const size_t i = b.foreignChildren[k];
             ColliderEntry& e = *b.shapeChildren[i];
             const Transform& ct = e.comp->transform();
-            bool sameObject = &e.comp->gameObject() == own;
-            unsigned long long cv = sameObject ? v : ct.WorldVersion();
+            unsigned long long cv = ct.WorldVersion();
             if (cv == e.version) continue;
             if (!SameScale(e.builtScale, glm::abs(ct.LossyScale()))) {
                 rebuild = true;
                 break;
             }
-            if (!sameObject) {
-                bool parked = false;
-                if (BodyFor(*e.comp, &parked) != &b) {
-                    MarkDirty(e);
+            bool parked = false;
+            if (BodyFor(*e.comp, &parked) != &b) {
+                MarkDirty(e);
+                rebuild = true;
+                break;
+            }
+            btTransform local = PoseOf(t).inverse() * ShapePose(*e.comp);
+            if (!SamePose(local, b.childLocal[i])) {
+                if (!b.compound) {
                     rebuild = true;
                     break;
                 }
-                btTransform local = PoseOf(t).inverse() * ShapePose(*e.comp);
-                if (!SamePose(local, b.childLocal[i])) {
-                    if (!b.compound) {
-                        rebuild = true;
-                        break;
-                    }
-                    b.childLocal[i] = local;
-                    btTransform child = local;
-                    child.setOrigin(child.getOrigin() - b.com);
-                    b.compound->updateChildTransform(int(i), child, true);
-                    b.proxy.rb->ForgetBox();   // the shape's box changed where the body stays
-                }
+                b.childLocal[i] = local;
+                btTransform child = local;
+                child.setOrigin(child.getOrigin() - b.com);
+                b.compound->updateChildTransform(int(i), child, true);
+                b.proxy.rb->ForgetBox();   // the shape's box changed where the body stays
             }
             e.version = cv;
         }
@@ -557,9 +557,10 @@ void World::WriteBack() {
         else t.SetPosition(ToGlm(pose.getOrigin()));
         b->lastPose = now;
         b->version = t.WorldVersion();
-        const GameObject* own = &b->comp->gameObject();
-        for (ColliderEntry* e : b->shapeChildren)
-            if (&e->comp->gameObject() != own) e->version = e->comp->transform().WorldVersion();
+        for (size_t i : b->foreignChildren) {
+            ColliderEntry& e = *b->shapeChildren[i];
+            e.version = e.comp->transform().WorldVersion();
+        }
     }
 }
 
