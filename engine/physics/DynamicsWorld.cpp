@@ -141,9 +141,9 @@ void DynamicsWorld::updateAabbs() {
     // (Bullet puts it to sleep when it is added), so the non-static bodies are all there is to go
     // over, not the many static colliders and triggers of a field.
     //
-    // A box depends on nothing but the body's shape and its two poses, so a body that has not
-    // moved since its box was worked out keeps it: a soldier standing still, and every body at a
-    // query after a step that left it where the step's box was made for it.
+    // A box depends on nothing but the body's shape and its two poses, so a member of a separation
+    // group that has not moved since its box was worked out keeps it: a soldier standing still,
+    // and every soldier at a query after a step that left it where the step's box was made for it.
     const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
         btRigidBody* o = m_nonStaticRigidBodies[i];
@@ -151,7 +151,7 @@ void DynamicsWorld::updateAabbs() {
         const btTransform& now = o->getWorldTransform();
         const btTransform& next = o->getInterpolationWorldTransform();
         Body* body = o->getUserIndex3() == kBodyTag ? static_cast<Body*>(o) : nullptr;
-        if (body && body->boxedIn_ == o->getBroadphaseHandle() && SameBits(body->boxedNow_, now) &&
+        if (body && body->keepBox_ && body->boxedIn_ == o->getBroadphaseHandle() && SameBits(body->boxedNow_, now) &&
             SameBits(body->boxedNext_, next))
             continue;
         // Bullet joins the shape's box where the body is with its box where the step takes it;

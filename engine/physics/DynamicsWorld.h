@@ -10,10 +10,10 @@
 // going) is its shape's box worked out once and moved. Any other body, and one that needs a
 // continuous sweep, goes through Bullet's own code.
 //
-// Two more savings over Bullet's world: a body's broadphase box is worked out again only when the
-// body has moved since the last time (Bullet does it for every awake body at every step, and the
-// World again before the first query after one), and the solver is not given islands it would
-// leave as they are (one idle body, no contact, no joint).
+// Two more savings over Bullet's world: the broadphase box of a separation group member is worked
+// out again only when the member has moved since the last time (Bullet does it for every awake
+// body at every step, and the World again before the first query after one), and the solver is
+// not given islands it would leave as they are (one idle body, no contact, no joint).
 #include <btBulletDynamicsCommon.h>
 
 namespace vk::physics {
@@ -27,6 +27,10 @@ public:
 
     // Its box is worked out again at the next update (its shape changed where it stands).
     void ForgetBox() { boxedIn_ = nullptr; }
+    // Whether an update may keep its box while it stays where it was. Only for a member of a
+    // separation group: an ordinary proxy that Bullet's broadphase is not told about ages into
+    // its tree of resting objects, which changes the order its pairs are found in.
+    void KeepBox(bool keep) { keepBox_ = keep; }
     // To be called when it is given a new shape.
     void ShapeChanged();
 
@@ -40,6 +44,7 @@ private:
     // it) and the broadphase proxy it went to: while all three stay the same, so does the box.
     btTransform boxedNow_, boxedNext_;
     const btBroadphaseProxy* boxedIn_ = nullptr;
+    bool keepBox_ = false;
 };
 
 class DynamicsWorld final : public btDiscreteDynamicsWorld {

@@ -26,6 +26,14 @@ bool SamePose(const btTransform& a, const btTransform& b) {
            std::abs(std::abs(a.getRotation().dot(b.getRotation())) - 1.0f) < 1e-7f;
 }
 
+// The pose a body was last pushed with or written back from, with whether its rotation reads as
+// a quaternion of length 1: a pose compared with itself is the same pose only then (SamePose).
+void SetLastPose(BodyEntry& b, const btTransform& pose) {
+    b.lastPose = pose;
+    const btQuaternion q = pose.getRotation();
+    b.lastPoseUnit = std::abs(std::abs(q.dot(q)) - 1.0f) < 1e-7f;
+}
+
 bool NearIdentity(const btQuaternion& q) { return std::abs(q.w()) > 1.0f - 1e-6f; }
 
 // World pose of a collider's shape: its centre, turned with its object.
@@ -66,6 +74,7 @@ void World::PutIn(Proxy& p) {
     // The body of a separation group joins its group's tree in the broadphase; its triggers stay
     // ordinary, as they meet the other members.
     p.group = p.body && !p.solo && !p.trigger ? p.body->comp->separationGroup_ : 0;
+    p.rb->KeepBox(p.group > 0);
     const size_t layer = size_t(p.layer);
     world_->addRigidBody(p.rb.get(), int(1u << unsigned(layer)), int(layerCollides[layer]));
     if (p.rb->isKinematicObject()) p.rb->forceActivationState(DISABLE_DEACTIVATION);
@@ -294,7 +303,7 @@ void World::RebuildBody(BodyEntry& b) {
     btTransform world = Shifted(pose, b.com);
     p.rb->setWorldTransform(world);
     p.rb->setInterpolationWorldTransform(world);
-    b.lastPose = world;
+    SetLastPose(b, world);
     bool wasKinematic = b.kinematic;
     ApplySettings(b);
     if (fresh || wasKinematic != b.kinematic) {
@@ -387,7 +396,7 @@ void World::PushBody(BodyEntry& b) {
         rb.setInterpolationWorldTransform(world);
         rb.activate(true);
     }
-    b.lastPose = world;
+    SetLastPose(b, world);
 }
 
 void World::Sync() {
@@ -545,17 +554,17 @@ void World::WriteBack() {
         btRigidBody& rb = *b->proxy.rb;
         Transform& t = b->comp->transform();
         const btTransform& now = rb.getWorldTransform();
-        // A body that does not turn (every soldier) keeps the basis it was given to the bit: its
-        // transform's rotation is still the one it had, and only the position is written.
+        // A body that does not turn (every soldier) keeps the basis it was given to the bit: then
+        // only its origin and what its rotation read as when it was set need looking at.
         const bool turned = !(now.getBasis() == b->lastPose.getBasis());
-        bool moved = turned ? !SamePose(now, b->lastPose) : (now.getOrigin() - b->lastPose.getOrigin()).length2() >= 1e-12f;
+        bool moved = turned ? !SamePose(now, b->lastPose)
+                            : (now.getOrigin() - b->lastPose.getOrigin()).length2() >= 1e-12f || !b->lastPoseUnit;
         // A body under another body is carried along when that one is written; put it back.
         bool carried = b->depth > 0 && t.WorldVersion() != b->version;
         if (!moved && !carried) continue;
         btTransform pose = Shifted(now, -b->com);
-        if (turned || carried) t.SetPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
-        else t.SetPosition(ToGlm(pose.getOrigin()));
-        b->lastPose = now;
+        t.SetPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
+        SetLastPose(*b, now);
         b->version = t.WorldVersion();
         for (size_t i : b->foreignChildren) {
             ColliderEntry& e = *b->shapeChildren[i];
