@@ -82,7 +82,8 @@ struct BodyEntry {
     bool warned = false;
     unsigned long long version = 0;
     btTransform lastPose;            // Bullet pose last pushed or written back
-    bool lastPoseUnit = true;        // its basis turned into a quaternion has a length of 1 (SetLastPose)
+    // Whether lastPose's basis turned into a quaternion has a length of 1: -1 not yet known.
+    signed char lastPoseUnit = -1;
     glm::vec3 preStepVelocity{0.0f};
     int depth = 0;                   // ancestors in the hierarchy; parents write back first
     std::vector<JointEntry*> joints; // joints that hold this body (either side)

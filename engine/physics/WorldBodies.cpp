@@ -26,12 +26,20 @@ bool SamePose(const btTransform& a, const btTransform& b) {
            std::abs(std::abs(a.getRotation().dot(b.getRotation())) - 1.0f) < 1e-7f;
 }
 
-// The pose a body was last pushed with or written back from, with whether its rotation reads as
-// a quaternion of length 1: a pose compared with itself is the same pose only then (SamePose).
+// The pose a body was last pushed with or written back from.
 void SetLastPose(BodyEntry& b, const btTransform& pose) {
     b.lastPose = pose;
-    const btQuaternion q = pose.getRotation();
-    b.lastPoseUnit = std::abs(std::abs(q.dot(q)) - 1.0f) < 1e-7f;
+    b.lastPoseUnit = -1;
+}
+
+// Whether its rotation reads as a quaternion of length 1: a pose compared with itself is the same
+// pose only then (SamePose). Worked out once for each last pose, when it is first asked.
+bool LastPoseUnit(BodyEntry& b) {
+    if (b.lastPoseUnit < 0) {
+        const btQuaternion q = b.lastPose.getRotation();
+        b.lastPoseUnit = std::abs(std::abs(q.dot(q)) - 1.0f) < 1e-7f ? 1 : 0;
+    }
+    return b.lastPoseUnit == 1;
 }
 
 bool NearIdentity(const btQuaternion& q) { return std::abs(q.w()) > 1.0f - 1e-6f; }
@@ -558,7 +566,7 @@ void World::WriteBack() {
         // only its origin and what its rotation read as when it was set need looking at.
         const bool turned = !(now.getBasis() == b->lastPose.getBasis());
         bool moved = turned ? !SamePose(now, b->lastPose)
-                            : (now.getOrigin() - b->lastPose.getOrigin()).length2() >= 1e-12f || !b->lastPoseUnit;
+                            : (now.getOrigin() - b->lastPose.getOrigin()).length2() >= 1e-12f || !LastPoseUnit(*b);
         // A body under another body is carried along when that one is written; put it back.
         bool carried = b->depth > 0 && t.WorldVersion() != b->version;
         if (!moved && !carried) continue;
