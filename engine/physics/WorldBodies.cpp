@@ -26,10 +26,11 @@ bool SamePose(const btTransform& a, const btTransform& b) {
            std::abs(std::abs(a.getRotation().dot(b.getRotation())) - 1.0f) < 1e-7f;
 }
 
-// The pose a body was last pushed with or written back from.
+// The pose a body was last pushed with or written back from. (What LastPoseUnit found holds for
+// as long as the basis stays the same.)
 void SetLastPose(BodyEntry& b, const btTransform& pose) {
+    if (!(pose.getBasis() == b.lastPose.getBasis())) b.lastPoseUnit = -1;
     b.lastPose = pose;
-    b.lastPoseUnit = -1;
 }
 
 // Whether its rotation reads as a quaternion of length 1: a pose compared with itself is the same
