@@ -17,6 +17,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/Separation.h"
 
 using namespace vk;
 
@@ -191,5 +192,44 @@ void BM_RawBulletCrowd(benchmark::State& state) {
     for (auto _ : state) crowd.Step();
 }
 BENCHMARK(BM_RawBulletCrowd)->Unit(benchmark::kMillisecond);
+
+// The grid pass that keeps a separation group apart, on its own: 1,000 soldiers walking in on a
+// point and queueing shoulder to shoulder around it, three in four of them still walking (free to
+// be pushed), the others standing. One pass a step, as the World runs it.
+void BM_SeparationPass(benchmark::State& state) {
+    constexpr int kMembers = 1000;
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> angle(0.0f, 6.2831853f);
+    std::uniform_real_distribution<float> distance(8.0f, 30.0f);
+    std::vector<physics::SeparationMember> members(kMembers);
+    for (int i = 0; i < kMembers; ++i) {
+        physics::SeparationMember& m = members[size_t(i)];
+        const float a = angle(rng), d = distance(rng);
+        m.at = {std::cos(a) * d, std::sin(a) * d};
+        m.radius = i % 3 ? kRadius : kRadius * 1.15f;
+        m.low = 0.0f;
+        m.high = kHeight;
+        m.mobility = i % 4 ? 1.0f : 0.0f;
+        m.free = glm::vec2(m.mobility);
+    }
+    physics::SeparationGrid grid;
+    std::vector<glm::vec2> start(members.size());
+    auto step = [&] {
+        for (size_t i = 0; i < members.size(); ++i) {
+            physics::SeparationMember& m = members[i];
+            // Walking in to 8 from the point, then standing there.
+            const float len = glm::length(m.at);
+            if (m.mobility > 0.0f && len > 8.0f) m.at -= m.at / len * (kWalkSpeed * kStep);
+            m.moved = glm::vec2(0.0f);
+            start[i] = m.at;
+        }
+        grid.Separate(members);
+        // Each is moved by the pass's result, as the World moves its body.
+        for (size_t i = 0; i < members.size(); ++i) members[i].at = start[i] + members[i].moved;
+    };
+    for (int i = 0; i < kWarmUpSteps; ++i) step();
+    for (auto _ : state) step();
+}
+BENCHMARK(BM_SeparationPass)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

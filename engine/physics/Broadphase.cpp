@@ -59,6 +59,7 @@ struct Broadphase::Group {
 struct Broadphase::GroupedProxy final : btDbvtProxy {
     using btDbvtProxy::btDbvtProxy;
     Group* group = nullptr;
+    btDbvtVolume leafBox;   // its leaf's box, kept here: most updates end at the test against it
 };
 
 Broadphase::Broadphase()
@@ -112,7 +113,8 @@ btBroadphaseProxy* Broadphase::createProxy(const btVector3& aabbMin, const btVec
     p->group = &g;
     p->stage = kGroupedStage;
     p->m_uniqueId = ++ordinary_->m_gid;   // one numbering for every proxy of the pair cache
-    p->leaf = g.tree.insert(btDbvtVolume::FromMM(aabbMin, aabbMax), p);
+    p->leafBox = btDbvtVolume::FromMM(aabbMin, aabbMax);
+    p->leaf = g.tree.insert(p->leafBox, p);
     ++g.count;
     FindPairsOutside(p->leaf, &g);
     return p;
@@ -144,12 +146,14 @@ void Broadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, con
         if (p->leaf != leaf || NotEqual(before, p->leaf->volume)) FindPairsOutside(p->leaf, nullptr);
         return;
     }
-    Group& g = *static_cast<GroupedProxy*>(p)->group;
+    auto* grouped = static_cast<GroupedProxy*>(p);
+    Group& g = *grouped->group;
     btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
     p->m_aabbMin = aabbMin;
     p->m_aabbMax = aabbMax;
-    if (p->leaf->volume.Contain(box)) return;
+    if (grouped->leafBox.Contain(box)) return;
     box.Expand(btVector3(kMemberSlack, 0.0f, kMemberSlack));
+    grouped->leafBox = box;
     g.tree.update(p->leaf, box);
     ordinary_->m_needcleanup = true;   // pairs that no longer overlap are dropped in the clean-up
     FindPairsOutside(p->leaf, &g);

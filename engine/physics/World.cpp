@@ -124,6 +124,7 @@ void World::Add(Collider& c) {
     auto e = std::make_unique<ColliderEntry>();
     e->world = this;
     e->comp = &c;
+    e->life = c.LifeToken();
     e->serial = nextSerial_++;
     e->index = colliders_.size();
     c.entry_ = e.get();
@@ -155,6 +156,9 @@ void World::Add(Rigidbody& r) {
     auto b = std::make_unique<BodyEntry>();
     b->world = this;
     b->comp = &r;
+    b->life = r.LifeToken();
+    b->object = &r.gameObject();
+    b->transform = &r.transform();
     b->index = bodies_.size();
     r.entry_ = b.get();
     MarkDirty(*b);
@@ -218,6 +222,7 @@ void World::Add(Joint& j) {
     auto e = std::make_unique<JointEntry>();
     e->world = this;
     e->comp = &j;
+    e->life = j.LifeToken();
     e->index = joints_.size();
     j.entry_ = e.get();
     joints_.push_back(std::move(e));

@@ -21,6 +21,7 @@
 #include "engine/core/Object.h"
 #include "engine/physics/Broadphase.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/DynamicsWorld.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -33,7 +34,7 @@ struct ColliderEntry;
 
 // What a Bullet object stands for; its user pointer points here.
 struct Proxy {
-    std::unique_ptr<btRigidBody> rb;
+    std::unique_ptr<Body> rb;
     BodyEntry* body = nullptr;       // the body it moves with (for a solo trigger: its attached body)
     ColliderEntry* solo = nullptr;   // set for a solo collider object, null for a body
     int layer = 0;
@@ -47,6 +48,7 @@ class World;
 struct ColliderEntry {
     World* world = nullptr;
     Collider* comp = nullptr;
+    std::shared_ptr<Life> life;      // the component's, read without going through it
     uint64_t serial = 0;             // registration order; orders contacts
     BodyEntry* body = nullptr;       // attached body, when it has one in the world
     bool inBodyShape = false;        // part of body->shapeChildren
@@ -65,6 +67,9 @@ struct JointEntry;
 struct BodyEntry {
     World* world = nullptr;
     Rigidbody* comp = nullptr;
+    std::shared_ptr<Life> life;      // the component's, and its object and transform, at hand
+    GameObject* object = nullptr;
+    Transform* transform = nullptr;
     std::vector<ColliderEntry*> solids;         // solid colliders that belong to it
     std::vector<ColliderEntry*> triggers;       // trigger colliders that belong to it
     std::vector<ColliderEntry*> shapeChildren;  // those solids in the Bullet shape, by child index
@@ -77,15 +82,31 @@ struct BodyEntry {
     bool warned = false;
     unsigned long long version = 0;
     btTransform lastPose;            // Bullet pose last pushed or written back
+    // Whether lastPose's basis turned into a quaternion has a length of 1: -1 not yet known.
+    signed char lastPoseUnit = -1;
     glm::vec3 preStepVelocity{0.0f};
     int depth = 0;                   // ancestors in the hierarchy; parents write back first
     std::vector<JointEntry*> joints; // joints that hold this body (either side)
     size_t index = 0;
+    // The solid colliders of its shape on its own object share its transform: they are checked
+    // for a new scale together, against the scale the body was built with. The others (their
+    // indices in shapeChildren) follow transforms of their own.
+    bool ownChildren = false;
+    glm::vec3 ownScale{1.0f};
+    std::vector<size_t> foreignChildren;
+    // Its disc for the separation pass, from its shape (RebuildBody) and its settings
+    // (ApplySettings): an upright capsule's radius and half height, or -1 to take its box.
+    float discRadius = -1.0f;
+    float discHalfHeight = 0.0f;
+    int discUpAxis = 1;
+    float mobility = 0.0f;
+    glm::vec2 free{0.0f};
 };
 
 struct JointEntry {
     World* world = nullptr;
     Joint* comp = nullptr;
+    std::shared_ptr<Life> life;
     std::unique_ptr<btTypedConstraint> constraint;
     BodyEntry* a = nullptr;
     BodyEntry* b = nullptr;
@@ -118,7 +139,7 @@ public:
     void JointChanged(Joint& j, bool reframe);
 
     void Step(float dt);
-    // Mirrors transform writes, then applies pending changes.
+    // Drops destroyed components, mirrors transform writes, then applies pending changes.
     void Sync();
     // Applies pending changes to the set of colliders, bodies and joints only.
     void ApplyPending();
@@ -186,6 +207,9 @@ private:
     void BreakJoint(JointEntry& j);
     void BuildJoint(JointEntry& j);
     void WriteBack();
+    // Sync's parts: components destroyed since leave the simulation; transform writes are mirrored.
+    void DropDestroyed();
+    void Mirror();
     // The grid pass of the separation groups: moves their members' Bullet poses apart.
     void SeparateGroups();
     void FindContacts(std::vector<Event>& events);

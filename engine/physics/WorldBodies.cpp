@@ -26,6 +26,23 @@ bool SamePose(const btTransform& a, const btTransform& b) {
            std::abs(std::abs(a.getRotation().dot(b.getRotation())) - 1.0f) < 1e-7f;
 }
 
+// The pose a body was last pushed with or written back from. (What LastPoseUnit found holds for
+// as long as the basis stays the same.)
+void SetLastPose(BodyEntry& b, const btTransform& pose) {
+    if (!(pose.getBasis() == b.lastPose.getBasis())) b.lastPoseUnit = -1;
+    b.lastPose = pose;
+}
+
+// Whether its rotation reads as a quaternion of length 1: a pose compared with itself is the same
+// pose only then (SamePose). Worked out once for each last pose, when it is first asked.
+bool LastPoseUnit(BodyEntry& b) {
+    if (b.lastPoseUnit < 0) {
+        const btQuaternion q = b.lastPose.getRotation();
+        b.lastPoseUnit = std::abs(std::abs(q.dot(q)) - 1.0f) < 1e-7f ? 1 : 0;
+    }
+    return b.lastPoseUnit == 1;
+}
+
 bool NearIdentity(const btQuaternion& q) { return std::abs(q.w()) > 1.0f - 1e-6f; }
 
 // World pose of a collider's shape: its centre, turned with its object.
@@ -66,6 +83,7 @@ void World::PutIn(Proxy& p) {
     // The body of a separation group joins its group's tree in the broadphase; its triggers stay
     // ordinary, as they meet the other members.
     p.group = p.body && !p.solo && !p.trigger ? p.body->comp->separationGroup_ : 0;
+    p.rb->KeepBox(p.group > 0);
     const size_t layer = size_t(p.layer);
     world_->addRigidBody(p.rb.get(), int(1u << unsigned(layer)), int(layerCollides[layer]));
     if (p.rb->isKinematicObject()) p.rb->forceActivationState(DISABLE_DEACTIVATION);
@@ -166,7 +184,7 @@ bool World::BuildShape(ColliderEntry& e) {
 void World::MakeSolo(ColliderEntry& e) {
     Proxy& p = e.solo;
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, e.shape.get());
-    p.rb = std::make_unique<btRigidBody>(info);
+    p.rb = std::make_unique<Body>(info);
     p.body = e.body;
     p.solo = &e;
     p.trigger = e.comp->IsTrigger();
@@ -219,6 +237,9 @@ void World::RebuildBody(BodyEntry& b) {
 
     b.shapeChildren.clear();
     b.childLocal.clear();
+    b.ownChildren = false;
+    b.ownScale = glm::abs(t.LossyScale());
+    b.foreignChildren.clear();
     float totalVolume = 0.0f;
     btVector3 weighted(0, 0, 0);
     for (ColliderEntry* e : b.solids) {
@@ -231,6 +252,8 @@ void World::RebuildBody(BodyEntry& b) {
         weighted += local.getOrigin() * v;
         b.shapeChildren.push_back(e);
         b.childLocal.push_back(local);
+        if (&e->comp->gameObject() == b.object) b.ownChildren = true;
+        else b.foreignChildren.push_back(b.shapeChildren.size() - 1);
         e->inBodyShape = true;
         e->version = e->comp->transform().WorldVersion();
     }
@@ -268,11 +291,19 @@ void World::RebuildBody(BodyEntry& b) {
     bool fresh = !p.rb;
     if (fresh) {
         btRigidBody::btRigidBodyConstructionInfo info(r.mass_, nullptr, shape);
-        p.rb = std::make_unique<btRigidBody>(info);
+        p.rb = std::make_unique<Body>(info);
     } else {
         p.rb->setCollisionShape(shape);
     }
+    p.rb->ShapeChanged();
     b.compound = std::move(compound);
+    b.discRadius = -1.0f;
+    if (shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+        const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+        b.discRadius = capsule->getRadius();
+        b.discHalfHeight = capsule->getHalfHeight() + capsule->getRadius();
+        b.discUpAxis = capsule->getUpAxis();
+    }
     p.body = &b;
     p.solo = nullptr;
     p.trigger = false;
@@ -281,7 +312,7 @@ void World::RebuildBody(BodyEntry& b) {
     btTransform world = Shifted(pose, b.com);
     p.rb->setWorldTransform(world);
     p.rb->setInterpolationWorldTransform(world);
-    b.lastPose = world;
+    SetLastPose(b, world);
     bool wasKinematic = b.kinematic;
     ApplySettings(b);
     if (fresh || wasKinematic != b.kinematic) {
@@ -327,6 +358,8 @@ void World::ApplySettings(BodyEntry& b) {
                   free(RigidbodyConstraints::FreezeRotationZ));
     rb->setLinearFactor(lin);
     rb->setAngularFactor(ang);
+    b.free = {lin.x(), lin.z()};
+    b.mobility = b.free == glm::vec2(0.0f) ? 0.0f : rb->getInvMass();
     // A body that cannot turn needs no gyroscopic term (Bullet works one out for every body).
     if (ang.isZero()) rb->setFlags(rb->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     else rb->setFlags(rb->getFlags() | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
@@ -372,19 +405,26 @@ void World::PushBody(BodyEntry& b) {
         rb.setInterpolationWorldTransform(world);
         rb.activate(true);
     }
-    b.lastPose = world;
+    SetLastPose(b, world);
 }
 
 void World::Sync() {
+    DropDestroyed();
+    Mirror();
+}
+
+void World::DropDestroyed() {
     // Destroyed components read as gone at once; they leave the simulation here rather than at
     // the end of the frame.
     for (size_t i = joints_.size(); i-- > 0;)
-        if (!joints_[i]->comp->IsAlive()) Remove(*joints_[i]->comp);
+        if (!joints_[i]->life->alive) Remove(*joints_[i]->comp);
     for (size_t i = bodies_.size(); i-- > 0;)
-        if (!bodies_[i]->comp->IsAlive()) Remove(*bodies_[i]->comp);
+        if (!bodies_[i]->life->alive) Remove(*bodies_[i]->comp);
     for (size_t i = colliders_.size(); i-- > 0;)
-        if (!colliders_[i]->comp->IsAlive()) Remove(*colliders_[i]->comp);
+        if (!colliders_[i]->life->alive) Remove(*colliders_[i]->comp);
+}
 
+void World::Mirror() {
     for (auto& owned : colliders_) {
         ColliderEntry& e = *owned;
         if (e.dirty || e.inBodyShape) continue;   // body children are the body's business
@@ -414,42 +454,44 @@ void World::Sync() {
     for (auto& owned : bodies_) {
         BodyEntry& b = *owned;
         if (b.dirty || !b.proxy.inWorld) continue;
-        const Transform& t = b.comp->transform();
-        if (b.comp->gameObject().Layer() != b.proxy.layer) {
-            b.proxy.layer = b.comp->gameObject().Layer();
+        const Transform& t = *b.transform;
+        if (b.object->Layer() != b.proxy.layer) {
+            b.proxy.layer = b.object->Layer();
             Refresh(b.proxy);
         }
         unsigned long long v = t.WorldVersion();
-        const GameObject* own = &b.comp->gameObject();
-        bool rebuild = false;
-        for (size_t i = 0; i < b.shapeChildren.size() && !rebuild; ++i) {
+        // Its own object has not moved since it was last pushed or written back, and no collider
+        // of its shape sits on another object: nothing of it changed (a scale change comes with a
+        // new version too).
+        if (v == b.version && b.foreignChildren.empty()) continue;
+        bool rebuild = v != b.version && b.ownChildren && !SameScale(b.ownScale, glm::abs(t.LossyScale()));
+        for (size_t k = 0; k < b.foreignChildren.size() && !rebuild; ++k) {
+            const size_t i = b.foreignChildren[k];
             ColliderEntry& e = *b.shapeChildren[i];
             const Transform& ct = e.comp->transform();
-            bool sameObject = &e.comp->gameObject() == own;
-            unsigned long long cv = sameObject ? v : ct.WorldVersion();
+            unsigned long long cv = ct.WorldVersion();
             if (cv == e.version) continue;
             if (!SameScale(e.builtScale, glm::abs(ct.LossyScale()))) {
                 rebuild = true;
                 break;
             }
-            if (!sameObject) {
-                bool parked = false;
-                if (BodyFor(*e.comp, &parked) != &b) {
-                    MarkDirty(e);
+            bool parked = false;
+            if (BodyFor(*e.comp, &parked) != &b) {
+                MarkDirty(e);
+                rebuild = true;
+                break;
+            }
+            btTransform local = PoseOf(t).inverse() * ShapePose(*e.comp);
+            if (!SamePose(local, b.childLocal[i])) {
+                if (!b.compound) {
                     rebuild = true;
                     break;
                 }
-                btTransform local = PoseOf(t).inverse() * ShapePose(*e.comp);
-                if (!SamePose(local, b.childLocal[i])) {
-                    if (!b.compound) {
-                        rebuild = true;
-                        break;
-                    }
-                    b.childLocal[i] = local;
-                    btTransform child = local;
-                    child.setOrigin(child.getOrigin() - b.com);
-                    b.compound->updateChildTransform(int(i), child, true);
-                }
+                b.childLocal[i] = local;
+                btTransform child = local;
+                child.setOrigin(child.getOrigin() - b.com);
+                b.compound->updateChildTransform(int(i), child, true);
+                b.proxy.rb->ForgetBox();   // the shape's box changed where the body stays
             }
             e.version = cv;
         }
@@ -496,7 +538,9 @@ void World::ApplyPending() {
 
 void World::SyncForQuery() {
     if (syncedFrame_ != Time::FrameCount()) {
-        Sync();
+        // Destroyed components may stay in until the next step: a query already turns them
+        // down (Accepts), and the memory of a destroyed component lasts to the end of its frame.
+        Mirror();
     } else {
         ApplyPending();
     }
@@ -519,17 +563,22 @@ void World::WriteBack() {
         btRigidBody& rb = *b->proxy.rb;
         Transform& t = b->comp->transform();
         const btTransform& now = rb.getWorldTransform();
-        bool moved = !SamePose(now, b->lastPose);
+        // A body that does not turn (every soldier) keeps the basis it was given to the bit: then
+        // only its origin and what its rotation read as when it was set need looking at.
+        const bool turned = !(now.getBasis() == b->lastPose.getBasis());
+        bool moved = turned ? !SamePose(now, b->lastPose)
+                            : (now.getOrigin() - b->lastPose.getOrigin()).length2() >= 1e-12f || !LastPoseUnit(*b);
         // A body under another body is carried along when that one is written; put it back.
         bool carried = b->depth > 0 && t.WorldVersion() != b->version;
         if (!moved && !carried) continue;
         btTransform pose = Shifted(now, -b->com);
         t.SetPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
-        b->lastPose = now;
+        SetLastPose(*b, now);
         b->version = t.WorldVersion();
-        const GameObject* own = &b->comp->gameObject();
-        for (ColliderEntry* e : b->shapeChildren)
-            if (&e->comp->gameObject() != own) e->version = e->comp->transform().WorldVersion();
+        for (size_t i : b->foreignChildren) {
+            ColliderEntry& e = *b->shapeChildren[i];
+            e.version = e.comp->transform().WorldVersion();
+        }
     }
 }
 

@@ -35,8 +35,7 @@ void World::Step(float dt) {
 void World::SeparateGroups() {
     grouped_.clear();
     for (auto& owned : bodies_)
-        if (owned->comp->separationGroup_ > 0 && owned->proxy.inWorld)
-            grouped_.emplace_back(owned->comp->separationGroup_, owned.get());
+        if (owned->proxy.inWorld && owned->proxy.group > 0) grouped_.emplace_back(owned->proxy.group, owned.get());
     if (grouped_.size() < 2) return;
     auto byGroup = [](const auto& x, const auto& y) { return x.first < y.first; };
     if (!std::is_sorted(grouped_.begin(), grouped_.end(), byGroup))
@@ -46,35 +45,30 @@ void World::SeparateGroups() {
         while (last < grouped_.size() && grouped_[last].first == grouped_[first].first) ++last;
         members_.clear();
         for (size_t i = first; i < last; ++i) {
-            const btRigidBody& rb = *grouped_[i].second->proxy.rb;
-            const btCollisionShape& shape = *rb.getCollisionShape();
+            const BodyEntry& b = *grouped_[i].second;
+            const btRigidBody& rb = *b.proxy.rb;
             const btTransform& pose = rb.getWorldTransform();
-            const btVector3 factor = rb.getLinearFactor();
             SeparationMember m;
             // Seen from above, an upright capsule is a disc of its radius whichever way it faces
             // (its box is wider when it is turned about the vertical); any other shape, or a
             // capsule tipped over, is taken by its box.
-            const auto* capsule = shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE
-                                      ? static_cast<const btCapsuleShape*>(&shape)
-                                      : nullptr;
-            if (capsule && btFabs(pose.getBasis().getColumn(capsule->getUpAxis()).y()) > 0.9999f) {
+            if (b.discRadius >= 0.0f && btFabs(pose.getBasis()[1][b.discUpAxis]) > 0.9999f) {
                 const btVector3& o = pose.getOrigin();
-                const float half = capsule->getHalfHeight() + capsule->getRadius();
                 m.at = {o.x(), o.z()};
-                m.radius = capsule->getRadius();
-                m.low = o.y() - half;
-                m.high = o.y() + half;
+                m.radius = b.discRadius;
+                m.low = o.y() - b.discHalfHeight;
+                m.high = o.y() + b.discHalfHeight;
             } else {
                 btVector3 lo, hi;
-                shape.getAabb(pose, lo, hi);
+                rb.getCollisionShape()->getAabb(pose, lo, hi);
                 const btVector3 half = (hi - lo) * 0.5f;
                 m.at = {(lo.x() + hi.x()) * 0.5f, (lo.z() + hi.z()) * 0.5f};
                 m.radius = std::max(half.x(), half.z());
                 m.low = lo.y();
                 m.high = hi.y();
             }
-            m.free = {factor.x(), factor.z()};
-            m.mobility = m.free == glm::vec2(0.0f) ? 0.0f : rb.getInvMass();
+            m.free = b.free;
+            m.mobility = b.mobility;
             members_.push_back(m);
         }
         separation_.Separate(members_);

@@ -152,6 +152,40 @@ TEST_F(QueryTest, MovedStaticColliderIsFoundAtItsNewPlace) {
     EXPECT_NEAR(hit.distance, 2.5f, 1e-3f);
 }
 
+// A short ray finds its candidates by the broadphase boxes alone: these hit only where a body's
+// box has followed it.
+bool ShortRayDownHits(const glm::vec3& above) {
+    return Physics::Raycast(above + glm::vec3(0, 1.2f, 0), {0, -1, 0}, 1.0f);
+}
+
+TEST_F(QueryTest, ABodyPushedByAForceAloneIsFoundWhereTheStepTookIt) {
+    // No contact, no joint: the force is all that moves it, and the step's own boxes were made
+    // before the force was turned into speed.
+    Rigidbody& ball = Ball("ball", {0, 0, 0});
+    Step(3);
+    ASSERT_TRUE(ShortRayDownHits({0, 0, 0}));
+    ball.AddForce({10000.0f, 0.0f, 0.0f});
+    Step();
+    const glm::vec3 at = ball.transform().Position();
+    ASSERT_GT(at.x, 2.0f) << "a lone body with a force on it is still moved by the solver";
+    EXPECT_TRUE(ShortRayDownHits(at));
+    EXPECT_FALSE(ShortRayDownHits({0, 0, 0}));
+}
+
+TEST_F(QueryTest, ACompoundBodyStandingStillIsFoundWhereAChildColliderMovedTo) {
+    Rigidbody& body = Ball("body", {0, 0, 0});
+    SphereCollider& child = Sphere("child", {1.0f, 0, 0}, 0.5f, &body.transform());
+    Step(3);
+    ASSERT_TRUE(ShortRayDownHits({1.0f, 0, 0}));
+    child.transform().SetLocalPosition({4.0f, 0, 0});
+    Physics::SyncTransforms();
+    EXPECT_TRUE(ShortRayDownHits({4.0f, 0, 0})) << "the body's box followed its child";
+    EXPECT_FALSE(ShortRayDownHits({1.0f, 0, 0}));
+    Step();
+    EXPECT_TRUE(ShortRayDownHits({4.0f, 0, 0}));
+    EXPECT_TRUE(ShortRayDownHits(body.transform().Position()));
+}
+
 TEST_F(QueryTest, DisabledDeactivatedAndDestroyedCollidersLeaveTheWorldAndEnabledOnesReturn) {
     BoxCollider& box = Box("box", {0, 0, 5});
     auto hits = [] { return Physics::Raycast({0, 0, 0}, {0, 0, 1}); };
