@@ -415,11 +415,14 @@ void GlRenderer::ShadowPass(const DrawList& list, const glm::mat4& lightViewProj
     glClear(GL_DEPTH_BUFFER_BIT);
     glUseProgram(depth_.id);
     glUniformMatrix4fv(depth_.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
-    glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
+    // Open meshes cast from both sides.
+    const bool frontFaces = QualitySettings::Current().shadowFrontFaces;
     for (const ShadowBatch& b : list.shadowCasters) {
         if (b.mesh->indices.empty() || b.models.empty()) continue;
+        if (frontFaces && b.mesh->closed) glEnable(GL_CULL_FACE);
+        else glDisable(GL_CULL_FACE);
         GpuMesh& g = Upload(*b.mesh);
         glBindVertexArray(g.vao);
         BindShadowInstances(b);

@@ -46,9 +46,13 @@ protected:
     test::TempDir dir;
 };
 
-TEST_F(ScreenshotTest, RenderTestSceneShowsItsObjectsWhereTheCameraPutsThem) {
+// At a level with soft shadows and at one that draws its shadow map more cheaply.
+class ScreenshotAtLevel : public ScreenshotTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ScreenshotAtLevel, RenderTestSceneShowsItsObjectsWhereTheCameraPutsThem) {
     std::string file = dir.File("scene.png");
-    std::string cmd = "LIBGL_ALWAYS_SOFTWARE=1 '" + app + "' --scene render_test --frames 10 --dt 0.05 --quality High" +
+    std::string cmd = "LIBGL_ALWAYS_SOFTWARE=1 '" + app + "' --scene render_test --frames 10 --dt 0.05 --quality " +
+                      GetParam() +
                       " --data-dir '" + dir.File("data") + "' --screenshot '" + file + "' > '" + dir.File("log.txt") +
                       "' 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << "the game failed; see its log";
@@ -101,6 +105,8 @@ TEST_F(ScreenshotTest, RenderTestSceneShowsItsObjectsWhereTheCameraPutsThem) {
     }
     EXPECT_GE(onLine, 6);
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, ScreenshotAtLevel, ::testing::Values("High", "Medium"));
 
 // Frames left undrawn (--draw-from) still run: the battle played by itself shows the same picture
 // at a later frame whether every frame before it was drawn or only the last few, at each frame step.
