@@ -38,6 +38,7 @@ void RunFrames(vk::Engine& engine, vk::render::Window* window, const Options& o)
             last = now;
         }
         if (measureFps && frame == fpsFrom) fpsStart = clock::now();
+        renderer.SetDrawing(frame >= o.drawFrom);
         engine.Frame(step);
         ++frame;
         if (o.autoplay) autoPlay.AfterFrame();
@@ -47,11 +48,11 @@ void RunFrames(vk::Engine& engine, vk::render::Window* window, const Options& o)
         if (window && vk::Input::GetKeyDown(vk::Key::F11)) window->ToggleFullscreen();
 
         // Hold the frame rate the game asks for (60 when it asks for none) by the clock, unless
-        // vsync already holds the window to the display's.
+        // vsync already holds the window to the display's (or nothing is drawn).
         int target = vk::Time::TargetFrameRate();
         if (window && window->VsyncOn()) target = 0;
         else if (target <= 0 && window) target = 60;
-        if (target > 0 && !(headless && fixed) && !measureFps) {
+        if (target > 0 && !(headless && fixed) && !measureFps && renderer.Drawing()) {
             deadline += std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / target));
             auto now = clock::now();
             if (deadline < now - std::chrono::milliseconds(100)) deadline = now;   // fell behind: start over

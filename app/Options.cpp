@@ -55,6 +55,10 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& o) {
     cli.add_option("--fps-from", o.fpsFrom,
                    "Draw as fast as possible (no vsync, no pacing) and print the frame rate from this frame to the last")
         ->check(CLI::NonNegativeNumber);
+    cli.add_option("--draw-from", o.drawFrom,
+                   "Draw nothing before this frame; the game runs those frames all the same (reaches a late moment "
+                   "quickly)")
+        ->check(CLI::NonNegativeNumber);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

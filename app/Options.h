@@ -27,6 +27,7 @@ struct Options {
     bool standStill = false;
     std::string statsFile;
     long fpsFrom = -1;
+    long drawFrom = 0;
 
     bool MeasureFps() const { return fpsFrom >= 0; }
 };

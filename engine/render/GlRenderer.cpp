@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -157,7 +160,24 @@ void GlRenderer::FindUniforms() {
     glUseProgram(0);
 }
 
+namespace {
+
+// A software GL driver allocates and frees its buffers of vertices, instances and binned
+// triangles at every draw. By default the C library hands large blocks straight back to the
+// system (big ones are mapped and unmapped, free memory at the heap's top is trimmed), so every
+// frame page-faults the same memory in again. Keep it instead: blocks up to 32 MB (the most the
+// mapping threshold takes) come from the heap, and up to 64 MB of free heap stays.
+void KeepFreedMemory() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+#endif
+}
+
+}  // namespace
+
 GlRenderer::GlRenderer() {
+    KeepFreedMemory();
     bool litOk = true;
     for (int v = 0; v < kLitVariants; ++v) {
         if ((v & kLitSoftShadows) && !(v & kLitShadows)) continue;   // never drawn with
@@ -395,11 +415,14 @@ void GlRenderer::ShadowPass(const DrawList& list, const glm::mat4& lightViewProj
     glClear(GL_DEPTH_BUFFER_BIT);
     glUseProgram(depth_.id);
     glUniformMatrix4fv(depth_.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
-    glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
+    // Open meshes cast from both sides.
+    const bool frontFaces = QualitySettings::Current().shadowFrontFaces;
     for (const ShadowBatch& b : list.shadowCasters) {
         if (b.mesh->indices.empty() || b.models.empty()) continue;
+        if (frontFaces && b.mesh->closed) glEnable(GL_CULL_FACE);
+        else glDisable(GL_CULL_FACE);
         GpuMesh& g = Upload(*b.mesh);
         glBindVertexArray(g.vao);
         BindShadowInstances(b);

@@ -127,12 +127,14 @@ std::shared_ptr<Mesh> Mesh::Box(const glm::vec3& size) {
             AddVertex(*m, (n + u * c.x + v * c.y) * h, n, (c + 1.0f) * 0.5f);
         AddQuad(*m, base, base + 1, base + 2, base + 3);
     }
+    m->closed = true;
     return Finish(m, "Box");
 }
 
 std::shared_ptr<Mesh> Mesh::Sphere(float radius, int segments, int rings) {
     auto m = std::make_shared<Mesh>();
     SphereBand(*m, glm::vec3(0), radius, -kPi / 2, kPi / 2, std::max(2, rings), std::max(3, segments), 0, 1);
+    m->closed = true;
     return Finish(m, "Sphere");
 }
 
@@ -146,6 +148,7 @@ std::shared_ptr<Mesh> Mesh::Capsule(float radius, float height, int segments, in
     std::uint32_t upper = Ring(*m, segments, half, radius, 0.75f, [](float a) { return glm::vec3(std::cos(a), 0, std::sin(a)); });
     Strip(*m, lower, upper, segments);
     SphereBand(*m, {0, half, 0}, radius, 0, kPi / 2, rings, segments, 0.75f, 1);
+    m->closed = true;
     return Finish(m, "Capsule");
 }
 
@@ -159,6 +162,7 @@ std::shared_ptr<Mesh> Mesh::Cylinder(float radius, float height, int segments) {
     Strip(*m, lower, upper, segments);
     Cap(*m, segments, h, radius, true);
     Cap(*m, segments, -h, radius, false);
+    m->closed = true;
     return Finish(m, "Cylinder");
 }
 
@@ -172,6 +176,7 @@ std::shared_ptr<Mesh> Mesh::Cone(float radius, float height, int segments) {
     for (int i = 0; i < segments; ++i)
         AddTriangle(*m, base + std::uint32_t(i), base + std::uint32_t(i + 1), apex + std::uint32_t(i));
     Cap(*m, segments, 0, radius, false);
+    m->closed = true;
     return Finish(m, "Cone");
 }
 

@@ -38,6 +38,9 @@ public:
     std::string name;
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;   // three per triangle
+    // A closed surface (the solid primitives): seen from any side, its faces turned away lie
+    // behind the ones turned towards the eye.
+    bool closed = false;
 
     // Stand-ins with fewer triangles for when the mesh is drawn small, coarsest last: each keeps
     // its outline within half a pixel of the round shape while one unit of the mesh's own space

@@ -9,10 +9,10 @@ int g_level = QualitySettings::kDefaultLevel;
 
 const std::vector<QualityProfile>& QualitySettings::Levels() {
     static const std::vector<QualityProfile> levels = {
-        {"Low", 0, 0.25f, 0.5f, true, false},
-        {"Medium", 1024, 0.5f, 0.75f, true, false},
-        {"High", 2048, 0.75f, 1.0f, false, true},
-        {"Ultra", 4096, 1.0f, 1.0f, false, true},
+        {"Low", 0, 0.25f, 0.5f, true, false, true},
+        {"Medium", 1024, 0.5f, 0.75f, true, false, true},
+        {"High", 2048, 0.75f, 1.0f, false, true, false},
+        {"Ultra", 4096, 1.0f, 1.0f, false, true, false},
     };
     return levels;
 }

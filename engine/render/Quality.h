@@ -1,7 +1,7 @@
 #pragma once
 // Graphics quality levels, switchable at run time: shadow map size, share of particles emitted,
 // the scale of the 3D scene's render target, whether small round meshes are drawn with
-// their stand-ins of fewer triangles, and how soft the shadow edges are.
+// their stand-ins of fewer triangles, how soft the shadow edges are and how the shadow map is drawn.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +17,9 @@ struct QualityProfile {
     float renderScale;      // 3D scene resolution relative to the screen
     bool meshLod;           // small round meshes drawn and cast with their stand-ins (Mesh::lods)
     bool softShadows;       // shadow edges blurred over three texels; else one filtered look-up
+    // Closed casters are drawn into the shadow map by their faces towards the light alone: the
+    // same map but at the light's grazing edges, at half the triangles.
+    bool shadowFrontFaces;
 };
 
 class QualitySettings {

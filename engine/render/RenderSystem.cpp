@@ -48,7 +48,7 @@ void RenderSystem::Render() {
     stats_ = FrameStats{};
     OverlayFrame overlay = CollectOverlay();
     const QualityProfile& quality = QualitySettings::Current();
-    if (gl_->BeginFrame(screen)) {
+    if (drawing_ && gl_->BeginFrame(screen)) {
         bool first = true;
         // Each camera draws only what lies inside its view, and its shadow map holds only the
         // casters inside the map's volume whose shadows can fall inside the view.
@@ -71,6 +71,11 @@ void RenderSystem::Render() {
     }
 
     if (!screenshotPath_.empty() && --screenshotCountdown_ <= 0) {
+        if (!drawing_) {
+            log::Error("The screenshot's frame was not drawn: " + screenshotPath_);
+            screenshotPath_.clear();
+            return;
+        }
         std::vector<std::uint8_t> px = gl_->ReadScreen(screen);
         screenshotOk_ = stbi_write_png(screenshotPath_.c_str(), screen.x, screen.y, 4, px.data(), screen.x * 4) != 0;
         if (screenshotOk_) log::Info("Screenshot written to " + screenshotPath_);
@@ -80,7 +85,7 @@ void RenderSystem::Render() {
 }
 
 void RenderSystem::EndFrame() {
-    if (gl_) window_->Swap();
+    if (gl_ && drawing_) window_->Swap();
 }
 
 }  // namespace vk::render

@@ -36,6 +36,12 @@ public:
     // Result of the last screenshot: true when the file was written.
     bool ScreenshotWritten() const { return screenshotOk_; }
 
+    // While off, frames run as usual (the screen size is kept up to date and the interface still
+    // lays out its overlay) but nothing is drawn or shown: a late moment of a run is reached
+    // quickly and looks as it would had every frame been drawn.
+    void SetDrawing(bool on) { drawing_ = on; }
+    bool Drawing() const { return drawing_; }
+
     bool HasContext() const { return gl_ != nullptr; }
     const FrameStats& LastFrame() const { return stats_; }
     // The last camera's list.
@@ -49,6 +55,7 @@ private:
     std::string screenshotPath_;
     int screenshotCountdown_ = 0;
     bool screenshotOk_ = false;
+    bool drawing_ = true;
     int resetHook_ = 0;
     Engine* engine_ = nullptr;
 };

@@ -31,6 +31,7 @@ TEST(MeshTest, PrimitivesFaceOutwardWithFrontsWoundAlongTheirNormals) {
         const Mesh& m = *p.mesh;
         ASSERT_FALSE(m.indices.empty());
         ASSERT_EQ(m.indices.size() % 3, 0u);
+        EXPECT_EQ(m.closed, p.closed);
         glm::vec3 size = m.LocalBounds().max - m.LocalBounds().min;
         EXPECT_NEAR(size.x, p.size.x, 1e-3);
         EXPECT_NEAR(size.y, p.size.y, 1e-3);

@@ -46,9 +46,13 @@ protected:
     test::TempDir dir;
 };
 
-TEST_F(ScreenshotTest, RenderTestSceneShowsItsObjectsWhereTheCameraPutsThem) {
+// At a level with soft shadows and at one that draws its shadow map more cheaply.
+class ScreenshotAtLevel : public ScreenshotTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ScreenshotAtLevel, RenderTestSceneShowsItsObjectsWhereTheCameraPutsThem) {
     std::string file = dir.File("scene.png");
-    std::string cmd = "LIBGL_ALWAYS_SOFTWARE=1 '" + app + "' --scene render_test --frames 10 --dt 0.05 --quality High" +
+    std::string cmd = "LIBGL_ALWAYS_SOFTWARE=1 '" + app + "' --scene render_test --frames 10 --dt 0.05 --quality " +
+                      GetParam() +
                       " --data-dir '" + dir.File("data") + "' --screenshot '" + file + "' > '" + dir.File("log.txt") +
                       "' 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << "the game failed; see its log";
@@ -100,6 +104,33 @@ TEST_F(ScreenshotTest, RenderTestSceneShowsItsObjectsWhereTheCameraPutsThem) {
         if (Similarity(shot.At(Project(shot, p)), glm::vec3(layout::kCircleColor)) > 0.97f) ++onLine;
     }
     EXPECT_GE(onLine, 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ScreenshotAtLevel, ::testing::Values("High", "Medium"));
+
+// Frames left undrawn (--draw-from) still run: the battle played by itself shows the same picture
+// at a later frame whether every frame before it was drawn or only the last few, at each frame step.
+TEST_F(ScreenshotTest, BattleLooksTheSameAtAFrameWhetherOrNotTheFramesBeforeItWereDrawn) {
+    for (const char* dt : {"0.0166667", "0.03"}) {
+        SCOPED_TRACE(dt);
+        auto shoot = [&](const std::string& name, const std::string& extra) {
+            const std::string file = dir.File(name + ".png");
+            const std::string cmd = "ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 '" + app +
+                                    "' --scene TestDemo02 --autoplay --seed 1 --dt " + dt +
+                                    " --frames 900 --quality Medium --fps-from 0 --data-dir '" + dir.File(name) +
+                                    "' --screenshot '" + file + "' " + extra + " > '" + dir.File(name + ".txt") +
+                                    "' 2>&1";
+            EXPECT_EQ(std::system(cmd.c_str()), 0) << "the game failed; see its log";
+            return vk::test::ReadShot(file);
+        };
+        const std::string step = std::string(dt) == "0.03" ? "coarse" : "fine";
+        const Shot drawn = shoot(step + "-every", "");
+        const Shot skipped = shoot(step + "-late", "--draw-from 890");
+        ASSERT_FALSE(drawn.px.empty());
+        ASSERT_EQ(drawn.w, skipped.w);
+        ASSERT_EQ(drawn.h, skipped.h);
+        EXPECT_TRUE(drawn.px == skipped.px) << "the pictures differ";
+    }
 }
 
 }  // namespace
