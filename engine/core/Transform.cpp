@@ -41,21 +41,34 @@ glm::quat EulerToQuat(const glm::vec3& d) {
     return q;
 }
 
-glm::vec3 QuatToEuler(const glm::quat& qIn) {
-    glm::mat3 m = glm::mat3_cast(glm::normalize(qIn));
-    // R = Ry * Rx * Rz; m[col][row].
-    float r12 = m[2][1];   // row 1, column 2
-    float sx = std::clamp(-r12, -1.0f, 1.0f);
-    float x = std::asin(sx);
-    float y, z;
-    if (std::abs(sx) < 0.99999f) {
-        y = std::atan2(m[2][0], m[2][2]);   // r02, r22
-        z = std::atan2(m[0][1], m[1][1]);   // r10, r11
-    } else {
-        z = 0.0f;
-        y = std::atan2(-m[0][2], m[0][0]);  // -r20, r00
+namespace {
+// Reads Euler angles off a rotation, R = Ry * Rx * Rz (m[col][row]); each angle is worked out only
+// when asked, so a single angle has exactly the bits it has in the full read-back.
+struct EulerReader {
+    glm::mat3 m;
+    float sx;   // sine of the pitch
+    explicit EulerReader(const glm::quat& q)
+        : m(glm::mat3_cast(glm::normalize(q))), sx(std::clamp(-m[2][1], -1.0f, 1.0f)) {}
+    // Pitched straight up or down, yaw and roll turn about one axis: all of it is read as yaw.
+    bool Gimbal() const { return !(std::abs(sx) < 0.99999f); }
+    float X() const { return Wrap360(std::asin(sx) / kDeg); }
+    float Y() const {
+        return Wrap360((Gimbal() ? std::atan2(-m[0][2], m[0][0]) : std::atan2(m[2][0], m[2][2])) / kDeg);
     }
-    return {Wrap360(x / kDeg), Wrap360(y / kDeg), Wrap360(z / kDeg)};
+    float Z() const { return Gimbal() ? 0.0f : Wrap360(std::atan2(m[0][1], m[1][1]) / kDeg); }
+};
+}  // namespace
+
+glm::vec3 QuatToEuler(const glm::quat& q) {
+    const EulerReader r(q);
+    return {r.X(), r.Y(), r.Z()};
+}
+
+float EulerPitch(const glm::quat& q) { return EulerReader(q).X(); }
+float EulerYaw(const glm::quat& q) { return EulerReader(q).Y(); }
+glm::vec2 EulerYawRoll(const glm::quat& q) {
+    const EulerReader r(q);
+    return {r.Y(), r.Z()};
 }
 
 namespace {

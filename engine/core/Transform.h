@@ -150,6 +150,11 @@ private:
 // Degrees helpers shared by the engine and the game.
 glm::quat EulerToQuat(const glm::vec3& degrees);
 glm::vec3 QuatToEuler(const glm::quat& q);   // each angle in [0, 360)
+// Single angles of QuatToEuler, with the very same bits, for code that reads one every frame (the
+// full read-back costs an arcsine, two arctangents and three wraps).
+float EulerPitch(const glm::quat& q);        // QuatToEuler(q).x
+float EulerYaw(const glm::quat& q);          // QuatToEuler(q).y
+glm::vec2 EulerYawRoll(const glm::quat& q);  // QuatToEuler(q).y and .z
 glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up = {0, 1, 0});
 glm::quat AngleAxis(float degrees, const glm::vec3& axis);
 glm::quat FromToRotation(const glm::vec3& from, const glm::vec3& to);

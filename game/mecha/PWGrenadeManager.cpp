@@ -8,7 +8,6 @@
 #include "game/core/Constants.h"
 #include "game/core/ShotPool.h"
 #include "game/enemies/EnemyState.h"
-#include "game/mecha/EulerParts.h"
 
 namespace game {
 
@@ -26,7 +25,7 @@ float PWGrenadeManager::LobPitch(const glm::vec3& gunPosition, const glm::vec3& 
     const float apexZ = g.z + (t.z - g.z) * 0.5f;
     // Looking from the top of the lob back at the gun: its pitch is the gun's elevation.
     const glm::vec3 d(0.0f, g.y - apexY, g.z - apexZ);
-    float p = euler::Pitch(vk::LookRotation(d, glm::vec3(1, 0, 0)));
+    float p = vk::EulerPitch(vk::LookRotation(d, glm::vec3(1, 0, 0)));
     if (p > 180.0f) p -= 360.0f;
     return std::clamp(p, WeaponGunAngleMinMax.x, WeaponGunAngleMinMax.y);
 }
@@ -37,7 +36,7 @@ void PWGrenadeManager::RotateGunBarrel() {
     for (auto& gun : Guns) {
         if (!gun) continue;
         const glm::quat now = gun->Rotation();
-        const glm::vec2 yawRoll = euler::YawRoll(now);
+        const glm::vec2 yawRoll = vk::EulerYawRoll(now);
         const glm::quat goal =
             vk::EulerToQuat({-LobPitch(gun->Position(), target->enemyCenterPosInWorld), yawRoll.x, yawRoll.y});
         gun->SetRotation(glm::slerp(now, goal, dt));

@@ -23,7 +23,6 @@
 #include "game/enemies/EnemyManagerBaseTank.h"
 #include "game/enemies/EnemySpawnManager.h"
 #include "game/enemies/EnemyState.h"
-#include "game/mecha/EulerParts.h"
 
 namespace game {
 
@@ -219,7 +218,7 @@ void PlayerWeaponBase::RotateWeaponSupport() {
     const glm::vec3 c = target->enemyCenterPosInWorld;
     const glm::vec3 p = support.Position();
     const float wanted = std::atan2(c.x - p.x, c.z - p.z) * kRad2Deg;
-    const float delta = DeltaYaw(euler::Yaw(support.Rotation()), wanted);
+    const float delta = DeltaYaw(vk::EulerYaw(support.Rotation()), wanted);
     support.Rotate(glm::vec3(0, 1, 0), TurretTurn(delta, WeaponSupportRotateSpeed, vk::Time::DeltaTime()),
                    vk::Space::World);
     _angleBetweenWSE = SignedAngleDeg(support.Forward(), glm::vec3(c.x - p.x, 0.0f, c.z - p.z), support.Up());
@@ -235,7 +234,7 @@ float PlayerWeaponBase::TurretTurn(float delta, float speed, float dt) {
 
 float PlayerWeaponBase::BarrelPitch(const glm::vec3& gunPosition, const glm::vec3& targetCenter) const {
     const glm::vec3 d(0.0f, targetCenter.y - gunPosition.y, targetCenter.z - gunPosition.z);
-    float p = euler::Pitch(vk::LookRotation(d, glm::vec3(1, 0, 0)));
+    float p = vk::EulerPitch(vk::LookRotation(d, glm::vec3(1, 0, 0)));
     // The pitch reads in [0, 360): a target above the barrel gives 270..360. Limits are signed
     // (the lower one is negative), so compare in (-180, 180].
     if (p > 180.0f) p -= 360.0f;
@@ -248,7 +247,7 @@ void PlayerWeaponBase::RotateGunBarrel() {
     for (auto& gun : Guns) {
         if (!gun) continue;
         const glm::quat now = gun->Rotation();
-        const glm::vec2 yawRoll = euler::YawRoll(now);
+        const glm::vec2 yawRoll = vk::EulerYawRoll(now);
         const glm::quat goal =
             vk::EulerToQuat({BarrelPitch(gun->Position(), target->enemyCenterPosInWorld), yawRoll.x, yawRoll.y});
         gun->SetRotation(glm::slerp(now, goal, t));

@@ -1,12 +1,11 @@
-// The aiming's single-angle read-backs give the very bits of the engine's full read-back: the
-// battle must play the same whichever the weapons use.
+// A single angle read off a rotation has the very bits of the full read-back: the weapons read
+// one every frame, and the battle must play the same whichever they use.
 #include <cstring>
 #include <random>
 
 #include <gtest/gtest.h>
 
 #include "engine/core/Transform.h"
-#include "game/mecha/EulerParts.h"
 
 namespace {
 
@@ -14,9 +13,9 @@ bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 void ExpectSameAsFullReadBack(const glm::quat& q) {
     const glm::vec3 full = vk::QuatToEuler(q);
-    const glm::vec2 yawRoll = game::euler::YawRoll(q);
-    EXPECT_TRUE(SameBits(game::euler::Pitch(q), full.x)) << game::euler::Pitch(q) << " against " << full.x;
-    EXPECT_TRUE(SameBits(game::euler::Yaw(q), full.y)) << game::euler::Yaw(q) << " against " << full.y;
+    const glm::vec2 yawRoll = vk::EulerYawRoll(q);
+    EXPECT_TRUE(SameBits(vk::EulerPitch(q), full.x)) << vk::EulerPitch(q) << " against " << full.x;
+    EXPECT_TRUE(SameBits(vk::EulerYaw(q), full.y)) << vk::EulerYaw(q) << " against " << full.y;
     EXPECT_TRUE(SameBits(yawRoll.x, full.y)) << yawRoll.x << " against " << full.y;
     EXPECT_TRUE(SameBits(yawRoll.y, full.z)) << yawRoll.y << " against " << full.z;
 }
@@ -27,9 +26,9 @@ struct RotationCase {
     float scale;       // the quaternion is read unnormalised by this factor
 };
 
-class EulerPartsTest : public ::testing::TestWithParam<RotationCase> {};
+class EulerReadTest : public ::testing::TestWithParam<RotationCase> {};
 
-TEST_P(EulerPartsTest, EveryAngleHasTheBitsOfTheFullReadBack) {
+TEST_P(EulerReadTest, EveryAngleHasTheBitsOfTheFullReadBack) {
     const RotationCase& c = GetParam();
     const glm::quat q = vk::EulerToQuat(c.euler);
     ExpectSameAsFullReadBack(q * c.scale);
@@ -37,7 +36,7 @@ TEST_P(EulerPartsTest, EveryAngleHasTheBitsOfTheFullReadBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, EulerPartsTest,
+    Cases, EulerReadTest,
     ::testing::Values(RotationCase{"Identity", {0.0f, 0.0f, 0.0f}, 1.0f},
                       RotationCase{"YawOnly", {0.0f, 137.0f, 0.0f}, 1.0f},
                       RotationCase{"BarrelPitchedDown", {11.31f, 250.0f, 0.0f}, 1.0f},
@@ -51,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RotationCase{"Unnormalised", {20.0f, 100.0f, 3.0f}, 1.7f}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(EulerParts, RandomRotationsReadTheSameBits) {
+TEST(EulerRead, RandomRotationsReadTheSameBits) {
     std::mt19937 rng(25);
     std::uniform_real_distribution<float> u(-1.0f, 1.0f);
     for (int i = 0; i < 20000; ++i) {
