@@ -87,8 +87,14 @@ void UIAutoPlay::AfterFrame() {
 void UIAutoPlay::QuitWhenDue(bool playing) {
     if (quitAfter_ <= 0.0) return;
     if (playing) playedSeconds_ += vk::Time::DeltaTime();
-    if (playedSeconds_ < quitAfter_) return;
     UIManager& ui = *UIManager::Instance();
+    if (playedSeconds_ < quitAfter_) {
+        // Paused before its time (the window lost its focus): back to the run, as a player coming
+        // back would, or the time to quit would never come.
+        if (Shown(ui.PagePause) && ShownLongEnough(ui.PagePause.Get()) && Tap(ButtonOf(ui.BtnResume)))
+            vk::log::Info("Autoplay: tapped resume, the run was paused before its time");
+        return;
+    }
     if (playing && Tap(ButtonOf(ui.BtnPause))) {
         vk::log::Info("Autoplay: tapped pause to quit");
     } else if (Shown(ui.PagePause) && ShownLongEnough(ui.PagePause.Get()) && Tap(ButtonOf(ui.BtnQuit))) {

@@ -5,7 +5,8 @@
 // start button; it takes the first card of every card menu that opens; while the game page shows
 // it walks the mecha towards the nearest living enemy and stops 7 units short of it to fight, or,
 // with no enemy about, round a wide circle. It logs how each run ends. With a quit time set, once a
-// run has been played that long it taps pause and then the pause page's quit button. With
+// run has been played that long it taps pause and then the pause page's quit button; a pause that
+// comes before then (the window lost its focus) it answers with the resume button. With
 // steering off it never touches the stick: the mecha stands where the run started.
 //
 // Its taps are the pointer's: the mouse goes down on the button's centre after one frame and up

@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
 #include "game/core/ModelGamePlay.h"
+#include "game/ui/UIAutoPlay.h"
 #include "game/ui/UIManager.h"
 #include "support/ShippedGame.h"
 
@@ -132,6 +133,42 @@ TEST_P(DesktopTiming, LosingTheFocusPausesARunAndStopsItsTime) {
     EXPECT_TRUE(ShippedGame::Shown(ui.PageGame));
     game.RunFor(1.5);
     EXPECT_NE(ui.Counter->text, countdown);
+}
+
+// The executable's --autoplay --quit-after: when the window loses its focus early in the run (a
+// desktop opening another window over it), the pilot resumes, plays its time and then quits through
+// the pause page, rather than waiting on the pause for ever.
+TEST_P(DesktopTiming, AutoplayThatLosesTheFocusEarlyResumesAndQuitsWhenItsTimeComes) {
+    ShippedGame game(Options());
+    game.Launch();
+    game::UIManager& ui = game.Ui();
+    constexpr double kQuitAfter = 2.0;
+    game::UIAutoPlay pilot({}, kQuitAfter);
+    auto frame = [&] {
+        game.Step();
+        pilot.AfterFrame();
+    };
+
+    for (int i = 0; i < game.FramesFor(3.0) && !ShippedGame::Shown(ui.PageGame); ++i) frame();
+    ASSERT_TRUE(ShippedGame::Shown(ui.PageGame)) << "the pilot starts the run";
+    frame();
+    game.Focus(false);   // lost and found again within one frame
+    game.Focus(true);
+    frame();
+    ASSERT_TRUE(ShippedGame::Shown(ui.PagePause)) << "the run pauses";
+
+    const double unscaledStart = vk::Time::UnscaledElapsed();
+    double played = 0.0;
+    bool resumed = false;
+    for (int i = 0; i < game.FramesFor(15.0) && !game.Engine().QuitRequested(); ++i) {
+        frame();
+        played += vk::Time::DeltaTime();
+        resumed = resumed || ShippedGame::Shown(ui.PageGame);
+    }
+    EXPECT_TRUE(resumed) << "the pilot taps resume";
+    EXPECT_TRUE(game.Engine().QuitRequested()) << "the pilot quits once it has played its time, "
+                                               << vk::Time::UnscaledElapsed() - unscaledStart << " s later";
+    EXPECT_GE(played, kQuitAfter - 0.5) << "it quits after playing, not at once";
 }
 
 TEST_P(DesktopTiming, ADeveloperChordWithinOneFrameCountsOnceAndDoesNotSteer) {
