@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <string>
 
 #include "content/scenes/render_test.h"
 #include "engine/core/Engine.h"
@@ -108,29 +110,72 @@ TEST_P(ScreenshotAtLevel, RenderTestSceneShowsItsObjectsWhereTheCameraPutsThem) 
 
 INSTANTIATE_TEST_SUITE_P(Levels, ScreenshotAtLevel, ::testing::Values("High", "Medium"));
 
+// The shipped battle played by itself (seed 1) at frame `frames`, shot at `quality`, drawing only
+// from frame `drawFrom` on (0: every frame).
+Shot ShootBattle(const std::string& app, test::TempDir& dir, const std::string& name, const char* dt, int frames,
+                 const char* quality, int drawFrom) {
+    const std::string file = dir.File(name + ".png");
+    const std::string cmd = "ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 '" + app +
+                            "' --scene TestDemo02 --autoplay --seed 1 --dt " + dt + " --frames " +
+                            std::to_string(frames) + " --quality " + quality + " --fps-from 0 --data-dir '" +
+                            dir.File(name) + "' --screenshot '" + file + "'" +
+                            (drawFrom > 0 ? " --draw-from " + std::to_string(drawFrom) : std::string()) + " > '" +
+                            dir.File(name + ".txt") + "' 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << "the game failed; see " << dir.File(name + ".txt");
+    return vk::test::ReadShot(file);
+}
+
 // Frames left undrawn (--draw-from) still run: the battle played by itself shows the same picture
 // at a later frame whether every frame before it was drawn or only the last few, at each frame step.
 TEST_F(ScreenshotTest, BattleLooksTheSameAtAFrameWhetherOrNotTheFramesBeforeItWereDrawn) {
     for (const char* dt : {"0.0166667", "0.03"}) {
         SCOPED_TRACE(dt);
-        auto shoot = [&](const std::string& name, const std::string& extra) {
-            const std::string file = dir.File(name + ".png");
-            const std::string cmd = "ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 '" + app +
-                                    "' --scene TestDemo02 --autoplay --seed 1 --dt " + dt +
-                                    " --frames 900 --quality Medium --fps-from 0 --data-dir '" + dir.File(name) +
-                                    "' --screenshot '" + file + "' " + extra + " > '" + dir.File(name + ".txt") +
-                                    "' 2>&1";
-            EXPECT_EQ(std::system(cmd.c_str()), 0) << "the game failed; see its log";
-            return vk::test::ReadShot(file);
-        };
         const std::string step = std::string(dt) == "0.03" ? "coarse" : "fine";
-        const Shot drawn = shoot(step + "-every", "");
-        const Shot skipped = shoot(step + "-late", "--draw-from 890");
+        const Shot drawn = ShootBattle(app, dir, step + "-every", dt, 900, "Medium", 0);
+        const Shot skipped = ShootBattle(app, dir, step + "-late", dt, 900, "Medium", 890);
         ASSERT_FALSE(drawn.px.empty());
         ASSERT_EQ(drawn.w, skipped.w);
         ASSERT_EQ(drawn.h, skipped.h);
         EXPECT_TRUE(drawn.px == skipped.px) << "the pictures differ";
     }
+}
+
+// The share of the picture's lower half that is ground in shadow: green like the ground (the half's
+// most common colour) but clearly darker.
+double GroundInShadow(const Shot& shot) {
+    std::map<int, int> counts;   // colours by 16-level bins
+    for (int y = shot.h / 2; y < shot.h; ++y)
+        for (int x = 0; x < shot.w; ++x) {
+            const unsigned char* c = &shot.px[size_t((y * shot.w + x) * 4)];
+            ++counts[(c[0] / 16) * 256 + (c[1] / 16) * 16 + c[2] / 16];
+        }
+    int bin = 0, most = 0;
+    for (auto [b, n] : counts)
+        if (n > most) {
+            bin = b;
+            most = n;
+        }
+    const glm::vec3 ground = (glm::vec3(bin / 256, bin / 16 % 16, bin % 16) + 0.5f) * 16.0f / 255.0f;
+    int shadow = 0, all = 0;
+    for (int y = shot.h / 2; y < shot.h; ++y)
+        for (int x = 0; x < shot.w; ++x, ++all) {
+            const glm::vec3 c = shot.At({float(x), float(y)});
+            const float dark = (c.r + c.g + c.b) / (ground.r + ground.g + ground.b);
+            shadow += dark > 0.45f && dark < 0.85f && Similarity(c, ground) > 0.995f;
+        }
+    return all > 0 ? double(shadow) / all : 0.0;
+}
+
+// Medium draws the shadow map more cheaply than High (solid casters by their faces towards the sun,
+// one look-up); the battle's ground must show as much shadow all the same.
+TEST_F(ScreenshotTest, BattleGroundShowsAsMuchShadowAtMediumAsAtHigh) {
+    const double high = GroundInShadow(ShootBattle(app, dir, "high", "0.0166667", 1830, "High", 1820));
+    const double medium = GroundInShadow(ShootBattle(app, dir, "medium", "0.0166667", 1830, "Medium", 1820));
+    EXPECT_GT(high, 0.004) << "the mecha and the soldiers throw shadows on the ground";
+    RecordProperty("ground_in_shadow_high", std::to_string(high));
+    RecordProperty("ground_in_shadow_medium", std::to_string(medium));
+    EXPECT_GT(medium, 0.7 * high) << "high " << high << ", medium " << medium;
+    EXPECT_LT(medium, 1.4 * high) << "high " << high << ", medium " << medium;
 }
 
 }  // namespace
