@@ -14,6 +14,8 @@ Engine* g_current = nullptr;
 Engine::Engine() {
     previous_ = g_current;
     g_current = this;
+    previousTime_ = detail::g_time;
+    detail::g_time = &time_;
 }
 
 Engine::~Engine() {
@@ -42,6 +44,7 @@ Engine::~Engine() {
         systemCache_.clear();
     }
     g_current = previous_;
+    detail::g_time = previousTime_;
 }
 
 Engine& Engine::Current() {

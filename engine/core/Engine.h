@@ -285,6 +285,7 @@ private:
     std::mutex postMutex_;
     std::vector<std::function<void()>> posted_;
     Engine* previous_ = nullptr;
+    TimeState* previousTime_ = nullptr;   // the clock Time read before this engine
 };
 
 // Shorthands on the current engine.

@@ -2,21 +2,6 @@
 // Frame time of the current engine.
 namespace vk {
 
-struct Time {
-    static float DeltaTime();            // scaled; the fixed step inside physics-step callbacks
-    static float UnscaledDeltaTime();
-    static double Elapsed();             // game time since start (scaled)
-    static double UnscaledElapsed();     // real time since start
-    static float TimeScale();
-    static void SetTimeScale(float scale);   // clamped at 0
-    static float FixedDeltaTime();
-    static unsigned long long FrameCount();
-    static float MaximumDeltaTime();
-    static int TargetFrameRate();        // -1: as fast as the display allows
-    static void SetTargetFrameRate(int fps);
-    static bool InFixedStep();
-};
-
 struct TimeState {
     float deltaTime = 0.0f;
     float unscaledDeltaTime = 0.0f;
@@ -30,6 +15,32 @@ struct TimeState {
     bool inFixedStep = false;
     double fixedAccumulator = 0.0;
     int maxFixedStepsPerFrame = 8;
+};
+
+namespace detail {
+// The current engine's clock (a default one while no engine runs). The engine points it at its own
+// when it becomes current and back when it goes; the game reads it many times a frame, so the
+// read-outs below are inline.
+extern TimeState* g_time;
+}  // namespace detail
+
+struct Time {
+    // scaled; the fixed step inside physics-step callbacks
+    static float DeltaTime() {
+        const TimeState& t = *detail::g_time;
+        return t.inFixedStep ? t.fixedDeltaTime : t.deltaTime;
+    }
+    static float UnscaledDeltaTime() { return detail::g_time->unscaledDeltaTime; }
+    static double Elapsed() { return detail::g_time->time; }   // game time since start (scaled)
+    static double UnscaledElapsed() { return detail::g_time->unscaledTime; }   // real time since start
+    static float TimeScale() { return detail::g_time->timeScale; }
+    static void SetTimeScale(float scale);   // clamped at 0
+    static float FixedDeltaTime() { return detail::g_time->fixedDeltaTime; }
+    static unsigned long long FrameCount() { return detail::g_time->frameCount; }
+    static float MaximumDeltaTime() { return detail::g_time->maximumDeltaTime; }
+    static int TargetFrameRate() { return detail::g_time->targetFrameRate; }   // -1: as fast as the display allows
+    static void SetTargetFrameRate(int fps) { detail::g_time->targetFrameRate = fps; }
+    static bool InFixedStep() { return detail::g_time->inFixedStep; }
 };
 
 }  // namespace vk

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -283,3 +284,28 @@ TEST_F(LifecycleTest, QueriesFindComponentsInParentsChildrenAndScene) {
 }
 
 }  // namespace
+
+// Time reads the clock of the engine that is current: a second engine made while one runs shows
+// its own, and when it ends the first one's shows again (not the ended one's memory).
+TEST(EngineClockTest, TimeFollowsTheCurrentEngineAndComesBackWhenAnInnerOneEnds) {
+    auto outer = std::make_unique<Engine>();
+    outer->Frame(0.25f);
+    outer->Frame(0.25f);
+    EXPECT_EQ(Time::FrameCount(), 2u);
+    EXPECT_FLOAT_EQ(Time::DeltaTime(), 0.25f);
+    {
+        Engine inner;
+        EXPECT_EQ(Time::FrameCount(), 0u);
+        inner.Frame(0.1f);
+        EXPECT_EQ(Time::FrameCount(), 1u);
+        EXPECT_FLOAT_EQ(Time::DeltaTime(), 0.1f);
+        Time::SetTimeScale(0.5f);
+    }
+    EXPECT_EQ(Time::FrameCount(), 2u);
+    EXPECT_DOUBLE_EQ(Time::Elapsed(), 0.5);
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
+    outer.reset();
+    // No engine: a clock that stands still, whatever ran before.
+    EXPECT_EQ(Time::FrameCount(), 0u);
+    EXPECT_FLOAT_EQ(Time::DeltaTime(), 0.0f);
+}
