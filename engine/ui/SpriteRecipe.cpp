@@ -94,12 +94,21 @@ void Paint(SpriteImage& img, const Shape& s) {
     Bounds(s, lo, hi);
     int x0 = std::max(0, int(std::floor(lo.x))), y0 = std::max(0, int(std::floor(lo.y)));
     int x1 = std::min(img.width, int(std::ceil(hi.x))), y1 = std::min(img.height, int(std::ceil(hi.y)));
+    // A pixel the shape covers wholly in an opaque colour takes the colour as it is: the blend
+    // below gives exactly these bytes at a == 1 (oa == 1, the old colour weighed by 0).
+    unsigned char opaque[4];
+    for (int k = 0; k < 3; ++k) opaque[k] = ToByte(std::clamp(s.color[k], 0.0f, 1.0f) * 255.0f);
+    opaque[3] = 255;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
             float cover = std::clamp(0.5f - Distance(s, {x + 0.5f, y + 0.5f}), 0.0f, 1.0f);
             float a = cover * s.color.a;
             if (a <= 0.0f) continue;
             unsigned char* px = &img.rgba[(size_t(y) * img.width + x) * 4];
+            if (a == 1.0f) {
+                std::copy(opaque, opaque + 4, px);
+                continue;
+            }
             float da = px[3] / 255.0f;
             float oa = a + da * (1.0f - a);
             for (int k = 0; k < 3; ++k) {

@@ -57,6 +57,26 @@ TEST(SpriteRecipeTest, ShapesPaintInOrderWithSmoothEdges) {
     EXPECT_LT(edge.a, 255);
 }
 
+// A pixel an opaque shape covers wholly shows that shape's colour, whatever was under it (painted
+// or half-transparent), while its rim still blends with what is under it.
+TEST(SpriteRecipeTest, AnOpaqueShapeCoversWhatIsUnderItWithItsOwnColour) {
+    auto sprites = DrawRecipe(R"({"sprites": [{"name": "Layers", "size": [16, 16], "shapes": [
+        {"rect": [0, 0, 16, 16], "color": "#20406080"},
+        {"rect": [2, 2, 12, 12], "color": "#ff0000"},
+        {"circle": [8, 8, 4], "color": "#804020"}
+      ]}]})",
+                              "test");
+    ASSERT_EQ(sprites.size(), 1u);
+    const SpriteImage& img = sprites[0];
+    EXPECT_EQ(At(img, 0, 0), (Rgba{32, 64, 96, 128})) << "the half-transparent ground alone";
+    EXPECT_EQ(At(img, 3, 3), (Rgba{255, 0, 0, 255})) << "opaque red over the ground";
+    EXPECT_EQ(At(img, 8, 8), (Rgba{128, 64, 32, 255})) << "the opaque disc over the red";
+    const Rgba rim = At(img, 8, 4);   // the disc's top edge: part disc, part red
+    EXPECT_EQ(rim.a, 255);
+    EXPECT_GT(rim.r, 128);
+    EXPECT_LT(rim.r, 255);
+}
+
 TEST(SpriteRecipeTest, BadRecipesAreLoggedAndTheRestIsDrawn) {
     LogCapture log;
     log::SetStderr(false);
