@@ -98,6 +98,7 @@ void Engine::WakeComponent(Component& c) {
     woken_.slots.push_back({c.wakeOrder_, &c});
     SyncCallLists(c);
     startQueue_.push_back(&c);
+    startsMayRun_ = true;
     Guard(&c, "Awake", [&] { c.Awake(); });
     if (c.IsAlive() && c.enabled_ && c.owner_->activeInHierarchy_) EnableComponent(c);
 }
@@ -129,6 +130,7 @@ void Engine::Activate(GameObject& o) {
         g->activeInHierarchy_ = true;
         for (auto& c : g->components_) SyncCallLists(*c);
     }
+    startsMayRun_ = true;
     for (GameObject* g : tree) {
         for (size_t i = 0; i < g->components_.size(); ++i) {
             if (!g->IsAlive() || !g->activeInHierarchy_) break;
@@ -184,6 +186,7 @@ void Engine::SetComponentEnabled(Component& c, bool enabled) {
     if (c.enabled_ == enabled) return;
     c.enabled_ = enabled;
     SyncCallLists(c);
+    if (enabled) startsMayRun_ = true;
     if (!c.IsAlive() || !c.owner_->live_) return;
     if (enabled) {
         if (c.awoken_ && c.owner_->activeInHierarchy_) EnableComponent(c);

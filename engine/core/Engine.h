@@ -255,6 +255,10 @@ private:
     CallList fixedCalls_, updateCalls_, lateCalls_;
     std::uint64_t nextWakeOrder_ = 1;
     std::vector<Component*> startQueue_;    // woken, not yet started
+    // Something may have become ready to start since the queue was last gone over: a component
+    // woke, or one was enabled or its object switched on. Most frames nothing was, and the queue
+    // (pooled objects switched off before their Start wait in it) need not be gone over.
+    bool startsMayRun_ = false;
     std::vector<GameObject*> destroyedObjects_;
     std::vector<Component*> destroyedComponents_;
     std::vector<DelayedDestroy> delayedDestroys_;

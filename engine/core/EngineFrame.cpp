@@ -84,7 +84,9 @@ void Engine::Shutdown() {
 }
 
 void Engine::RunPendingStarts() {
-    if (startQueue_.empty()) return;
+    if (startQueue_.empty() || !startsMayRun_) return;
+    // Whatever becomes ready during the pass (a Start switching something on) marks it again.
+    startsMayRun_ = false;
     bool any = false;
     for (size_t i = 0; i < startQueue_.size(); ++i) {
         Component* c = startQueue_[i];

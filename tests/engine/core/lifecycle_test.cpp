@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -162,6 +163,57 @@ TEST_F(LifecycleTest, DisabledComponentGetsNoFrameCallbacks) {
     ASSERT_GE(l.size(), 2u);
     EXPECT_EQ(l[0], "A.OnEnable");
     EXPECT_EQ(l[1], "A.Start");
+}
+
+// A component switched off before its first frame waits for its Start over frames with nothing
+// else to start, and still starts before its first Update once its object is switched on again,
+// whether by itself or by its parent, and also when another component's Start switches it on.
+TEST_F(LifecycleTest, ComponentSwitchedOffBeforeItsStartStartsWhenSwitchedOnAgain) {
+    GameObject& parent = GameObject::Create("P");
+    GameObject& self = GameObject::Create("S", &parent.transform());
+    GameObject& late = GameObject::Create("L", &parent.transform());
+    self.AddComponent<Recorder>();
+    late.AddComponent<Recorder>();
+    self.SetActive(false);
+    late.SetActive(false);
+    for (int i = 0; i < 3; ++i) engine.Frame(0.02f);
+    Take();
+
+    self.SetActive(true);
+    engine.Frame(0.02f);
+    std::vector<std::string> frame = Take();
+    ASSERT_GE(frame.size(), 3u);
+    EXPECT_EQ(frame[0], "S.OnEnable");
+    EXPECT_EQ(frame[1], "S.Start");
+
+    // The parent goes off and on again with "L" switched on while it is off.
+    parent.SetActive(false);
+    late.SetActive(true);
+    engine.Frame(0.02f);
+    Take();
+    parent.SetActive(true);
+    engine.Frame(0.02f);
+    frame = Take();
+    EXPECT_NE(std::find(frame.begin(), frame.end(), "L.Start"), frame.end());
+    EXPECT_LT(std::find(frame.begin(), frame.end(), "L.Start"), std::find(frame.begin(), frame.end(), "L.Update"));
+
+    // A Start that switches on a component woken earlier, which waits in the queue before it.
+    GameObject& first = GameObject::Create("F");
+    first.AddComponent<Recorder>();
+    first.SetActive(false);
+    GameObject::Create("G").AddComponent<Recorder>();
+    engine.Frame(0.02f);
+    Take();
+    GameObject& third = GameObject::Create("H");
+    struct Opener : Component {
+        GameObject* target = nullptr;
+        void Start() override { target->SetActive(true); }
+    };
+    third.AddComponent<Opener>().target = &first;
+    engine.Frame(0.02f);
+    frame = Take();
+    EXPECT_NE(std::find(frame.begin(), frame.end(), "F.Start"), frame.end());
+    EXPECT_LT(std::find(frame.begin(), frame.end(), "F.Start"), std::find(frame.begin(), frame.end(), "F.Update"));
 }
 
 TEST_F(LifecycleTest, DestroyDuringUpdateLoopSkipsTheVictimAndFlushesAtFrameEnd) {
