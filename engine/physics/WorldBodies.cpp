@@ -16,6 +16,7 @@ constexpr float kSleepLinear = 0.1f;
 constexpr float kSleepAngular = 0.1f;
 
 bool SameScale(const glm::vec3& a, const glm::vec3& b) {
+    if (a == b) return true;   // the usual answer, without the sums
     glm::vec3 d = glm::abs(a - b);
     return d.x <= 1e-5f * std::max(1.0f, std::abs(a.x)) && d.y <= 1e-5f * std::max(1.0f, std::abs(a.y)) &&
            d.z <= 1e-5f * std::max(1.0f, std::abs(a.z));
