@@ -30,7 +30,7 @@ bool SamePose(const btTransform& a, const btTransform& b) {
 // The pose a body was last pushed with or written back from. (What LastPoseUnit found holds for
 // as long as the basis stays the same.)
 void SetLastPose(BodyEntry& b, const btTransform& pose) {
-    if (!(pose.getBasis() == b.lastPose.getBasis())) b.lastPoseUnit = -1;
+    if (!SameBasis(pose.getBasis(), b.lastPose.getBasis())) b.lastPoseUnit = -1;
     b.lastPose = pose;
 }
 
@@ -566,7 +566,7 @@ void World::WriteBack() {
         const btTransform& now = rb.getWorldTransform();
         // A body that does not turn (every soldier) keeps the basis it was given to the bit: then
         // only its origin and what its rotation read as when it was set need looking at.
-        const bool turned = !(now.getBasis() == b->lastPose.getBasis());
+        const bool turned = !SameBasis(now.getBasis(), b->lastPose.getBasis());
         bool moved = turned ? !SamePose(now, b->lastPose)
                             : (now.getOrigin() - b->lastPose.getOrigin()).length2() >= 1e-12f || !LastPoseUnit(*b);
         // A body under another body is carried along when that one is written; put it back.
