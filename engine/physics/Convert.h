@@ -23,6 +23,8 @@ inline btTransform Translation(const btVector3& v) { return btTransform(btQuater
 
 // Whether two bases are equal, float by float, as Bullet's operator== says; two the same to the
 // byte (the usual case: a basis copied along unchanged) are known to be without the comparisons.
+// (A basis holding a NaN is thus equal to its own copy, where operator== says not; the callers'
+// answers come out the same either way.)
 inline bool SameBasis(const btMatrix3x3& a, const btMatrix3x3& b) {
     return std::memcmp(&a, &b, sizeof(btMatrix3x3)) == 0 || a == b;
 }
