@@ -161,7 +161,8 @@ void DynamicsWorld::updateAabbs() {
         // Bullet joins the shape's box where the body is with its box where the step takes it;
         // without a turn between the two, that second box is the first one moved.
         bool done = false;
-        if (!o->isStaticOrKinematicObject() && getDispatchInfo().m_useContinuous && SameBasis(now.getBasis(), next.getBasis())) {
+        if (!o->isStaticOrKinematicObject() && getDispatchInfo().m_useContinuous &&
+            SameBasis(now.getBasis(), next.getBasis())) {
             btVector3 lo, hi;
             if (body && body->capsule_) {
                 const btMatrix3x3 turn = now.getBasis().absolute();
