@@ -398,13 +398,13 @@ void World::PushSolo(ColliderEntry& e) {
 }
 
 void World::PushBody(BodyEntry& b) {
-    btRigidBody& rb = *b.proxy.rb;
+    Body& rb = *b.proxy.rb;
     btTransform world = Shifted(PoseOf(b.comp->transform()), b.com);
     rb.setWorldTransform(world);
     if (!b.kinematic) {
         // A teleport: the velocity stays, the move does not count as motion.
         rb.setInterpolationWorldTransform(world);
-        rb.activate(true);
+        rb.Wake();
     }
     SetLastPose(b, world);
 }
