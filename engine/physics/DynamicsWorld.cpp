@@ -3,6 +3,9 @@
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include <algorithm>
+#include <cstring>
+
+#include "engine/physics/Convert.h"
 
 namespace vk::physics {
 
@@ -11,9 +14,11 @@ namespace {
 // Marks a Body among Bullet's bodies (in its third user index, which nothing else uses).
 constexpr int kBodyTag = 0x426f6479;
 
-bool SameBits(const btTransform& a, const btTransform& b) {
-    return a.getOrigin() == b.getOrigin() && a.getBasis() == b.getBasis();
-}
+// Whether two poses are the same to the byte. Cheaper than comparing their floats one by one, and
+// as good for knowing a box still holds: two poses alike in their bytes are alike in their floats,
+// and the few alike in their floats only (a zero of the other sign, another value in a vector's
+// unused fourth lane) give the same box again, which changes nothing in the broadphase.
+bool SameBits(const btTransform& a, const btTransform& b) { return std::memcmp(&a, &b, sizeof(btTransform)) == 0; }
 
 // The island of a joint, as Bullet's world sorts them.
 int IslandOf(const btTypedConstraint* c) {
@@ -156,7 +161,8 @@ void DynamicsWorld::updateAabbs() {
         // Bullet joins the shape's box where the body is with its box where the step takes it;
         // without a turn between the two, that second box is the first one moved.
         bool done = false;
-        if (!o->isStaticOrKinematicObject() && getDispatchInfo().m_useContinuous && now.getBasis() == next.getBasis()) {
+        if (!o->isStaticOrKinematicObject() && getDispatchInfo().m_useContinuous &&
+            SameBasis(now.getBasis(), next.getBasis())) {
             btVector3 lo, hi;
             if (body && body->capsule_) {
                 const btMatrix3x3 turn = now.getBasis().absolute();

@@ -33,6 +33,13 @@ public:
     void KeepBox(bool keep) { keepBox_ = keep; }
     // To be called when it is given a new shape.
     void ShapeChanged();
+    // What activate(true) does, without its two calls into Bullet's library: the World wakes
+    // every body it moves, at every step.
+    void Wake() {
+        if (m_activationState1 != DISABLE_DEACTIVATION && m_activationState1 != DISABLE_SIMULATION)
+            m_activationState1 = ACTIVE_TAG;
+        m_deactivationTime = 0.0f;
+    }
 
 private:
     friend class DynamicsWorld;

@@ -16,6 +16,7 @@ constexpr float kSleepLinear = 0.1f;
 constexpr float kSleepAngular = 0.1f;
 
 bool SameScale(const glm::vec3& a, const glm::vec3& b) {
+    if (a == b) return true;   // the usual answer, without the sums
     glm::vec3 d = glm::abs(a - b);
     return d.x <= 1e-5f * std::max(1.0f, std::abs(a.x)) && d.y <= 1e-5f * std::max(1.0f, std::abs(a.y)) &&
            d.z <= 1e-5f * std::max(1.0f, std::abs(a.z));
@@ -29,7 +30,7 @@ bool SamePose(const btTransform& a, const btTransform& b) {
 // The pose a body was last pushed with or written back from. (What LastPoseUnit found holds for
 // as long as the basis stays the same.)
 void SetLastPose(BodyEntry& b, const btTransform& pose) {
-    if (!(pose.getBasis() == b.lastPose.getBasis())) b.lastPoseUnit = -1;
+    if (!SameBasis(pose.getBasis(), b.lastPose.getBasis())) b.lastPoseUnit = -1;
     b.lastPose = pose;
 }
 
@@ -397,13 +398,13 @@ void World::PushSolo(ColliderEntry& e) {
 }
 
 void World::PushBody(BodyEntry& b) {
-    btRigidBody& rb = *b.proxy.rb;
+    Body& rb = *b.proxy.rb;
     btTransform world = Shifted(PoseOf(b.comp->transform()), b.com);
     rb.setWorldTransform(world);
     if (!b.kinematic) {
         // A teleport: the velocity stays, the move does not count as motion.
         rb.setInterpolationWorldTransform(world);
-        rb.activate(true);
+        rb.Wake();
     }
     SetLastPose(b, world);
 }
@@ -565,7 +566,7 @@ void World::WriteBack() {
         const btTransform& now = rb.getWorldTransform();
         // A body that does not turn (every soldier) keeps the basis it was given to the bit: then
         // only its origin and what its rotation read as when it was set need looking at.
-        const bool turned = !(now.getBasis() == b->lastPose.getBasis());
+        const bool turned = !SameBasis(now.getBasis(), b->lastPose.getBasis());
         bool moved = turned ? !SamePose(now, b->lastPose)
                             : (now.getOrigin() - b->lastPose.getOrigin()).length2() >= 1e-12f || !LastPoseUnit(*b);
         // A body under another body is carried along when that one is written; put it back.

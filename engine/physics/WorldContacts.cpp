@@ -75,13 +75,13 @@ void World::SeparateGroups() {
         for (size_t i = first; i < last; ++i) {
             const glm::vec2 moved = members_[i - first].moved;
             if (moved == glm::vec2(0.0f)) continue;
-            btRigidBody& rb = *grouped_[i].second->proxy.rb;
+            Body& rb = *grouped_[i].second->proxy.rb;
             btTransform pose = rb.getWorldTransform();
             pose.setOrigin(pose.getOrigin() + btVector3(moved.x, 0.0f, moved.y));
             // Moved as a teleport: no velocity comes of it. The write-back sees the new pose.
             rb.setWorldTransform(pose);
             rb.setInterpolationWorldTransform(pose);
-            rb.activate(true);
+            rb.Wake();
         }
         first = last;
     }

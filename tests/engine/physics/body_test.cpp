@@ -1,6 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iterator>
+#include <string>
+
+#include <glm/gtc/quaternion.hpp>
+
 #include "PhysicsFixture.h"
 
 using namespace vk;
@@ -109,6 +115,44 @@ TEST_F(BodyTest, TransformWritesTeleportADynamicBodyThatKeepsItsVelocity) {
     Step(10);
     EXPECT_NEAR(b.transform().Position().x, 10.2f, 1e-3f);
     EXPECT_NEAR(b.Velocity().x, 1.0f, 1e-4f);
+}
+
+TEST_F(BodyTest, EachRotationWrittenToABodyIsTheOneItHasInTheWorldEvenWhenItComesBack) {
+    // A long bar turned about the vertical by transform writes, to and fro and back to the very
+    // same rotation; a ray down the z axis at x = 1.5 crosses the bar only when it lies along x.
+    struct Turn {
+        float degrees;
+        bool hit;
+    };
+    const Turn turns[] = {{0.0f, true}, {90.0f, false}, {0.0f, true}, {0.0f, true},
+                          {30.0f, true}, {0.0f, true},  {90.0f, false}};
+    // Where the ray meets the bar's face towards +z: turned by a about y, the face's normal is
+    // (sin a, 0, cos a), 0.1 from the bar's axis through the origin.
+    auto distance = [](float degrees) {
+        const float a = glm::radians(degrees);
+        return 5.0f - (0.1f - 1.5f * std::sin(a)) / std::cos(a);
+    };
+    for (bool kinematic : {false, true}) {
+        SCOPED_TRACE(kinematic ? "kinematic" : "dynamic");
+        BoxCollider& bar = Box("bar", {0, 0, 0}, {4.0f, 0.2f, 0.2f});
+        auto& body = bar.gameObject().AddComponent<Rigidbody>();
+        body.SetUseGravity(false);
+        body.SetKinematic(kinematic);
+        body.SetConstraints(RigidbodyConstraints::FreezeAll);
+        for (size_t i = 0; i < std::size(turns); ++i) {
+            SCOPED_TRACE("turn " + std::to_string(i));
+            bar.transform().SetRotation(glm::angleAxis(glm::radians(turns[i].degrees), glm::vec3(0, 1, 0)));
+            Step();
+            RaycastHit hit;
+            const bool found = Physics::Raycast({1.5f, 0.0f, 5.0f}, {0, 0, -1}, hit, 10.0f);
+            ASSERT_EQ(found, turns[i].hit);
+            if (found) {
+                EXPECT_NEAR(hit.distance, distance(turns[i].degrees), 1e-3f);
+            }
+        }
+        Destroy(&bar.gameObject());
+        Step();
+    }
 }
 
 TEST_F(BodyTest, SwitchingKinematicAtRunTime) {
