@@ -410,13 +410,10 @@ void Animator::ApplyPose() {
         }
         looked = true;
     }
-    // The parts are far apart in memory: ask for them (and for all of the targets at once) now,
-    // to have them at hand once the pose is known.
+    // The targets are read once the pose is known: ask for all of them at once now.
     const char* const targetsEnd = reinterpret_cast<const char*>(targets_.data() + n);
     for (const char* line = reinterpret_cast<const char*>(targets_.data()) + 64; line < targetsEnd; line += 64)
         __builtin_prefetch(line);
-    for (const Target& target : targets_)
-        if (target.part) target.part->Prefetch();
     // A pose held (a clip at its end, a part at rest) is not worked out again.
     sampling_.clear();
     for (const LayerRun& run : runs_)
@@ -445,14 +442,22 @@ void Animator::ApplyPose() {
     }
     // Only what changed is written, so that parts at rest keep their transforms untouched. A part
     // nobody has written since it was last posed, whose offset is the one it was posed by, already
-    // holds its pose (a held pose, a part the playing clips leave at rest).
+    // holds its pose (a held pose, a part the playing clips leave at rest): that is told from
+    // the animator's own records, and only the other parts are read. They are far apart in
+    // memory, so all of them are asked for before the first is read.
+    visit_.clear();
     for (size_t k = 0; k < n; ++k) {
-        Target& target = targets_[k];
+        const Target& target = targets_[k];
         if (!target.part) continue;
+        if (target.version != 0 && unwritten && SameBits(pose[k], posed_[k])) continue;
+        target.part->Prefetch();
+        visit_.push_back(std::uint32_t(k));
+    }
+    for (const std::uint32_t k : visit_) {
+        Target& target = targets_[k];
         const Offset& offset = pose[k];
         const Offset& last = posed_[k];
         const bool posedBy = SameBits(offset, last);
-        if (target.version != 0 && unwritten && posedBy) continue;
         Transform& t = *target.part;
         // Unwritten since: what has the offset it was posed by already holds its pose (a walk
         // moves a leg's rotation, not its position or scale).

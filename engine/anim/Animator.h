@@ -240,6 +240,7 @@ private:
     std::vector<std::vector<std::vector<int>>> stateTracks_;
     std::vector<Offset> pose_, layerPose_, nextPose_;   // scratch of SamplePose, kept between frames
     std::vector<char> touched_;
+    std::vector<std::uint32_t> visit_;   // scratch of ApplyPose: the targets it reads
 };
 
 }  // namespace vk
