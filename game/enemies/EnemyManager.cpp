@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -71,10 +72,16 @@ void EnemyManager::StateSwitchToAttack() {
 
 void EnemyManager::LookAtTarget() {
     if (!target) return;
-    glm::vec3 own = transform().Position();
-    glm::vec3 t = target->Position();
-    if (std::abs(t.x - own.x) < 1e-6f && std::abs(t.z - own.z) < 1e-6f) return;
-    transform().LookAt(glm::vec3(t.x, own.y, t.z));
+    vk::Transform& self = transform();
+    const glm::vec3 t = target->Position();
+    // The same point seen from the same pose turns it the same way again: a standing enemy whose
+    // target stands still has nothing to do.
+    if (lookedVersion_ != 0 && self.WorldVersion() == lookedVersion_ && std::memcmp(&t, &lookedAt_, sizeof t) == 0)
+        return;
+    const glm::vec3 own = self.Position();
+    if (!(std::abs(t.x - own.x) < 1e-6f && std::abs(t.z - own.z) < 1e-6f)) self.LookAt(glm::vec3(t.x, own.y, t.z));
+    lookedAt_ = t;
+    lookedVersion_ = self.WorldVersion();
 }
 
 void EnemyManager::RT_MoveToTarget() {

@@ -105,6 +105,11 @@ protected:
     vk::RoutineHandle coFire;
     vk::RoutineHandle coCoolDown;
     bool coolDownStarted_ = false;   // coCoolDown has been set at least once
+
+private:
+    // The target's position and this transform's world version at the last LookAtTarget; 0: none.
+    glm::vec3 lookedAt_{0.0f};
+    unsigned long long lookedVersion_ = 0;
 };
 
 }  // namespace game

@@ -155,6 +155,34 @@ INSTANTIATE_TEST_SUITE_P(Counts, Volley,
                                            VolleyCase{"None", 0.0f, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A standing soldier whose target stands still is not turned again, yet it faces its target
+// again at its next step after anything turns or moves it, or the target moves.
+TEST_F(StateMachine, StandingSoldierFacesItsTargetAgainAfterAnyChange) {
+    PlaceMecha({0.0f, 0.0f, 20.0f});
+    auto* s = Soldier({0.0f, 0.0f, 0.0f});
+    vk::Transform& t = s->transform();
+    auto facing = [&] {
+        glm::vec3 to = s->target->Position() - t.Position();
+        to.y = 0.0f;
+        return glm::dot(glm::normalize(to), t.Forward());
+    };
+    Run(0.1f);
+    EXPECT_GT(facing(), 0.9999f);
+    const unsigned long long version = t.LocalVersion();
+    Run(0.2f);
+    EXPECT_EQ(t.LocalVersion(), version) << "nothing changed: no write";
+
+    t.SetRotation(vk::AngleAxis(90.0f, {0.0f, 1.0f, 0.0f}));   // turned by someone else
+    Run(0.05f);
+    EXPECT_GT(facing(), 0.9999f) << "turned back";
+    t.SetPosition({15.0f, 0.0f, 0.0f});   // moved aside, facing as before
+    Run(0.05f);
+    EXPECT_GT(facing(), 0.9999f) << "faces the target from its new place";
+    PlaceMecha({-20.0f, 0.0f, 0.0f});
+    Run(0.05f);
+    EXPECT_GT(facing(), 0.9999f) << "follows its target";
+}
+
 TEST_F(StateMachine, PausedGameStillRunsTheStepsButNothingMoves) {
     tuning.randomMoveSpeed = {6.0f, 6.0f};
     PlaceMecha({0.0f, 0.0f, 40.0f});
