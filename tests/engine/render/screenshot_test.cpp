@@ -111,11 +111,13 @@ TEST_P(ScreenshotAtLevel, RenderTestSceneShowsItsObjectsWhereTheCameraPutsThem) 
 INSTANTIATE_TEST_SUITE_P(Levels, ScreenshotAtLevel, ::testing::Values("High", "Medium"));
 
 // The shipped battle played by itself (seed 1) at frame `frames`, shot at `quality`, drawing only
-// from frame `drawFrom` on (0: every frame).
+// from frame `drawFrom` on (0: every frame). It runs on a display of its own: on a shared one a
+// window another test opens may take the focus, and the battle pauses when its window loses it.
 Shot ShootBattle(const std::string& app, test::TempDir& dir, const std::string& name, const char* dt, int frames,
                  const char* quality, int drawFrom) {
     const std::string file = dir.File(name + ".png");
-    const std::string cmd = "ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 '" + app +
+    const std::string cmd = "ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 '" VARKOTH_SOURCE_DIR
+                            "/tests/support/own_display.sh' '" + app +
                             "' --scene TestDemo02 --autoplay --seed 1 --dt " + dt + " --frames " +
                             std::to_string(frames) + " --quality " + quality + " --fps-from 0 --data-dir '" +
                             dir.File(name) + "' --screenshot '" + file + "'" +
