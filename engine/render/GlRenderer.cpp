@@ -123,10 +123,12 @@ void GlRenderer::FindUniforms() {
         l.fogRange = l.Loc("uFogRange");
     }
     depth_.lightViewProj = depth_.Loc("uLightViewProj");
-    particle_.viewProj = particle_.Loc("uViewProj");
-    particle_.right = particle_.Loc("uRight");
-    particle_.up = particle_.Loc("uUp");
-    particle_.tint = particle_.Loc("uTint");
+    for (ParticleProgram& p : particle_) {
+        p.viewProj = p.Loc("uViewProj");
+        p.right = p.Loc("uRight");
+        p.up = p.Loc("uUp");
+        p.tint = p.Loc("uTint");
+    }
     line_.viewProj = line_.Loc("uViewProj");
     outline_.viewProj = outline_.Loc("uViewProj");
     outline_.model = outline_.Loc("uModel");
@@ -146,7 +148,7 @@ void GlRenderer::FindUniforms() {
     overlay_.screen = overlay_.Loc("uScreen");
     // Texture units never change.
     std::vector<std::pair<const Program*, std::pair<const char*, int>>> samplers = {
-        {&particle_, {"uTex", 0}}, {&post_[kPostPlain], {"uScene", 0}}, {&post_[kPostVignette], {"uScene", 0}},
+        {&particle_[kParticleTextured], {"uTex", 0}}, {&post_[kPostPlain], {"uScene", 0}}, {&post_[kPostVignette], {"uScene", 0}},
         {&overlay_, {"uTex", 0}}};
     for (const LitProgram& l : lit_) {
         if (!l.id) continue;
@@ -198,11 +200,16 @@ GlRenderer::GlRenderer() {
         postOk = postOk && post_[v].id;
     }
     depth_.id = Link(shaders::kDepthVert, shaders::kDepthFrag, "depth");
-    particle_.id = Link(shaders::kParticleVert, shaders::kParticleFrag, "particle");
+    bool particleOk = true;
+    for (int v = 0; v < kParticleVariants; ++v) {
+        const char* defines = v == kParticleTextured ? "#define TEXTURED\n" : "";
+        particle_[v].id = Link(shaders::kParticleVert, WithDefines(shaders::kParticleFrag, defines).c_str(), "particle");
+        particleOk = particleOk && particle_[v].id;
+    }
     line_.id = Link(shaders::kLineVert, shaders::kLineFrag, "line");
     outline_.id = Link(shaders::kOutlineVert, shaders::kOutlineFrag, "outline");
     overlay_.id = Link(shaders::kOverlayVert, shaders::kOverlayFrag, "overlay");
-    ok_ = litOk && postOk && depth_.id && particle_.id && line_.id && outline_.id && overlay_.id;
+    ok_ = litOk && postOk && particleOk && depth_.id && line_.id && outline_.id && overlay_.id;
     if (!ok_) return;
     FindUniforms();
 
@@ -250,18 +257,6 @@ GlRenderer::GlRenderer() {
     glBindVertexArray(0);
 
     whiteTex_ = MakeTexture(1, 1, {255, 255, 255, 255}, false);
-    // A soft round dot for particles without a texture.
-    const int n = 32;
-    std::vector<std::uint8_t> dot(size_t(n * n * 4));
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x) {
-            float dx = (float(x) + 0.5f) / n * 2 - 1, dy = (float(y) + 0.5f) / n * 2 - 1;
-            float a = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
-            std::uint8_t* p = &dot[size_t((y * n + x) * 4)];
-            p[0] = p[1] = p[2] = 255;
-            p[3] = std::uint8_t(std::lround(255.0f * std::min(1.0f, a * 1.6f)));
-        }
-    dotTex_ = MakeTexture(n, n, dot, true);
 }
 
 GlRenderer::~GlRenderer() {
@@ -275,13 +270,14 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(5, buffers);
     unsigned vaos[] = {quadVao_, lineVao_, overlayVao_, emptyVao_};
     glDeleteVertexArrays(4, vaos);
-    unsigned textures[] = {whiteTex_, dotTex_, sceneColor_, shadowTex_};
-    glDeleteTextures(4, textures);
+    unsigned textures[] = {whiteTex_, sceneColor_, shadowTex_};
+    glDeleteTextures(3, textures);
     if (!deadTextures_->empty()) glDeleteTextures(GLsizei(deadTextures_->size()), deadTextures_->data());
     if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
     if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
-    for (Program* p : std::initializer_list<Program*>{&depth_, &particle_, &line_, &outline_, &post_[kPostPlain],
+    for (Program* p : std::initializer_list<Program*>{&depth_, &particle_[kParticleDot], &particle_[kParticleTextured],
+                                                       &line_, &outline_, &post_[kPostPlain],
                                                        &post_[kPostVignette], &overlay_})
         if (p->id) glDeleteProgram(p->id);
     for (LitProgram& l : lit_)
@@ -657,10 +653,12 @@ void GlRenderer::DrawParticles(const CameraView& view, FrameStats& stats) {
     std::sort(particleOrder_.begin(), particleOrder_.end(), [](const auto& a, const auto& b) {
         return a.first > b.first || (a.first == b.first && a.second < b.second);
     });
-    glUseProgram(particle_.id);
-    glUniformMatrix4fv(particle_.viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProj));
-    glUniform3fv(particle_.right, 1, glm::value_ptr(view.right));
-    glUniform3fv(particle_.up, 1, glm::value_ptr(view.up));
+    for (const ParticleProgram& p : particle_) {
+        glUseProgram(p.id);
+        glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProj));
+        glUniform3fv(p.right, 1, glm::value_ptr(view.right));
+        glUniform3fv(p.up, 1, glm::value_ptr(view.up));
+    }
     glBindVertexArray(quadVao_);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
@@ -673,9 +671,12 @@ void GlRenderer::DrawParticles(const CameraView& view, FrameStats& stats) {
         }
         const Material* m = ps->material.get();
         SetBlend(m && m->blend == BlendMode::Additive ? BlendMode::Additive : BlendMode::Transparent);
+        const bool textured = m && m->mainTexture;
+        const ParticleProgram& program = particle_[textured ? kParticleTextured : kParticleDot];
+        glUseProgram(program.id);
         glm::vec4 tint = m ? m->color : glm::vec4(1.0f);
-        glUniform4fv(particle_.tint, 1, glm::value_ptr(tint));
-        glBindTexture(GL_TEXTURE_2D, m && m->mainTexture ? TextureName(*m->mainTexture) : dotTex_);
+        glUniform4fv(program.tint, 1, glm::value_ptr(tint));
+        if (textured) glBindTexture(GL_TEXTURE_2D, TextureName(*m->mainTexture));
         glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(particleData_.size() * sizeof(float)), particleData_.data(),
                      GL_STREAM_DRAW);

@@ -70,6 +70,8 @@ private:
     struct DepthProgram : Program {
         int lightViewProj = -1;
     };
+    // Particles as soft round dots, and shaped by a texture of their own.
+    enum ParticleVariant { kParticleDot = 0, kParticleTextured = 1, kParticleVariants = 2 };
     struct ParticleProgram : Program {
         int viewProj = -1, right = -1, up = -1, tint = -1;
     };
@@ -108,7 +110,7 @@ private:
     bool ok_ = false;
     LitProgram lit_[kLitVariants];
     DepthProgram depth_;
-    ParticleProgram particle_;
+    ParticleProgram particle_[kParticleVariants];
     LineProgram line_;
     OutlineProgram outline_;
     PostProgram post_[kPostVariants];
@@ -124,7 +126,7 @@ private:
     glm::ivec2 sceneSize_{0};
     unsigned shadowFbo_ = 0, shadowTex_ = 0;
     int shadowSize_ = 0;
-    unsigned whiteTex_ = 0, dotTex_ = 0;
+    unsigned whiteTex_ = 0;
     std::shared_ptr<TextureReleaseList> deadTextures_ = std::make_shared<TextureReleaseList>();
     // Reused from frame to frame.
     std::vector<std::pair<float, size_t>> particleOrder_;   // distance, place among the systems

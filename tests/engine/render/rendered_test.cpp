@@ -226,6 +226,41 @@ TEST_F(RenderedTest, ParticlesLinesAndOutlinesShowTheirColours) {
     EXPECT_LT(rim.r, 0.3f);
 }
 
+// A particle without a texture is a soft round dot: full colour out to 3/8 of its radius, fading
+// to nothing at the rim, and nothing in the corners of its square.
+TEST_F(RenderedTest, AParticleIsARoundDotThatFadesToItsRim) {
+    engine.Frame(0.02f);
+    const Image ground = Shoot();
+    GameObject& fx = GameObject::Create("Puff");
+    const glm::vec3 at(0, 2, 0);
+    fx.transform().SetPosition(at);
+    ParticleSystem& ps = fx.AddComponent<ParticleSystem>();
+    ps.loop = false;
+    ps.startSpeed = 0.0f;
+    ps.startSize = 6.0f;
+    ps.startLifetime = 5.0f;
+    ps.startColor = {1, 1, 0, 1};
+    ps.emission.rateOverTime = 0;
+    ps.emission.bursts = {{0, 1}};
+    ps.shape.type = ParticleSystem::Shape::Type::Point;
+    engine.Frame(0.02f);
+    const Image img = Shoot();
+    // The billboard faces the camera, whose right is the world's x: (x, y) are shares of the
+    // radius along the billboard's sides.
+    struct Case {
+        glm::vec2 place;
+        float alpha;
+    };
+    for (const Case& c : {Case{{0, 0}, 1.0f}, Case{{0.3f, 0}, 1.0f}, Case{{0, 0.5f}, 0.8f}, Case{{0.7f, 0}, 0.48f},
+                          Case{{0, -0.85f}, 0.24f}, Case{{0.8f, 0.8f}, 0.0f}, Case{{-0.9f, -0.9f}, 0.0f}}) {
+        const glm::vec2 pixel = Screen(at + glm::vec3(c.place.x, 0, 0) * 3.0f +
+                                       glm::vec3(cam->transform().Up()) * (c.place.y * 3.0f));
+        const glm::vec3 under = ground.At(pixel), full(1, 1, 0);
+        const float alpha = glm::dot(img.At(pixel) - under, full - under) / glm::dot(full - under, full - under);
+        EXPECT_NEAR(alpha, c.alpha, 0.08f) << "at " << c.place.x << ", " << c.place.y << " of the radius";
+    }
+}
+
 TEST_F(RenderedTest, TextureShowsUprightAndFollowsItsOffset) {
     // Top row red, bottom row blue.
     auto tex = std::make_shared<render::Texture2D>(
