@@ -443,15 +443,22 @@ bool GlRenderer::BeginFrame(glm::ivec2 screen) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);   // front faces wind clockwise (see Mesh.h)
 
+    // The target is cleared by the frame's first camera, after its shadow map: a clear here would
+    // be a pass of its own over every pixel, since drawing the shadow map in between ends it.
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
     glViewport(0, 0, sceneSize.x, sceneSize.y);
-    glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    sceneCleared_ = false;
     return true;
 }
 
 void GlRenderer::EndFrame(const OverlayFrame& overlay, glm::ivec2 screen, FrameStats& stats) {
+    if (!sceneCleared_) {   // no camera drew
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+        glDepthMask(GL_TRUE);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        sceneCleared_ = stencilClear_ = true;
+    }
     PostPass(screen, stats);
     DrawOverlay(overlay, screen, stats);
 }
@@ -468,16 +475,22 @@ void GlRenderer::DrawCamera(const Camera& cam, const CameraView& view, const Dra
         glViewport(0, 0, sceneSize_.x, sceneSize_.y);
     }
 
-    // Clear as the camera asks; the first camera always starts from a clean target.
+    // Clear as the camera asks; the first camera always starts from a clean target, black where
+    // it does not clear to its background. Depth and stencil are cleared together (one pass).
     GLbitfield clear = 0;
     if (cam.clearFlags == CameraClear::SolidColor) {
         glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1.0f);
-        clear = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
-    } else if (cam.clearFlags == CameraClear::DepthOnly || firstCamera) {
-        clear = GL_DEPTH_BUFFER_BIT;
+        clear = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+    } else if (firstCamera) {
+        glClearColor(0, 0, 0, 1);
+        clear = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+    } else if (cam.clearFlags == CameraClear::DepthOnly) {
+        clear = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
     }
     glDepthMask(GL_TRUE);
     if (clear) glClear(clear);
+    if (clear & GL_STENCIL_BUFFER_BIT) stencilClear_ = true;
+    sceneCleared_ = true;
 
     // The camera's uniforms go to every variant; each batch then picks its own.
     const int nPoints = int(view.points.size());
@@ -555,7 +568,8 @@ void GlRenderer::DrawOutlines(const DrawList& list, const glm::mat4& viewProj, g
     glUniformMatrix4fv(outline_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform2f(outline_.screen, float(size.x), float(size.y));
     glEnable(GL_STENCIL_TEST);
-    glClear(GL_STENCIL_BUFFER_BIT);
+    if (!stencilClear_) glClear(GL_STENCIL_BUFFER_BIT);
+    stencilClear_ = false;
     // Mark the meshes themselves, then draw the pushed-out hull only outside them.
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glDepthMask(GL_FALSE);

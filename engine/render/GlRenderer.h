@@ -29,9 +29,10 @@ public:
     GlRenderer& operator=(const GlRenderer&) = delete;
     bool Ok() const { return ok_; }
 
-    // A frame: BeginFrame clears the scene target (false: nothing to draw into), DrawCamera draws
-    // one camera's list (the first camera of the frame always starts from a clean depth), and
-    // EndFrame post-processes the scene onto the screen and draws the overlay on top.
+    // A frame: BeginFrame readies the scene target (false: nothing to draw into), DrawCamera draws
+    // one camera's list (the first camera of the frame starts from a target cleared to black, or
+    // to its own background), and EndFrame post-processes the scene onto the screen and draws the
+    // overlay on top (a frame without cameras shows black).
     bool BeginFrame(glm::ivec2 screen);
     void DrawCamera(const Camera& cam, const CameraView& view, const DrawList& list, bool firstCamera, FrameStats& stats);
     void EndFrame(const OverlayFrame& overlay, glm::ivec2 screen, FrameStats& stats);
@@ -124,6 +125,9 @@ private:
     unsigned emptyVao_ = 0;
     unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
     glm::ivec2 sceneSize_{0};
+    // Whether the scene target was cleared this frame, and whether its stencil is still clear
+    // (the outlines mark it).
+    bool sceneCleared_ = false, stencilClear_ = false;
     unsigned shadowFbo_ = 0, shadowTex_ = 0;
     int shadowSize_ = 0;
     unsigned whiteTex_ = 0;
