@@ -12,6 +12,10 @@
 # CPUS pins the game to cores as taskset -c names them ("12,13", "4-7"), with as many rasteriser
 # threads as cores named; a plain count ("8") means the first that many cores. Default: the whole
 # machine.
+# AGAINST names a second build to time at the same moment on the same cores, each game with half
+# the rasteriser threads: the two share the host's noise, so their ratio holds to a percent or two
+# where two runs on different cores can differ by a tenth (the figures themselves are not the
+# ones of a game alone on those cores). Each line then shows this build's figure, then the other's.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 app="${VARKOTH:-$here/build/app/varkoth}"
@@ -22,8 +26,8 @@ warmup=120   # frames drawn before a window: every shader and mesh in use is rea
 draws_from=0
 "$app" --help 2>/dev/null | grep -q -- --draw-from && draws_from=1
 [ ${#levels[@]} -gt 0 ] || levels=(Low Medium High Ultra)
-data="$(mktemp -d)"
-trap 'rm -rf "$data"' EXIT
+data="$(mktemp -d)" other="$(mktemp -d)"
+trap 'rm -rf "$data" "$other"' EXIT
 export ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
 pin=()
 if [ -n "${CPUS:-}" ]; then
@@ -43,19 +47,34 @@ if [ -n "${CPUS:-}" ]; then
   done
   pin=(taskset -c "$cpus")
   export LP_NUM_THREADS="$count"
+  if [ -n "${AGAINST:-}" ]; then export LP_NUM_THREADS="$(( count > 1 ? count / 2 : 1 ))"; fi
 fi
+# One timed run: the game given first, then its data folder, then the rest of its command line;
+# prints its fps line (nothing when the game printed none).
+time_run() {
+  local game="$1" dir="$2"
+  shift 2
+  rm -rf "${dir:?}"/*
+  local cmd=("${pin[@]}" "$game" "$@" --data-dir "$dir")
+  if [ -z "${DISPLAY:-}" ]; then
+    xvfb-run -a -s "-screen 0 1280x1024x24" "${cmd[@]}" 2>/dev/null | grep ' fps ' | tail -1 || true
+  else
+    "${cmd[@]}" 2>/dev/null | grep ' fps ' | tail -1 || true
+  fi
+}
 for level in "${levels[@]}"; do
   for window in "${windows[@]}"; do
     from="${window%-*}" to="${window#*-}"
-    run=("${pin[@]}" "$app" --scene TestDemo02 --autoplay --dt 0.0166667 --seed 1 --frames "$to" --fps-from "$from"
-         --data-dir "$data" --quality "$level")
+    run=(--scene TestDemo02 --autoplay --dt 0.0166667 --seed 1 --frames "$to" --fps-from "$from" --quality "$level")
     [ "$draws_from" = 1 ] && run+=(--draw-from "$((from > warmup ? from - warmup : 0))")
-    rm -rf "${data:?}"/*
-    if [ -z "${DISPLAY:-}" ]; then
-      out="$(xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}" 2>/dev/null)"
+    if [ -n "${AGAINST:-}" ]; then
+      time_run "$AGAINST" "$other" "${run[@]}" >"$other.out" &
+      out="$(time_run "$app" "$data" "${run[@]}")"
+      wait
+      printf '%-7s %6s-%-6s %s | against: %s\n' "$level" "$from" "$to" "$out" "$(cat "$other.out")"
+      rm -f "$other.out"
     else
-      out="$("${run[@]}" 2>/dev/null)"
+      printf '%-7s %6s-%-6s %s\n' "$level" "$from" "$to" "$(time_run "$app" "$data" "${run[@]}")"
     fi
-    printf '%-7s %6s-%-6s %s\n' "$level" "$from" "$to" "$(grep ' fps ' <<<"$out" | tail -1)"
   done
 done
