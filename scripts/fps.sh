@@ -56,8 +56,10 @@ time_run() {
   shift 2
   rm -rf "${dir:?}"/*
   local cmd=("${pin[@]}" "$game" "$@" --data-dir "$dir")
-  if [ -z "${DISPLAY:-}" ]; then
-    xvfb-run -a -s "-screen 0 1280x1024x24" "${cmd[@]}" 2>/dev/null | grep ' fps ' | tail -1 || true
+  # Without a display, or with two games at once (on one display the one without the focus would
+  # pause its battle), each game gets a virtual display of its own.
+  if [ -z "${DISPLAY:-}" ] || [ -n "${AGAINST:-}" ]; then
+    "$here/tests/support/own_display.sh" "${cmd[@]}" 2>/dev/null | grep ' fps ' | tail -1 || true
   else
     "${cmd[@]}" 2>/dev/null | grep ' fps ' | tail -1 || true
   fi
