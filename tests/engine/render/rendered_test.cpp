@@ -175,18 +175,23 @@ TEST_F(RenderedTest, EveryPointLightReachesTheGround) {
     RenderSettings::Reset();
 }
 
-TEST_F(RenderedTest, ParticlesLinesAndOutlinesShowTheirColours) {
-    GameObject& fx = GameObject::Create("Burst");
-    fx.transform().SetPosition({3, 2, 0});
+// `count` yellow particles of `size` burst at once at `at`, standing there for five seconds.
+void StillBurst(const char* name, glm::vec3 at, float size, int count) {
+    GameObject& fx = GameObject::Create(name);
+    fx.transform().SetPosition(at);
     ParticleSystem& ps = fx.AddComponent<ParticleSystem>();
     ps.loop = false;
     ps.startSpeed = 0.0f;
-    ps.startSize = 1.5f;
+    ps.startSize = size;
     ps.startLifetime = 5.0f;
     ps.startColor = {1, 1, 0, 1};
     ps.emission.rateOverTime = 0;
-    ps.emission.bursts = {{0, 30}};
+    ps.emission.bursts = {{0, count}};
     ps.shape.type = ParticleSystem::Shape::Type::Point;
+}
+
+TEST_F(RenderedTest, ParticlesLinesAndOutlinesShowTheirColours) {
+    StillBurst("Burst", {3, 2, 0}, 1.5f, 30);
 
     GameObject& ring = GameObject::Create("Ring");
     ring.transform().SetPosition({-3, 0.05f, -2});
@@ -231,18 +236,8 @@ TEST_F(RenderedTest, ParticlesLinesAndOutlinesShowTheirColours) {
 TEST_F(RenderedTest, AParticleIsARoundDotThatFadesToItsRim) {
     engine.Frame(0.02f);
     const Image ground = Shoot();
-    GameObject& fx = GameObject::Create("Puff");
     const glm::vec3 at(0, 2, 0);
-    fx.transform().SetPosition(at);
-    ParticleSystem& ps = fx.AddComponent<ParticleSystem>();
-    ps.loop = false;
-    ps.startSpeed = 0.0f;
-    ps.startSize = 6.0f;
-    ps.startLifetime = 5.0f;
-    ps.startColor = {1, 1, 0, 1};
-    ps.emission.rateOverTime = 0;
-    ps.emission.bursts = {{0, 1}};
-    ps.shape.type = ParticleSystem::Shape::Type::Point;
+    StillBurst("Puff", at, 6.0f, 1);
     engine.Frame(0.02f);
     const Image img = Shoot();
     // The billboard faces the camera, whose right is the world's x: (x, y) are shares of the
