@@ -69,13 +69,7 @@ vk::Routine EnemyManagerBaseHuman::AliveBehavior() {
             const glm::vec3 pos = t.Position();
             state->enemyPivotPos = pos;
             state->distanceToPlayer = Calculate2D::Distance2D(pos, ModelGamePlay::PlayerPosition());
-            // A soldier stands at the top of the scene: its world pose is its own, already kept,
-            // and gives the same point as walking the transform.
-            if (vk::CapsuleCollider* capsule = selfCollider_.Get())
-                state->enemyCenterPosInWorld = t.Parent() ? t.TransformPoint(capsule->Center())
-                                                          : pos + t.Rotation() * (t.LossyScale() * capsule->Center());
-            else
-                state->enemyCenterPosInWorld = pos;
+            state->enemyCenterPosInWorld = selfCollider_ ? t.TransformPoint(selfCollider_->Center()) : pos;
             RunStep();
         }
         co_await vk::WaitForEndOfFrame();
