@@ -122,7 +122,8 @@ void Body::ShapeChanged() {
     if (capsule_) {
         const auto* c = static_cast<const btCapsuleShape*>(shape);
         capsuleHalf_ = btVector3(c->getRadius(), c->getRadius(), c->getRadius());
-        capsuleHalf_[c->getUpAxis()] = c->getRadius() + c->getHalfHeight();
+        capsuleUp_ = c->getUpAxis();
+        capsuleHalf_[capsuleUp_] = c->getRadius() + c->getHalfHeight();
     }
 }
 

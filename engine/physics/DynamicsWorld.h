@@ -33,6 +33,11 @@ public:
     void KeepBox(bool keep) { keepBox_ = keep; }
     // To be called when it is given a new shape.
     void ShapeChanged();
+    // When its shape is a capsule: the axis it lies along (-1 for any other shape), its radius and
+    // its half length from cap to cap.
+    int CapsuleAxis() const { return capsule_ ? capsuleUp_ : -1; }
+    float CapsuleRadius() const { return capsuleHalf_[(capsuleUp_ + 1) % 3]; }
+    float CapsuleHalfLength() const { return capsuleHalf_[capsuleUp_]; }
     // What activate(true) does, without its two calls into Bullet's library: the World wakes
     // every body it moves, at every step.
     void Wake() {
@@ -47,6 +52,7 @@ private:
     // along its own axes (the shape itself lives elsewhere in memory).
     bool capsule_ = false;
     btVector3 capsuleHalf_{0, 0, 0};
+    int capsuleUp_ = 1;
     // The poses its broadphase box was last worked out for (where it is and where the step takes
     // it) and the broadphase proxy it went to: while all three stay the same, so does the box.
     btTransform boxedNow_, boxedNext_;

@@ -94,11 +94,7 @@ struct BodyEntry {
     bool ownChildren = false;
     glm::vec3 ownScale{1.0f};
     std::vector<size_t> foreignChildren;
-    // Its disc for the separation pass, from its shape (RebuildBody) and its settings
-    // (ApplySettings): an upright capsule's radius and half height, or -1 to take its box.
-    float discRadius = -1.0f;
-    float discHalfHeight = 0.0f;
-    int discUpAxis = 1;
+    // How the separation pass may move it, from its settings (ApplySettings).
     float mobility = 0.0f;
     glm::vec2 free{0.0f};
 };

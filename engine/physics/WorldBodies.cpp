@@ -298,13 +298,6 @@ void World::RebuildBody(BodyEntry& b) {
     }
     p.rb->ShapeChanged();
     b.compound = std::move(compound);
-    b.discRadius = -1.0f;
-    if (shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
-        const auto* capsule = static_cast<const btCapsuleShape*>(shape);
-        b.discRadius = capsule->getRadius();
-        b.discHalfHeight = capsule->getHalfHeight() + capsule->getRadius();
-        b.discUpAxis = capsule->getUpAxis();
-    }
     p.body = &b;
     p.solo = nullptr;
     p.trigger = false;

@@ -46,18 +46,20 @@ void World::SeparateGroups() {
         members_.clear();
         for (size_t i = first; i < last; ++i) {
             const BodyEntry& b = *grouped_[i].second;
-            const btRigidBody& rb = *b.proxy.rb;
+            const Body& rb = *b.proxy.rb;
             const btTransform& pose = rb.getWorldTransform();
             SeparationMember m;
             // Seen from above, an upright capsule is a disc of its radius whichever way it faces
             // (its box is wider when it is turned about the vertical); any other shape, or a
             // capsule tipped over, is taken by its box.
-            if (b.discRadius >= 0.0f && btFabs(pose.getBasis()[1][b.discUpAxis]) > 0.9999f) {
+            const int axis = rb.CapsuleAxis();
+            if (axis >= 0 && btFabs(pose.getBasis()[1][axis]) > 0.9999f) {
                 const btVector3& o = pose.getOrigin();
+                const float half = rb.CapsuleHalfLength();
                 m.at = {o.x(), o.z()};
-                m.radius = b.discRadius;
-                m.low = o.y() - b.discHalfHeight;
-                m.high = o.y() + b.discHalfHeight;
+                m.radius = rb.CapsuleRadius();
+                m.low = o.y() - half;
+                m.high = o.y() + half;
             } else {
                 btVector3 lo, hi;
                 rb.getCollisionShape()->getAabb(pose, lo, hi);
