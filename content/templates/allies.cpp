@@ -69,7 +69,9 @@ vk::TemplateBuilder SoldierTemplate(const SoldierKind& kind) {
         rb.SetUseGravity(false);
         rb.SetConstraints(kUprightOnGround);
         rb.SetSeparationGroup(kSoldierSeparationGroup);
-        root.AddComponent<vk::Animator>().SetController(enemy_model::SoldierController());
+        auto& animator = root.AddComponent<vk::Animator>();
+        animator.SetController(enemy_model::SoldierController());
+        enemy_model::CullOffScreen(animator, 1.0f);
         GameObject& muzzle = ally_model::BuildSoldier(root, kind.look);
         GameObject::Create(kHitTransform, &root.transform()).transform().SetLocalPosition({0.0f, 1.1f, 0.0f});
 

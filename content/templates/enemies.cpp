@@ -30,7 +30,9 @@ void BuildSoldier(GameObject& root, const std::optional<game::EnemyDataBase>& re
     rb.SetUseGravity(false);
     rb.SetConstraints(vk::RigidbodyConstraints::FreezePositionY | vk::RigidbodyConstraints::FreezeRotation);
     rb.SetSeparationGroup(kSoldierSeparationGroup);
-    root.AddComponent<vk::Animator>().SetController(enemy_model::SoldierController());
+    auto& animator = root.AddComponent<vk::Animator>();
+    animator.SetController(enemy_model::SoldierController());
+    enemy_model::CullOffScreen(animator, look.scale);
     GameObject& muzzle = enemy_model::BuildSoldier(root, look);
 
     auto& soldier = root.AddComponent<game::EnemyManagerBaseHuman>();

@@ -94,6 +94,13 @@ std::shared_ptr<const vk::AnimatorController> SoldierController() {
     return controller.Get();
 }
 
+void CullOffScreen(vk::Animator& animator, float scale) {
+    animator.cullingMode = vk::AnimatorCullingMode::CullUpdateTransforms;
+    // About the figure's middle; its height (1.9), the sun's shadow of it (1.6) and a margin.
+    animator.cullingHeight = 1.0f * scale;
+    animator.cullingRadius = 3.5f * scale;
+}
+
 void BuildBullet(GameObject& root) {
     const Palette& c = Colours();
     Part(ModelName::PBulletSelf, root.transform(), PrimitiveType::Capsule, {0.0f, 0.0f, 0.0f}, {0.06f, 0.18f, 0.06f},

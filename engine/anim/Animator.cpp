@@ -11,6 +11,7 @@
 #include "engine/core/SharedCache.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 
 namespace vk {
 
@@ -291,7 +292,23 @@ void Animator::Advance(float dt) {
 }
 
 void Animator::Update() { Advance(Time::DeltaTime()); }
-void Animator::LateUpdate() { ApplyPose(); }
+void Animator::LateUpdate() {
+    if (cullingMode == AnimatorCullingMode::CullUpdateTransforms &&
+        !Camera::AnyMaySee(transform().Position() + glm::vec3(0.0f, cullingHeight, 0.0f), cullingRadius)) {
+        unwrittenRuns_ = runs_;
+        unwritten_ = true;
+        return;
+    }
+    ApplyPose();
+}
+
+void Animator::CatchUp() {
+    if (!unwritten_) return;
+    unwritten_ = false;
+    runs_.swap(unwrittenRuns_);
+    ApplyPose();
+    runs_.swap(unwrittenRuns_);
+}
 
 // ---- pose -----------------------------------------------------------------------------------
 
@@ -394,6 +411,7 @@ void Animator::SampleInto(size_t layer, const AnimatorState* state, float t, flo
 }
 
 void Animator::ApplyPose() {
+    unwritten_ = false;
     if (!controller_) return;
     if (!bound_) Bind();
     const size_t n = targets_.size();

@@ -115,9 +115,21 @@ struct AnimatorStateInfo {
     bool IsName(std::string_view n) const { return !name.empty() && name == n; }
 };
 
+// Whether an animator writes its pose while no camera can see it. Culled, its states and times go
+// on as ever and only the writing waits: the parts keep the last pose written until a camera may
+// see the model again, or until CatchUp. Game code that reads a culled model's parts (where a
+// muzzle is, say) calls CatchUp first.
+enum class AnimatorCullingMode { AlwaysAnimate, CullUpdateTransforms };
+
 class Animator : public Component {
 public:
     float speed = 1.0f;
+    AnimatorCullingMode cullingMode = AnimatorCullingMode::AlwaysAnimate;
+    // What a camera must see for a culled animator to write its pose: a sphere around a point above
+    // the object (metres, in the world), holding the model, its shadow and a margin for the camera's
+    // move later in the frame.
+    float cullingHeight = 1.0f;
+    float cullingRadius = 3.0f;
 
     void SetController(std::shared_ptr<const AnimatorController> controller);
     const std::shared_ptr<const AnimatorController>& Controller() const { return controller_; }
@@ -150,6 +162,9 @@ public:
     void Advance(float dt);
     // Writes the current pose to the parts; LateUpdate calls it.
     void ApplyPose();
+    // Writes the pose the last LateUpdate left unwritten while culled, so that the parts stand as
+    // they would had it been written then; nothing when it was.
+    void CatchUp();
     // Takes the parts' current local poses as their rest pose again (after rebuilding a model).
     void Rebind();
 
@@ -219,6 +234,8 @@ private:
     // What every frame reads first, together (a crowd's animators are far apart in memory).
     std::shared_ptr<const AnimatorController> controller_;
     std::vector<LayerRun> runs_;
+    std::vector<LayerRun> unwrittenRuns_;   // runs_ at the last LateUpdate, when it wrote no pose
+    bool unwritten_ = false;
     std::vector<Target> targets_;
     std::vector<Offset> posed_;                 // the offsets the parts were last posed by
     std::vector<Sampled> sampled_, sampling_;   // the last pose's inputs; scratch

@@ -5,18 +5,44 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/render/CameraView.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/Registry.h"
 
 namespace vk {
 
 using render::Registry;
 
-Camera::~Camera() { Registry<Camera>::Remove(this); }
-void Camera::OnEnable() { Registry<Camera>::Add(this); }
-void Camera::OnDisable() { Registry<Camera>::Remove(this); }
+namespace {
+
+// The active cameras' views for AnyMaySee, made again in each frame of each engine and whenever a
+// camera comes or goes.
+struct SeenViews {
+    const TimeState* clock = nullptr;
+    unsigned long long frame = ~0ull;
+    unsigned long long cameras = ~0ull;
+    std::vector<render::Frustum> views;
+};
+SeenViews g_seen;
+unsigned long long g_cameraChanges = 0;
+
+}  // namespace
+
+Camera::~Camera() {
+    Registry<Camera>::Remove(this);
+    ++g_cameraChanges;
+}
+void Camera::OnEnable() {
+    Registry<Camera>::Add(this);
+    ++g_cameraChanges;
+}
+void Camera::OnDisable() {
+    Registry<Camera>::Remove(this);
+    ++g_cameraChanges;
+}
 const std::vector<Camera*>& Camera::All() { return Registry<Camera>::Items(); }
 
 std::vector<Camera*> Camera::AllActive() {
@@ -25,6 +51,22 @@ std::vector<Camera*> Camera::AllActive() {
         if (c->IsAlive() && c->gameObject().ActiveInHierarchy()) out.push_back(c);
     std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return out;
+}
+
+bool Camera::AnyMaySee(const glm::vec3& centre, float radius) {
+    SeenViews& s = g_seen;
+    if (s.clock != detail::g_time || s.frame != Time::FrameCount() || s.cameras != g_cameraChanges) {
+        s.clock = detail::g_time;
+        s.frame = Time::FrameCount();
+        s.cameras = g_cameraChanges;
+        s.views.clear();
+        for (Camera* c : All())
+            if (c->IsAlive() && c->gameObject().ActiveInHierarchy()) s.views.emplace_back(c->ViewProjection());
+    }
+    const glm::vec3 extents(radius);
+    for (const render::Frustum& f : s.views)
+        if (f.Intersects(centre, extents)) return true;
+    return false;
 }
 
 Camera* Camera::Main() {

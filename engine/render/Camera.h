@@ -40,6 +40,10 @@ public:
     static Camera* Main();
     // Active cameras sorted by depth (ties in creation order).
     static std::vector<Camera*> AllActive();
+    // Whether an active camera may see a sphere: false only when it lies wholly outside the view of
+    // every active camera (shake left out). The views are worked out once a frame, so one that
+    // moves later in the frame is seen where it was: give the radius a margin for that.
+    static bool AnyMaySee(const glm::vec3& centre, float radius);
 
     glm::ivec2 PixelSize() const;   // the game's screen size
     float Aspect() const;

@@ -255,6 +255,7 @@ void SupportingForceBase::ChooseATarget() {
 void SupportingForceBase::AdvanceMuzzle() { _fireFlag = _fireFlag < _muzzleCount - 1 ? _fireFlag + 1 : 0; }
 
 vk::Transform& SupportingForceBase::CurrentMuzzle() {
+    if (Anime) Anime->CatchUp();   // the gun stands where the last frame showed it, seen or not
     if (_fireFlag >= 0 && _fireFlag < int(Muzzle.size()) && Muzzle[size_t(_fireFlag)])
         return *Muzzle[size_t(_fireFlag)];
     return transform();

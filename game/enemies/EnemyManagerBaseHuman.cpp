@@ -124,6 +124,7 @@ vk::Routine EnemyManagerBaseHuman::FireOneBullet() {
     if (!bullet) co_return;
     std::erase_if(bullets_, [](const vk::PoolLoan& b) { return !b; });
     bullets_.push_back(bullet);
+    if (anime) anime->CatchUp();   // the gun stands where the last frame showed it, seen or not
     bullet->transform().SetPositionAndRotation(Muzzle->Position(), Muzzle->Rotation());
     if (target && target->Position() != Muzzle->Position()) bullet->transform().LookAt(target->Position());
     float counter = 0.0f;

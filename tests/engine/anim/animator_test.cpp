@@ -9,6 +9,8 @@
 #include "engine/anim/Clips.h"
 #include "engine/anim/Rig.h"
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 
 using namespace vk;
 
@@ -292,6 +294,97 @@ TEST_F(AnimatorTest, UpperLayerBlendsOverBaseByItsWeight) {
     anim->SetLayerWeight(1, 0.0f);
     anim->ApplyPose();
     EXPECT_NEAR(body->transform().LocalEulerAngles().z, 0.0f, 0.5f);
+}
+
+// A culled animator next to a twin that always writes its pose: both play the same states at the
+// same times, one out of every camera's sight, until it walks into view.
+class CulledAnimatorTest : public AnimatorTest {
+protected:
+    void SetUp() override {
+        AnimatorTest::SetUp();
+        Input::SetScreenSize({540, 960});
+        GameObject& eye = GameObject::Create("Camera");
+        eye.transform().SetPosition({0, 10, -10});
+        eye.transform().SetEulerAngles({45, 0, 0});   // looking down at the origin
+        camera = &eye.AddComponent<Camera>();
+
+        twin = &GameObject::Create("Twin");
+        GameObject::Create("Body", &twin->transform()).transform().SetLocalPosition({0, 1, 0});
+        twinLeg = &GameObject::Create("LegL", &twin->transform());
+        GameObject::Create("LegR", &twin->transform());
+        twinAnim = &twin->AddComponent<Animator>();
+        twinAnim->SetController(ctrl);
+        anim->cullingMode = AnimatorCullingMode::CullUpdateTransforms;
+        anim->cullingRadius = 2.0f;
+    }
+    void Play(const char* state) {
+        anim->Play(state);
+        twinAnim->Play(state);
+    }
+    // The culled figure's parts stand as the twin's, bit for bit.
+    void ExpectPosedAsTheTwin(const char* when) {
+        EXPECT_EQ(legL->transform().LocalRotation(), twinLeg->transform().LocalRotation()) << when;
+        EXPECT_EQ(body->transform().LocalPosition(), twin->transform().Find("Body")->LocalPosition()) << when;
+    }
+
+    Camera* camera = nullptr;
+    GameObject* twin = nullptr;
+    GameObject* twinLeg = nullptr;
+    Animator* twinAnim = nullptr;
+};
+
+TEST_F(CulledAnimatorTest, WritesNoPoseOutOfSightAndTheRightOneOnceSeenAgain) {
+    Play("Walk");
+    engine.Frame(0.1f);
+    ExpectPosedAsTheTwin("in sight");
+
+    root->transform().SetPosition({80, 0, 0});
+    const auto version = legL->transform().LocalVersion();
+    const glm::quat held = legL->transform().LocalRotation();
+    for (int i = 0; i < 3; ++i) engine.Frame(0.1f);
+    EXPECT_EQ(legL->transform().LocalVersion(), version) << "a part was written out of sight";
+    EXPECT_EQ(legL->transform().LocalRotation(), held);
+    EXPECT_NE(twinLeg->transform().LocalRotation(), held) << "the walk moves the leg";
+    EXPECT_TRUE(anim->GetCurrentAnimatorStateInfo(0).IsName("Walk"));
+    EXPECT_FLOAT_EQ(anim->GetCurrentAnimatorStateInfo(0).normalizedTime,
+                    twinAnim->GetCurrentAnimatorStateInfo(0).normalizedTime) << "its time goes on";
+
+    root->transform().SetPosition({0, 0, 0});
+    engine.Frame(0.1f);
+    ExpectPosedAsTheTwin("back in sight");
+}
+
+TEST_F(CulledAnimatorTest, CatchUpWritesThePoseTheLastFrameLeftUnwrittenEvenAfterAPlay) {
+    root->transform().SetPosition({80, 0, 0});
+    Play("Walk");
+    for (int i = 0; i < 3; ++i) engine.Frame(0.1f);
+    anim->CatchUp();
+    ExpectPosedAsTheTwin("caught up");
+
+    // Between frames the game plays another state and reads a part: it stands as the last frame
+    // showed it, as the twin's does, not in the new state.
+    engine.Frame(0.1f);
+    Play("Idle");
+    anim->CatchUp();
+    ExpectPosedAsTheTwin("caught up after a Play");
+    EXPECT_GT(std::abs(legL->transform().LocalEulerAngles().x), 1.0f) << "still mid-stride";
+
+    // Once written, a second CatchUp leaves the parts alone.
+    const auto version = legL->transform().LocalVersion();
+    anim->CatchUp();
+    EXPECT_EQ(legL->transform().LocalVersion(), version);
+}
+
+TEST_F(CulledAnimatorTest, WithoutACameraNothingIsSeenAndAnAnimatorNotCulledStillPoses) {
+    camera->SetEnabled(false);
+    Play("Walk");
+    const auto version = legL->transform().LocalVersion();
+    for (int i = 0; i < 3; ++i) engine.Frame(0.1f);
+    EXPECT_EQ(legL->transform().LocalVersion(), version);
+    EXPECT_NE(twinLeg->transform().LocalRotation(), glm::quat(1, 0, 0, 0)) << "the twin always poses";
+    anim->cullingMode = AnimatorCullingMode::AlwaysAnimate;
+    engine.Frame(0.1f);
+    ExpectPosedAsTheTwin("no longer culled");
 }
 
 TEST(RigBuilderTest, AimsPartAtTargetOnlyWhileEnabled) {

@@ -90,4 +90,42 @@ TEST_F(CameraTest, MainIsTheActiveTaggedCameraAndFollowsTheActiveFlag) {
     EXPECT_EQ(Camera::Main(), nullptr);
 }
 
+TEST_F(CameraTest, AnyMaySeeASphereInsideOrTouchingTheView) {
+    struct Case {
+        glm::vec3 centre;
+        float radius;
+        bool seen;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, 0.1f, true},       // where the camera looks
+        {{60, 0, 0}, 1.0f, false},     // far off to the side
+        {{60, 0, 0}, 80.0f, true},     // ... but big enough to reach into the view
+        {{0, 10, -30}, 1.0f, false},   // behind the camera
+        {{0, 10, -9.5f}, 1.0f, true},  // around the camera itself
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Camera::AnyMaySee(c.centre, c.radius), c.seen) << c.centre.x << " " << c.centre.z << " r " << c.radius;
+}
+
+TEST_F(CameraTest, AnyMaySeeFollowsTheCamerasThatComeAndGoAndWhereTheyWereAtTheFrame) {
+    const glm::vec3 side(60, 0, 0);
+    EXPECT_TRUE(Camera::AnyMaySee({0, 0, 0}, 0.1f));
+    cam->SetEnabled(false);
+    EXPECT_FALSE(Camera::AnyMaySee({0, 0, 0}, 0.1f)) << "no camera sees anything";
+    GameObject& other = GameObject::Create("Side");
+    other.transform().SetPosition(side + glm::vec3(0, 10, -10));
+    other.transform().SetEulerAngles({45, 0, 0});
+    other.AddComponent<Camera>();
+    EXPECT_TRUE(Camera::AnyMaySee(side, 0.1f)) << "a camera made in the frame sees at once";
+    EXPECT_FALSE(Camera::AnyMaySee({0, 0, 0}, 0.1f));
+    cam->SetEnabled(true);
+    EXPECT_TRUE(Camera::AnyMaySee({0, 0, 0}, 0.1f));
+
+    // A camera moved later in the frame is seen where it was until the next frame.
+    other.transform().SetPosition(glm::vec3(0, 10, -200));
+    EXPECT_TRUE(Camera::AnyMaySee(side, 0.1f));
+    engine.Frame(0.02f);
+    EXPECT_FALSE(Camera::AnyMaySee(side, 0.1f));
+}
+
 }  // namespace
