@@ -63,9 +63,8 @@ bool Camera::AnyMaySee(const glm::vec3& centre, float radius) {
         for (Camera* c : All())
             if (c->IsAlive() && c->gameObject().ActiveInHierarchy()) s.views.emplace_back(c->ViewProjection());
     }
-    const glm::vec3 extents(radius);
     for (const render::Frustum& f : s.views)
-        if (f.Intersects(centre, extents)) return true;
+        if (f.IntersectsSphere(centre, radius)) return true;
     return false;
 }
 

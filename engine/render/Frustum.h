@@ -1,6 +1,6 @@
 #pragma once
 // The volume a view-projection matrix sees (a camera's or the shadow map's), as six planes, and
-// a conservative test of boxes against it: a box reported outside is wholly outside.
+// conservative tests of boxes and spheres against it: one reported outside is wholly outside.
 #include <glm/glm.hpp>
 
 #include "engine/render/Mesh.h"
@@ -15,9 +15,15 @@ public:
     // A box given by its centre and half extents.
     bool Intersects(const glm::vec3& center, const glm::vec3& extents) const;
     bool Intersects(const RenderBounds& b) const { return Intersects(b.Center(), b.Extents()); }
+    // A sphere.
+    bool IntersectsSphere(const glm::vec3& center, float radius) const {
+        for (const glm::vec4& p : planes_)
+            if (p.x * center.x + p.y * center.y + p.z * center.z + p.w < -radius) return false;
+        return true;
+    }
 
 private:
-    glm::vec4 planes_[6]{};   // xyz: inward normal, w: offset; inside where dot(n, p) + w >= 0
+    glm::vec4 planes_[6]{};   // xyz: inward unit normal, w: offset; inside where dot(n, p) + w >= 0
     glm::vec3 reach_[6]{};    // |normal| of each plane: how far a box's extents reach along it
 };
 
