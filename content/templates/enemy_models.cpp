@@ -96,7 +96,8 @@ std::shared_ptr<const vk::AnimatorController> SoldierController() {
 
 void CullOffScreen(vk::Animator& animator, float scale) {
     animator.cullingMode = vk::AnimatorCullingMode::CullUpdateTransforms;
-    // About the figure's middle; its height (1.9), the sun's shadow of it (1.6) and a margin.
+    // About the figure's middle; its height (1.9), the sun's shadow of it (1.6) and a margin. A death
+    // throws a soldier back, away from what it faced, so further out of sight.
     animator.cullingHeight = 1.0f * scale;
     animator.cullingRadius = 3.5f * scale;
 }

@@ -27,8 +27,7 @@ struct SoldierLook {
 vk::GameObject& BuildSoldier(vk::GameObject& root, const SoldierLook& look);
 // "Run", "Idle", "Fire", "Fly Back" and "Death1" to "Death4" moving the figure's parts.
 std::shared_ptr<const vk::AnimatorController> SoldierController();
-// A soldier's animator writes no pose while no camera can see the figure of this size, its shadow or
-// where a death throws it back.
+// A soldier's animator writes no pose while no camera can see the figure of this size or its shadow.
 void CullOffScreen(vk::Animator& animator, float scale);
 
 // The bullet's tracer ("BulletSelf") and its hidden hit sparks ("PF FX Bullet Minigun Hit").

@@ -126,8 +126,7 @@ public:
     float speed = 1.0f;
     AnimatorCullingMode cullingMode = AnimatorCullingMode::AlwaysAnimate;
     // What a camera must see for a culled animator to write its pose: a sphere around a point above
-    // the object (metres, in the world), holding the model, its shadow and a margin for the camera's
-    // move later in the frame.
+    // the object (metres, in the world), holding the model, its shadow and a margin for camera shake.
     float cullingHeight = 1.0f;
     float cullingRadius = 3.0f;
 
