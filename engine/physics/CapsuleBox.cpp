@@ -127,7 +127,7 @@ CapsuleBoxContact PushedOut(const glm::vec3& p, const glm::vec3& d, float radius
     return c;
 }
 
-// The pair's algorithm in Bullet's dispatcher, after Bullet's own direct pairs.
+// The pair's algorithm in Bullet's dispatcher, made as Bullet's own direct pairs are.
 class CapsuleBoxAlgorithm final : public btActivatingCollisionAlgorithm {
 public:
     CapsuleBoxAlgorithm(btPersistentManifold* manifold, const btCollisionAlgorithmConstructionInfo& ci,
@@ -166,8 +166,8 @@ private:
 
 void CapsuleBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
                                            const btDispatcherInfo&, btManifoldResult* result) {
-    // The manifold is made at the first test, as Bullet's convex pair makes its own (a shape in
-    // a compound gets one of its own too, in the compound's body order).
+    // The manifold is made at the first test, as Bullet's convex pair makes its own (a box of a
+    // compound gets one of its own too, which the compound's algorithm keeps up to date).
     if (!manifold_) {
         manifold_ = m_dispatcher->getNewManifold(body0->getCollisionObject(), body1->getCollisionObject());
         ownManifold_ = true;
