@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/physics/CapsuleBox.h"
 #include "engine/physics/Convert.h"
 #include "engine/physics/DynamicsWorld.h"
 #include "engine/physics/WorldHelpers.h"
@@ -42,6 +43,7 @@ World::World() {
 
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    UseCapsuleBox(*dispatcher_);
     broadphase_ = std::make_unique<Broadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
