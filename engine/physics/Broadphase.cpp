@@ -180,6 +180,35 @@ void Broadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, bt
     for (auto& g : groups_) g->tree.collideTV(g->tree.m_root, box, tester);
 }
 
+void Broadphase::CollectOverlapping(const btDbvt& tree, const btDbvtVolume& box,
+                                    std::vector<btBroadphaseProxy*>& out) {
+    // Bullet's walk (collideTV) in the same order: a node's second child and all below it
+    // before its first. A child is tested before it is stacked rather than after.
+    const btDbvtNode* root = tree.m_root;
+    if (!root || !Intersect(root->volume, box)) return;
+    boxStack_.clear();
+    boxStack_.push_back(root);
+    do {
+        const btDbvtNode* n = boxStack_.back();
+        boxStack_.pop_back();
+        if (n->isleaf()) {
+            out.push_back(ProxyAt(n));
+            continue;
+        }
+        if (Intersect(n->childs[0]->volume, box)) boxStack_.push_back(n->childs[0]);
+        if (Intersect(n->childs[1]->volume, box)) boxStack_.push_back(n->childs[1]);
+    } while (!boxStack_.empty());
+}
+
+void Broadphase::Overlapping(const btVector3& aabbMin, const btVector3& aabbMax,
+                             std::vector<btBroadphaseProxy*>& out) {
+    out.clear();
+    const btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
+    CollectOverlapping(ordinary_->m_sets[0], box, out);
+    CollectOverlapping(ordinary_->m_sets[1], box, out);
+    for (auto& g : groups_) CollectOverlapping(g->tree, box, out);
+}
+
 void Broadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
     for (auto& g : groups_) g->tree.optimizeIncremental(1);
     // Bullet's own upkeep, and the clean-up that drops pairs whose leaves have parted.

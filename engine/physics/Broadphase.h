@@ -47,6 +47,11 @@ public:
     // Proxies in the separation group trees.
     int GroupedCount() const;
 
+    // Every proxy whose box overlaps [aabbMin, aabbMax], in the order aabbTest reports them
+    // (Bullet's two trees, then each group's), into out (cleared first). For the World's own
+    // queries: no callback object, and the walk's stack is kept from one query to the next.
+    void Overlapping(const btVector3& aabbMin, const btVector3& aabbMax, std::vector<btBroadphaseProxy*>& out);
+
 private:
     struct Group;
     struct GroupedProxy;
@@ -57,11 +62,13 @@ private:
     // `except`, every tree but its group's; for an ordinary leaf (null), the group trees.
     void FindPairsOutside(const btDbvtNode* leaf, const Group* except);
     Group& GroupNamed(int id);
+    void CollectOverlapping(const btDbvt& tree, const btDbvtVolume& box, std::vector<btBroadphaseProxy*>& out);
 
     std::unique_ptr<btHashedOverlappingPairCache> pairs_;
     std::unique_ptr<btDbvtBroadphase> ordinary_;
     std::vector<std::unique_ptr<Group>> groups_;
     btAlignedObjectArray<const btDbvtNode*> rayStack_;
+    std::vector<const btDbvtNode*> boxStack_;
 };
 
 }  // namespace vk::physics
