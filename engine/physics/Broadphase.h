@@ -20,6 +20,29 @@
 
 namespace vk::physics {
 
+// Calls f(leaf) for every leaf of tree whose box overlaps box, in the order Bullet's own walks
+// report them (collideTV, and collideTTpersistentStack against a single leaf): below a node, the
+// leaves under its second child before those under its first. A child is tested before it is
+// stacked rather than after it is taken off. stack is scratch, kept from one walk to the next.
+template <class F>
+void ForEachLeafOverlapping(const btDbvt& tree, const btDbvtVolume& box, std::vector<const btDbvtNode*>& stack,
+                            F&& f) {
+    const btDbvtNode* root = tree.m_root;
+    if (!root || !Intersect(root->volume, box)) return;
+    stack.clear();
+    stack.push_back(root);
+    do {
+        const btDbvtNode* n = stack.back();
+        stack.pop_back();
+        if (n->isleaf()) {
+            f(n);
+            continue;
+        }
+        if (Intersect(n->childs[0]->volume, box)) stack.push_back(n->childs[0]);
+        if (Intersect(n->childs[1]->volume, box)) stack.push_back(n->childs[1]);
+    } while (!stack.empty());
+}
+
 class Broadphase final : public btBroadphaseInterface {
 public:
     Broadphase();
@@ -62,13 +85,13 @@ private:
     // `except`, every tree but its group's; for an ordinary leaf (null), the group trees.
     void FindPairsOutside(const btDbvtNode* leaf, const Group* except);
     Group& GroupNamed(int id);
-    void CollectOverlapping(const btDbvt& tree, const btDbvtVolume& box, std::vector<btBroadphaseProxy*>& out);
 
     std::unique_ptr<btHashedOverlappingPairCache> pairs_;
     std::unique_ptr<btDbvtBroadphase> ordinary_;
     std::vector<std::unique_ptr<Group>> groups_;
     btAlignedObjectArray<const btDbvtNode*> rayStack_;
-    std::vector<const btDbvtNode*> boxStack_;
+    std::vector<const btDbvtNode*> boxStack_;    // scratch of Overlapping
+    std::vector<const btDbvtNode*> pairStack_;   // scratch of FindPairs
 };
 
 }  // namespace vk::physics

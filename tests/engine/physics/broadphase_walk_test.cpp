@@ -1,5 +1,6 @@
-// The World's box queries walk the broadphase's trees themselves; they must find every proxy
-// Bullet's own walk (aabbTest) finds, in the same order, whichever tree holds it.
+// The broadphase walks its trees itself, for the World's box queries and for the pairs of a leaf
+// that moved; it must find every leaf Bullet's own walks find, in the same order (the order of
+// the pairs shapes the pair cache, and the order of a sphere overlap's colliders is the game's).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -25,6 +26,59 @@ struct Item {
     Proxy proxy;
     btBroadphaseProxy* handle = nullptr;
 };
+
+struct LeafRecorder final : btDbvt::ICollide {
+    void Process(const btDbvtNode* leaf) override { found.push_back(leaf); }
+    void Process(const btDbvtNode* a, const btDbvtNode* b) override {
+        found.push_back(a);
+        found.push_back(b);
+    }
+    std::vector<const btDbvtNode*> found;
+};
+
+TEST(TreeWalkTest, LeavesComeInTheOrderOfBulletsWalksForABoxAndForALeaf) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> place(-15.0f, 15.0f), size(0.1f, 4.0f);
+    auto volume = [&] {
+        const btVector3 lo(place(rng), place(rng) * 0.2f, place(rng));
+        return btDbvtVolume::FromMM(lo, lo + btVector3(size(rng), size(rng), size(rng)));
+    };
+    btDbvt tree, others;
+    for (int i = 0; i < 500; ++i) tree.insert(volume(), nullptr);
+    std::vector<btDbvtNode*> leaves;
+    for (int i = 0; i < 200; ++i) leaves.push_back(others.insert(volume(), nullptr));
+    tree.optimizeIncremental(20);   // a tree that has been worked on, as the broadphase's are
+
+    std::vector<const btDbvtNode*> stack, walked;
+    auto take = [&](const btDbvtNode* leaf) { walked.push_back(leaf); };
+    size_t total = 0;
+    for (int q = 0; q < 200; ++q) {
+        const btDbvtVolume box = volume();
+        LeafRecorder bullet;
+        tree.collideTV(tree.m_root, box, bullet);
+        walked.clear();
+        ForEachLeafOverlapping(tree, box, stack, take);
+        ASSERT_EQ(walked, bullet.found) << "box " << q;
+        total += walked.size();
+    }
+    for (const btDbvtNode* leaf : leaves) {
+        LeafRecorder bullet;
+        tree.collideTTpersistentStack(tree.m_root, leaf, bullet);
+        std::vector<const btDbvtNode*> expected;
+        for (size_t i = 0; i < bullet.found.size(); i += 2) {
+            ASSERT_EQ(bullet.found[i + 1], leaf);
+            expected.push_back(bullet.found[i]);
+        }
+        walked.clear();
+        ForEachLeafOverlapping(tree, leaf->volume, stack, take);
+        ASSERT_EQ(walked, expected);
+        total += walked.size();
+    }
+    EXPECT_GT(total, 400u) << "the walks found too little to compare";
+    walked.clear();
+    ForEachLeafOverlapping(btDbvt(), volume(), stack, take);
+    EXPECT_TRUE(walked.empty()) << "an empty tree";
+}
 
 class BroadphaseWalkTest : public ::testing::Test {
 protected:
