@@ -17,21 +17,6 @@ constexpr btScalar kMemberSlack = 0.15f;
 
 btDbvtProxy* ProxyAt(const btDbvtNode* leaf) { return static_cast<btDbvtProxy*>(leaf->data); }
 
-// Adds the pair of a leaf and every leaf it overlaps, as Bullet's broadphase does.
-struct PairFinder final : btDbvt::ICollide {
-    PairFinder(btDbvtBroadphase& bp, const btDbvtNode* leaf) : bp_(bp), leaf_(leaf) {}
-    void Process(const btDbvtNode* a, const btDbvtNode* b) override {
-        if (a == b) return;
-        bp_.m_paircache->addOverlappingPair(ProxyAt(a), ProxyAt(b));
-        ++bp_.m_newpairs;
-    }
-    void Process(const btDbvtNode* n) override { Process(n, leaf_); }
-
-private:
-    btDbvtBroadphase& bp_;
-    const btDbvtNode* leaf_;
-};
-
 struct RayTester final : btDbvt::ICollide {
     explicit RayTester(btBroadphaseRayCallback& cb) : cb_(cb) {}
     void Process(const btDbvtNode* leaf) override { cb_.process(ProxyAt(leaf)); }
@@ -83,8 +68,12 @@ Broadphase::Group& Broadphase::GroupNamed(int id) {
 }
 
 void Broadphase::FindPairs(btDbvt& tree, const btDbvtNode* leaf) {
-    PairFinder finder(*ordinary_, leaf);
-    tree.collideTTpersistentStack(tree.m_root, leaf, finder);
+    // A pair for every leaf of tree that overlaps leaf, as Bullet's broadphase adds them.
+    ForEachLeafOverlapping(tree, leaf->volume, pairStack_, [&](const btDbvtNode* other) {
+        if (other == leaf) return;
+        ordinary_->m_paircache->addOverlappingPair(ProxyAt(other), ProxyAt(leaf));
+        ++ordinary_->m_newpairs;
+    });
 }
 
 void Broadphase::FindPairsOutside(const btDbvtNode* leaf, const Group* except) {
@@ -178,6 +167,16 @@ void Broadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, bt
     BoxTester tester(callback);
     const btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
     for (auto& g : groups_) g->tree.collideTV(g->tree.m_root, box, tester);
+}
+
+void Broadphase::Overlapping(const btVector3& aabbMin, const btVector3& aabbMax,
+                             std::vector<btBroadphaseProxy*>& out) {
+    out.clear();
+    const btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
+    auto take = [&](const btDbvtNode* leaf) { out.push_back(ProxyAt(leaf)); };
+    ForEachLeafOverlapping(ordinary_->m_sets[0], box, boxStack_, take);
+    ForEachLeafOverlapping(ordinary_->m_sets[1], box, boxStack_, take);
+    for (auto& g : groups_) ForEachLeafOverlapping(g->tree, box, boxStack_, take);
 }
 
 void Broadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {

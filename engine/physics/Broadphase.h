@@ -20,6 +20,29 @@
 
 namespace vk::physics {
 
+// Calls f(leaf) for every leaf of tree whose box overlaps box, in the order Bullet's own walks
+// report them (collideTV, and collideTTpersistentStack against a single leaf): below a node, the
+// leaves under its second child before those under its first. A child is tested before it is
+// stacked rather than after it is taken off. stack is scratch, kept from one walk to the next.
+template <class F>
+void ForEachLeafOverlapping(const btDbvt& tree, const btDbvtVolume& box, std::vector<const btDbvtNode*>& stack,
+                            F&& f) {
+    const btDbvtNode* root = tree.m_root;
+    if (!root || !Intersect(root->volume, box)) return;
+    stack.clear();
+    stack.push_back(root);
+    do {
+        const btDbvtNode* n = stack.back();
+        stack.pop_back();
+        if (n->isleaf()) {
+            f(n);
+            continue;
+        }
+        if (Intersect(n->childs[0]->volume, box)) stack.push_back(n->childs[0]);
+        if (Intersect(n->childs[1]->volume, box)) stack.push_back(n->childs[1]);
+    } while (!stack.empty());
+}
+
 class Broadphase final : public btBroadphaseInterface {
 public:
     Broadphase();
@@ -47,6 +70,11 @@ public:
     // Proxies in the separation group trees.
     int GroupedCount() const;
 
+    // Every proxy whose box overlaps [aabbMin, aabbMax], in the order aabbTest reports them
+    // (Bullet's two trees, then each group's), into out (cleared first). For the World's own
+    // queries: no callback object, and the walk's stack is kept from one query to the next.
+    void Overlapping(const btVector3& aabbMin, const btVector3& aabbMax, std::vector<btBroadphaseProxy*>& out);
+
 private:
     struct Group;
     struct GroupedProxy;
@@ -62,6 +90,8 @@ private:
     std::unique_ptr<btDbvtBroadphase> ordinary_;
     std::vector<std::unique_ptr<Group>> groups_;
     btAlignedObjectArray<const btDbvtNode*> rayStack_;
+    std::vector<const btDbvtNode*> boxStack_;    // scratch of Overlapping
+    std::vector<const btDbvtNode*> pairStack_;   // scratch of FindPairs
 };
 
 }  // namespace vk::physics

@@ -239,6 +239,7 @@ private:
     SeparationGrid separation_;                         // scratch of SeparateGroups
     std::vector<SeparationMember> members_;
     std::vector<std::pair<int, BodyEntry*>> grouped_;
+    std::vector<btBroadphaseProxy*> candidates_;        // scratch of the box queries
 };
 
 // The world of the current engine's physics system; null (logged once) when none is installed.

@@ -13,6 +13,10 @@ namespace {
 // Rays longer than this are cut to it.
 constexpr float kMaxRayLength = 1.0e6f;
 constexpr float kShortRay = 2.0f;
+// The broadphase's boxes are met with this much room: its tests round differently from the exact
+// ones, and a shape that the ray reaches at its very end, or grazes, must not be lost between the
+// two. The exact test alone decides what is hit.
+constexpr float kCandidateRoom = 1e-3f;
 
 }  // namespace
 
@@ -51,32 +55,26 @@ struct RayHitRecord {
     RayResult result;
 };
 
-// Tests the ray exactly against every shape whose broadphase box the ray crosses.
-class RayCandidates final : public btBroadphaseRayCallback {
+// Tests the ray exactly against every shape of the candidates it is given: the nearest hit, or
+// every hit when collecting all.
+class RayHits {
 public:
-    RayCandidates(const World& w, int mask, QueryTriggers triggers, const btVector3& from, const btVector3& dir,
-                  float length, bool all)
+    RayHits(const World& w, int mask, QueryTriggers triggers, const btVector3& from, const btVector3& dir,
+            float length, bool all)
         : world_(w), mask_(mask), triggers_(triggers), from_(from), dir_(dir), length_(length), all_(all) {
-        for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
-            m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
-        }
-        m_lambda_max = length;
         closest.entry = nullptr;
         closest.result.t = length;
     }
 
-    bool process(const btBroadphaseProxy* proxy) override {
-        ForEachShape(static_cast<const btCollisionObject*>(proxy->m_clientObject),
-                     [&](ColliderEntry& e, const btCollisionShape& shape, const btTransform& pose) {
-                         // Shape first: most candidates miss, and the shape is at hand.
-                         RayResult r;
-                         if (!RayShape(shape, pose, from_, dir_, all_ ? length_ : closest.result.t, r)) return;
-                         if (!world_.Accepts(e, mask_, triggers_)) return;
-                         if (all_) all.push_back({&e, r});
-                         else if (!closest.entry || r.t < closest.result.t) closest = {&e, r};
-                     });
-        return true;
+    void Test(const btCollisionObject* o) {
+        ForEachShape(o, [&](ColliderEntry& e, const btCollisionShape& shape, const btTransform& pose) {
+            // Shape first: most candidates miss, and the shape is at hand.
+            RayResult r;
+            if (!RayShape(shape, pose, from_, dir_, all_ ? length_ : closest.result.t, r)) return;
+            if (!world_.Accepts(e, mask_, triggers_)) return;
+            if (all_) all.push_back({&e, r});
+            else if (!closest.entry || r.t < closest.result.t) closest = {&e, r};
+        });
     }
 
     RayHitRecord closest;              // the nearest hit, when not collecting all
@@ -91,28 +89,24 @@ private:
     bool all_;
 };
 
-class SphereCandidates final : public btBroadphaseAabbCallback {
+// Hands the candidates of the broadphase's ray walk to the exact test.
+class RayCandidates final : public btBroadphaseRayCallback {
 public:
-    SphereCandidates(const World& w, int mask, QueryTriggers triggers, const btVector3& center, float radius)
-        : world_(w), mask_(mask), triggers_(triggers), center_(center), radius_(radius) {}
+    RayCandidates(RayHits& hits, const btVector3& dir, float length) : hits_(hits) {
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+        }
+        m_lambda_max = length;
+    }
 
     bool process(const btBroadphaseProxy* proxy) override {
-        ForEachShape(static_cast<const btCollisionObject*>(proxy->m_clientObject),
-                     [&](ColliderEntry& e, const btCollisionShape& shape, const btTransform& pose) {
-                         if (SphereTouchesShape(shape, pose, center_, radius_) && world_.Accepts(e, mask_, triggers_))
-                             found.push_back(e.comp);
-                     });
+        hits_.Test(static_cast<const btCollisionObject*>(proxy->m_clientObject));
         return true;
     }
 
-    std::vector<Collider*> found;
-
 private:
-    const World& world_;
-    int mask_;
-    QueryTriggers triggers_;
-    btVector3 center_;
-    float radius_;
+    RayHits& hits_;
 };
 
 }  // namespace
@@ -124,16 +118,20 @@ std::vector<RaycastHit> World::RayQuery(const glm::vec3& origin, const glm::vec3
     if (!(len > 1e-12f) || !Finite(origin) || !Finite(direction) || !(range > 0)) return {};
     SyncForQuery();
     glm::vec3 dir = direction / len;
-    RayCandidates cb(*this, layerMask, triggers, ToBt(origin), ToBt(dir), range, all);
-    btVector3 from = ToBt(origin), to = ToBt(origin + dir * range);
+    const btVector3 from = ToBt(origin), unit = ToBt(dir), to = ToBt(origin + dir * range);
+    RayHits cb(*this, layerMask, triggers, from, unit, range, all);
     if (range <= kShortRay) {
         // A short ray (a bullet's step) finds its candidates faster by its bounding box.
+        const btVector3 room(kCandidateRoom, kCandidateRoom, kCandidateRoom);
         btVector3 lo = from, hi = from;
         lo.setMin(to);
         hi.setMax(to);
-        world_->getBroadphase()->aabbTest(lo, hi, cb);
+        broadphase_->Overlapping(lo - room, hi + room, candidates_);
+        for (btBroadphaseProxy* p : candidates_) cb.Test(static_cast<const btCollisionObject*>(p->m_clientObject));
     } else {
-        world_->getBroadphase()->rayTest(from, to, cb);
+        const btVector3 room(kCandidateRoom, kCandidateRoom, kCandidateRoom);
+        RayCandidates walk(cb, unit, range);
+        broadphase_->rayTest(from, to, walk, -room, room);
     }
     auto toHit = [&](const RayHitRecord& r) {
         RaycastHit h;
@@ -177,10 +175,17 @@ std::vector<Collider*> World::OverlapSphere(const glm::vec3& center, float radiu
                                             QueryTriggers triggers) {
     if (!(radius >= 0) || !std::isfinite(radius) || !Finite(center)) return {};
     SyncForQuery();
-    SphereCandidates cb(*this, layerMask, triggers, ToBt(center), radius);
-    btVector3 r(radius, radius, radius);
-    world_->getBroadphase()->aabbTest(ToBt(center) - r, ToBt(center) + r, cb);
-    return std::move(cb.found);
+    const float reach = radius + kCandidateRoom;
+    const btVector3 c = ToBt(center), r(reach, reach, reach);
+    broadphase_->Overlapping(c - r, c + r, candidates_);
+    std::vector<Collider*> found;
+    for (btBroadphaseProxy* p : candidates_)
+        ForEachShape(static_cast<const btCollisionObject*>(p->m_clientObject),
+                     [&](ColliderEntry& e, const btCollisionShape& shape, const btTransform& pose) {
+                         if (SphereTouchesShape(shape, pose, c, radius) && Accepts(e, layerMask, triggers))
+                             found.push_back(e.comp);
+                     });
+    return found;
 }
 
 }  // namespace vk::physics

@@ -2,6 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <random>
+#include <string>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include "PhysicsFixture.h"
 
@@ -184,6 +189,67 @@ TEST_F(QueryTest, ACompoundBodyStandingStillIsFoundWhereAChildColliderMovedTo) {
     Step();
     EXPECT_TRUE(ShortRayDownHits({4.0f, 0, 0}));
     EXPECT_TRUE(ShortRayDownHits(body.transform().Position()));
+}
+
+// A ray of at most 2 m (a bullet's step) takes its candidates from the broadphase by its box, a
+// longer one by the broadphase's ray walk: both must report the same nearest hit.
+TEST_F(QueryTest, AShortRayReportsTheNearestHitALongRayFindsWithinItsLength) {
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> place(-6.0f, 6.0f), unit(-1.0f, 1.0f), length(0.05f, 2.0f);
+    for (int i = 0; i < 12; ++i) {
+        Box("box" + std::to_string(i), {place(rng), place(rng) * 0.3f, place(rng)}, {0.8f, 1.5f, 0.6f})
+            .transform()
+            .SetRotation(glm::angleAxis(place(rng), glm::normalize(glm::vec3(unit(rng), 1.0f, unit(rng)))));
+        Sphere("sphere" + std::to_string(i), {place(rng), place(rng) * 0.3f, place(rng)}, 0.4f);
+        Soldier("soldier" + std::to_string(i), {place(rng), 0.0f, place(rng)}, 1);
+    }
+    Box("sensor", {0, 0, 0}, {3, 3, 3}).SetTrigger(true);
+    Box("layered", {2, 0, 2}, {2, 2, 2}).gameObject().SetLayer(8);
+    Step(3);
+    const int masks[] = {Physics::kAllLayers, ~(1 << 8)};
+    int hits = 0;
+    for (int q = 0; q < 2000; ++q) {
+        const glm::vec3 from(place(rng), place(rng) * 0.3f + 0.9f, place(rng));
+        const glm::vec3 dir(unit(rng), unit(rng) * 0.3f, unit(rng));
+        const float len = length(rng);
+        const int mask = masks[q % 2];
+        const QueryTriggers triggers = q % 3 ? QueryTriggers::Collide : QueryTriggers::Ignore;
+        RaycastHit shortHit;
+        const bool shortFound = Physics::Raycast(from, dir, shortHit, len, mask, triggers);
+        std::vector<RaycastHit> all = Physics::RaycastAll(from, dir, 30.0f, mask, triggers);
+        const bool longFound = !all.empty() && all[0].distance <= len;
+        ASSERT_EQ(shortFound, longFound) << "ray " << q;
+        if (!shortFound) continue;
+        ++hits;
+        EXPECT_EQ(shortHit.collider, all[0].collider) << "ray " << q;
+        EXPECT_EQ(shortHit.distance, all[0].distance) << "ray " << q;
+        EXPECT_EQ(shortHit.point, all[0].point) << "ray " << q;
+        EXPECT_EQ(shortHit.normal, all[0].normal) << "ray " << q;
+    }
+    EXPECT_GT(hits, 100) << "too few rays hit anything to compare";
+}
+
+TEST_F(QueryTest, ARayHitsWhatLiesAtItsVeryEndAndNothingBeyond) {
+    struct Case {
+        const char* what;
+        float at;   // the box's centre on z; its face is 0.5 nearer
+    };
+    const Case cases[] = {
+        {"a short ray (by box)", 1.7f},
+        {"a long ray (by ray walk)", 7.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject& box = Box("box", {0.3f, 0.2f, c.at}).gameObject();
+        const glm::vec3 from(0.0f), dir(0.05f, 0.03f, 1.0f);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(from, dir, hit, 100.0f));
+        const float d = hit.distance;
+        EXPECT_TRUE(Physics::Raycast(from, dir, hit, d)) << "the face at the ray's end";
+        EXPECT_FALSE(Physics::Raycast(from, dir, hit, std::nextafter(d, 0.0f))) << "the face just beyond it";
+        Destroy(&box);
+        Step();
+    }
 }
 
 TEST_F(QueryTest, DisabledDeactivatedAndDestroyedCollidersLeaveTheWorldAndEnabledOnesReturn) {
