@@ -192,26 +192,14 @@ glm::mat4 Transform::LocalToWorldMatrix() const {
 }
 glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
 
-glm::vec3 Transform::Position() const {
-    if (stale_ & kPose) RefreshPose();
-    return worldPosition_;
-}
 void Transform::SetPosition(const glm::vec3& p) {
     SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
-}
-glm::quat Transform::Rotation() const {
-    if (stale_ & kPose) RefreshPose();
-    return worldRotation_;
 }
 void Transform::SetRotation(const glm::quat& q) {
     SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
 }
 glm::vec3 Transform::EulerAngles() const { return QuatToEuler(Rotation()); }
 void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(EulerToQuat(d)); }
-glm::vec3 Transform::LossyScale() const {
-    if (stale_ & kPose) RefreshPose();
-    return worldScale_;
-}
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
     SetPosition(p);
     SetRotation(q);
@@ -365,13 +353,6 @@ void Transform::SetSiblingIndex(int index) {
 unsigned long long Transform::NextStamp() {
     static unsigned long long counter = 0;
     return ++counter;
-}
-
-unsigned long long Transform::WorldVersion() const {
-    // Stamps come from one growing counter, so the largest along the chain changes whenever
-    // this transform or any ancestor is written or re-parented.
-    if (stale_ & kPose) RefreshPose();
-    return worldVersion_;
 }
 
 }  // namespace vk
