@@ -192,26 +192,14 @@ glm::mat4 Transform::LocalToWorldMatrix() const {
 }
 glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
 
-glm::vec3 Transform::Position() const {
-    if (stale_ & kPose) RefreshPose();
-    return worldPosition_;
-}
 void Transform::SetPosition(const glm::vec3& p) {
     SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
-}
-glm::quat Transform::Rotation() const {
-    if (stale_ & kPose) RefreshPose();
-    return worldRotation_;
 }
 void Transform::SetRotation(const glm::quat& q) {
     SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
 }
 glm::vec3 Transform::EulerAngles() const { return QuatToEuler(Rotation()); }
 void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(EulerToQuat(d)); }
-glm::vec3 Transform::LossyScale() const {
-    if (stale_ & kPose) RefreshPose();
-    return worldScale_;
-}
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
     SetPosition(p);
     SetRotation(q);
@@ -257,8 +245,10 @@ void Transform::Translate(const glm::vec3& d, Space space) {
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
-    glm::vec3 local = localPosition_ + localRotation_ * (localScale_ * p);
-    return parent_ ? parent_->TransformPoint(local) : local;
+    // Up the chain in a loop: the same sums, level by level, as each parent's TransformPoint.
+    glm::vec3 v = p;
+    for (const Transform* t = this; t; t = t->parent_) v = t->localPosition_ + t->localRotation_ * (t->localScale_ * v);
+    return v;
 }
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
     glm::vec3 inParent = parent_ ? parent_->InverseTransformPoint(p) : p;
@@ -365,13 +355,6 @@ void Transform::SetSiblingIndex(int index) {
 unsigned long long Transform::NextStamp() {
     static unsigned long long counter = 0;
     return ++counter;
-}
-
-unsigned long long Transform::WorldVersion() const {
-    // Stamps come from one growing counter, so the largest along the chain changes whenever
-    // this transform or any ancestor is written or re-parented.
-    if (stale_ & kPose) RefreshPose();
-    return worldVersion_;
 }
 
 }  // namespace vk

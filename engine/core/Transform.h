@@ -40,14 +40,26 @@ public:
     glm::vec3 LocalScale() const { return localScale_; }
     void SetLocalScale(const glm::vec3& s);
 
-    // World pose.
-    glm::vec3 Position() const;
+    // World pose. A root's is its local pose, read as it stands.
+    glm::vec3 Position() const {
+        if (!parent_) return localPosition_;
+        if (stale_ & kPose) RefreshPose();
+        return worldPosition_;
+    }
     void SetPosition(const glm::vec3& p);
-    glm::quat Rotation() const;
+    glm::quat Rotation() const {
+        if (!parent_) return localRotation_;
+        if (stale_ & kPose) RefreshPose();
+        return worldRotation_;
+    }
     void SetRotation(const glm::quat& q);
     glm::vec3 EulerAngles() const;
     void SetEulerAngles(const glm::vec3& degrees);
-    glm::vec3 LossyScale() const;
+    glm::vec3 LossyScale() const {
+        if (!parent_) return localScale_;
+        if (stale_ & kPose) RefreshPose();
+        return worldScale_;
+    }
     void SetPositionAndRotation(const glm::vec3& p, const glm::quat& q);
 
     glm::vec3 Forward() const;
@@ -95,7 +107,13 @@ public:
 
     // Grows whenever the world pose of this transform may have changed (own writes, any
     // ancestor's writes, re-parenting). Systems that mirror transforms compare it.
-    unsigned long long WorldVersion() const;
+    unsigned long long WorldVersion() const {
+        // Stamps come from one growing counter, so the largest along the chain changes whenever
+        // this transform or any ancestor is written or re-parented.
+        if (!parent_) return version_;
+        if (stale_ & kPose) RefreshPose();
+        return worldVersion_;
+    }
     // Grows whenever the local pose or the parent of this transform is written; a parent's
     // writes leave it alone, and so does a write that changes no bit of the local pose.
     unsigned long long LocalVersion() const { return version_; }

@@ -53,16 +53,22 @@ std::vector<Camera*> Camera::AllActive() {
     return out;
 }
 
-bool Camera::AnyMaySee(const glm::vec3& centre, float radius) {
+// Out of line: the test itself, asked by every culled animator every frame, then needs no
+// registers saved for the calls that take the views.
+[[gnu::noinline]] static void TakeSeenViews() {
     SeenViews& s = g_seen;
-    if (s.clock != detail::g_time || s.frame != Time::FrameCount() || s.cameras != g_cameraChanges) {
-        s.clock = detail::g_time;
-        s.frame = Time::FrameCount();
-        s.cameras = g_cameraChanges;
-        s.views.clear();
-        for (Camera* c : All())
-            if (c->IsAlive() && c->gameObject().ActiveInHierarchy()) s.views.emplace_back(c->ViewProjection());
-    }
+    s.clock = detail::g_time;
+    s.frame = Time::FrameCount();
+    s.cameras = g_cameraChanges;
+    s.views.clear();
+    for (Camera* c : Camera::All())
+        if (c->IsAlive() && c->gameObject().ActiveInHierarchy()) s.views.emplace_back(c->ViewProjection());
+}
+
+bool Camera::AnyMaySee(const glm::vec3& centre, float radius) {
+    const SeenViews& s = g_seen;
+    if (s.clock != detail::g_time || s.frame != Time::FrameCount() || s.cameras != g_cameraChanges) [[unlikely]]
+        TakeSeenViews();
     for (const render::Frustum& f : s.views)
         if (f.IntersectsSphere(centre, radius)) return true;
     return false;

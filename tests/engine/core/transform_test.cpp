@@ -282,6 +282,35 @@ INSTANTIATE_TEST_SUITE_P(
                        t["A"].RotateAround({0, 0, 0}, {1, 0, 0}, 40.0f);
                    },
                    {"A", "B", "C"}},
+        ChangeCase{"LeafRotatedThenItsParentMoved",
+                   [](Tree& t) {
+                       t["C"].SetLocalRotation(EulerToQuat({0, 70, 0}));   // C keeps its own position
+                       t["B"].SetLocalPosition({2, 0, 1});
+                   },
+                   {"B", "C"}},
+        ChangeCase{"TheRootOrVersionsReadBetweenWrites",
+                   [](Tree& t) {
+                       t["A"].Rotate({0, 1, 0}, 40.0f);
+                       t["C"].WorldVersion();
+                       t["Root"].SetLocalRotation(EulerToQuat({15, 0, 0}));
+                       t["Root"].Rotation();   // a root reads its local pose as it stands
+                       t["Root"].WorldVersion();
+                       t["B"].SetLocalScale({1, 1, 3});
+                       t["B"].WorldVersion();
+                   },
+                   {"Root", "A", "B", "C", "D", "E"}},
+        ChangeCase{"WritesOfEachKindWithReadsBetween",
+                   [](Tree& t) {
+                       t["A"].SetLocalRotation(EulerToQuat({0, 40, 0}));
+                       t["C"].Rotation();
+                       t["A"].SetLocalPosition({0, 1, 2});
+                       t["B"].LossyScale();
+                       t["A"].SetLocalScale({1, 2, 1});
+                       t["C"].Position();
+                       t["B"].SetLocalRotation(EulerToQuat({20, 0, 0}));
+                       t["A"].WorldVersion();
+                   },
+                   {"A", "B", "C"}},
         ChangeCase{"WrittenWithItsOwnValues",
                    [](Tree& t) {
                        for (const char* name : {"A", "C"}) {
