@@ -566,12 +566,20 @@ void World::WriteBack() {
         bool carried = b->depth > 0 && t.WorldVersion() != b->version;
         if (!moved && !carried) continue;
         btTransform pose = Shifted(now, -b->com);
+        const unsigned long long before = t.LocalVersion();
         t.SetPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
         SetLastPose(*b, now);
-        b->version = t.WorldVersion();
-        for (size_t i : b->foreignChildren) {
-            ColliderEntry& e = *b->shapeChildren[i];
-            e.version = e.comp->transform().WorldVersion();
+        if (t.LocalVersion() != before) {
+            // The write took the newest stamp of all: it is the world version of the body's
+            // transform and of every transform below it, the colliders of its shape among them.
+            b->version = t.LocalVersion();
+            for (size_t i : b->foreignChildren) b->shapeChildren[i]->version = b->version;
+        } else {
+            b->version = t.WorldVersion();
+            for (size_t i : b->foreignChildren) {
+                ColliderEntry& e = *b->shapeChildren[i];
+                e.version = e.comp->transform().WorldVersion();
+            }
         }
     }
 }
