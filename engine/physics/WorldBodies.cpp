@@ -409,7 +409,9 @@ void World::Sync() {
 
 void World::DropDestroyed() {
     // Destroyed components read as gone at once; they leave the simulation here rather than at
-    // the end of the frame.
+    // the end of the frame. Nothing died since the last look: nothing to look for.
+    if (Object::Deaths() == deathsSeen_) return;
+    deathsSeen_ = Object::Deaths();
     for (size_t i = joints_.size(); i-- > 0;)
         if (!joints_[i]->life->alive) Remove(*joints_[i]->comp);
     for (size_t i = bodies_.size(); i-- > 0;)
