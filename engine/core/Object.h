@@ -1,6 +1,7 @@
 #pragma once
 // Base of everything that lives in a scene (objects and components) and the weak reference
 // that reads as empty as soon as its target is destroyed.
+#include <atomic>
 #include <memory>
 
 namespace vk {
@@ -12,19 +13,28 @@ struct Life {
 class Object {
 public:
     Object() : life_(std::make_shared<Life>()) {}
-    virtual ~Object() { life_->alive = false; }
+    virtual ~Object() { Die(); }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
     // False from the moment Destroy is called, although the memory lives to the end of the frame.
     bool IsAlive() const { return life_->alive; }
     const std::shared_ptr<Life>& LifeToken() const { return life_; }
+    // Grows whenever an object dies (at Destroy, or with its memory): whoever keeps entries for
+    // objects needs to look for dead ones among them only when it has grown.
+    static unsigned long long Deaths() { return deaths_.load(std::memory_order_relaxed); }
 
 protected:
-    void MarkDead() { life_->alive = false; }
+    void MarkDead() { Die(); }
 
 private:
+    void Die() {
+        life_->alive = false;
+        deaths_.fetch_add(1, std::memory_order_relaxed);
+    }
+
     std::shared_ptr<Life> life_;
+    static inline std::atomic<unsigned long long> deaths_{0};
     friend class Engine;
 };
 

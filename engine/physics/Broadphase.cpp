@@ -6,9 +6,6 @@ namespace vk::physics {
 
 namespace {
 
-// The stage of a proxy in a group tree: Bullet's broadphase uses 0 to STAGECOUNT for its own.
-constexpr int kGroupedStage = -1;
-
 // How much wider than its box a member's leaf is made along the ground, each way, when it has to
 // be re-fitted: a member walking at 3 m/s then re-fits it every few steps instead of every step.
 // Not up or down: members walk on the ground, and a leaf grown downwards would pair each one with
@@ -39,12 +36,6 @@ struct Broadphase::Group {
     int id = 0;
     int count = 0;
     btDbvt tree;
-};
-
-struct Broadphase::GroupedProxy final : btDbvtProxy {
-    using btDbvtProxy::btDbvtProxy;
-    Group* group = nullptr;
-    btDbvtVolume leafBox;   // its leaf's box, kept here: most updates end at the test against it
 };
 
 Broadphase::Broadphase()
@@ -135,12 +126,12 @@ void Broadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, con
         if (p->leaf != leaf || NotEqual(before, p->leaf->volume)) FindPairsOutside(p->leaf, nullptr);
         return;
     }
+    if (KeepLeaf(proxy, aabbMin, aabbMax)) return;
     auto* grouped = static_cast<GroupedProxy*>(p);
     Group& g = *grouped->group;
     btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
     p->m_aabbMin = aabbMin;
     p->m_aabbMax = aabbMax;
-    if (grouped->leafBox.Contain(box)) return;
     box.Expand(btVector3(kMemberSlack, 0.0f, kMemberSlack));
     grouped->leafBox = box;
     g.tree.update(p->leaf, box);

@@ -70,6 +70,11 @@ public:
     // Proxies in the separation group trees.
     int GroupedCount() const;
 
+    // What setAabb does for a member of a group whose new box fits the leaf it has (it keeps the
+    // box and nothing else changes), without the call: true when done, false for a box that does
+    // not fit or a proxy of no group, which setAabb then takes.
+    static bool KeepLeaf(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax);
+
     // Every proxy whose box overlaps [aabbMin, aabbMax], in the order aabbTest reports them
     // (Bullet's two trees, then each group's), into out (cleared first). For the World's own
     // queries: no callback object, and the walk's stack is kept from one query to the next.
@@ -77,7 +82,13 @@ public:
 
 private:
     struct Group;
-    struct GroupedProxy;
+    // The stage of a proxy in a group tree: Bullet's broadphase uses 0 to STAGECOUNT for its own.
+    static constexpr int kGroupedStage = -1;
+    struct GroupedProxy final : btDbvtProxy {
+        using btDbvtProxy::btDbvtProxy;
+        Group* group = nullptr;
+        btDbvtVolume leafBox;   // its leaf's box, kept here: most updates end at the test against it
+    };
 
     // Adds a pair for every leaf of tree that overlaps leaf.
     void FindPairs(btDbvt& tree, const btDbvtNode* leaf);
@@ -93,5 +104,15 @@ private:
     std::vector<const btDbvtNode*> boxStack_;    // scratch of Overlapping
     std::vector<const btDbvtNode*> pairStack_;   // scratch of FindPairs
 };
+
+inline bool Broadphase::KeepLeaf(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax) {
+    auto* p = static_cast<btDbvtProxy*>(proxy);
+    if (p->stage != kGroupedStage) return false;
+    auto* grouped = static_cast<GroupedProxy*>(p);
+    if (!grouped->leafBox.Contain(btDbvtVolume::FromMM(aabbMin, aabbMax))) return false;
+    p->m_aabbMin = aabbMin;
+    p->m_aabbMax = aabbMax;
+    return true;
+}
 
 }  // namespace vk::physics

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/physics/Broadphase.h"
 #include "engine/physics/Convert.h"
 
 namespace vk::physics {
@@ -18,7 +19,11 @@ constexpr int kBodyTag = 0x426f6479;
 // as good for knowing a box still holds: two poses alike in their bytes are alike in their floats,
 // and the few alike in their floats only (a zero of the other sign, another value in a vector's
 // unused fourth lane) give the same box again, which changes nothing in the broadphase.
-bool SameBits(const btTransform& a, const btTransform& b) { return std::memcmp(&a, &b, sizeof(btTransform)) == 0; }
+// The origins first: a pose that changed has nearly always moved.
+bool SameBits(const btTransform& a, const btTransform& b) {
+    return std::memcmp(&a.getOrigin(), &b.getOrigin(), sizeof(btVector3)) == 0 &&
+           std::memcmp(&a.getBasis(), &b.getBasis(), sizeof(btMatrix3x3)) == 0;
+}
 
 // The island of a joint, as Bullet's world sorts them.
 int IslandOf(const btTypedConstraint* c) {
@@ -179,7 +184,9 @@ void DynamicsWorld::updateAabbs() {
             lo.setMin(lo + move);
             hi.setMax(hi + move);
             if ((hi - lo).length2() < btScalar(1e12)) {
-                m_broadphasePairCache->setAabb(o->getBroadphaseHandle(), lo, hi, m_dispatcher1);
+                // Most often a member's box still fits its leaf: that needs no call into the broadphase.
+                if (!body || !body->keepBox_ || !Broadphase::KeepLeaf(o->getBroadphaseHandle(), lo, hi))
+                    m_broadphasePairCache->setAabb(o->getBroadphaseHandle(), lo, hi, m_dispatcher1);
                 done = true;
             }
         }

@@ -230,6 +230,7 @@ private:
     bool orderDirty_ = true;
     bool aabbStale_ = false;
     unsigned long long syncedFrame_ = ~0ull;
+    unsigned long long deathsSeen_ = ~0ull;   // Object::Deaths() at the last look for the destroyed
     uint64_t nextSerial_ = 1;
     glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
     std::vector<Touch> touching_;          // after the last step, by key

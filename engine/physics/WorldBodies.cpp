@@ -409,7 +409,9 @@ void World::Sync() {
 
 void World::DropDestroyed() {
     // Destroyed components read as gone at once; they leave the simulation here rather than at
-    // the end of the frame.
+    // the end of the frame. Nothing died since the last look: nothing to look for.
+    if (Object::Deaths() == deathsSeen_) return;
+    deathsSeen_ = Object::Deaths();
     for (size_t i = joints_.size(); i-- > 0;)
         if (!joints_[i]->life->alive) Remove(*joints_[i]->comp);
     for (size_t i = bodies_.size(); i-- > 0;)
@@ -566,12 +568,20 @@ void World::WriteBack() {
         bool carried = b->depth > 0 && t.WorldVersion() != b->version;
         if (!moved && !carried) continue;
         btTransform pose = Shifted(now, -b->com);
+        const unsigned long long before = t.LocalVersion();
         t.SetPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
         SetLastPose(*b, now);
-        b->version = t.WorldVersion();
-        for (size_t i : b->foreignChildren) {
-            ColliderEntry& e = *b->shapeChildren[i];
-            e.version = e.comp->transform().WorldVersion();
+        if (t.LocalVersion() != before) {
+            // The write took the newest stamp of all: it is the world version of the body's
+            // transform and of every transform below it, the colliders of its shape among them.
+            b->version = t.LocalVersion();
+            for (size_t i : b->foreignChildren) b->shapeChildren[i]->version = b->version;
+        } else {
+            b->version = t.WorldVersion();
+            for (size_t i : b->foreignChildren) {
+                ColliderEntry& e = *b->shapeChildren[i];
+                e.version = e.comp->transform().WorldVersion();
+            }
         }
     }
 }

@@ -317,6 +317,32 @@ TEST(EngineEndTest, EndingTheEngineDestroysWhatIsLeft) {
     EXPECT_NE(std::find(log.begin(), log.end(), "Child.OnDestroy"), log.end());
 }
 
+// Whoever keeps entries for objects looks for the dead among them only when Object::Deaths() has
+// grown: it must grow with every way an object can die.
+TEST(ObjectDeathsTest, GrowAtEveryDestroyAtOnceAndWhenTheEngineEndsWithObjectsLeft) {
+    unsigned long long seen = 0;
+    {
+        Engine engine;
+        GameObject& a = GameObject::Create("A");
+        auto& rec = a.AddComponent<Recorder>();
+        GameObject& b = GameObject::Create("B");
+        engine.Frame(0.01f);
+        seen = Object::Deaths();
+        engine.Frame(0.01f);
+        EXPECT_EQ(Object::Deaths(), seen) << "a frame in which nothing dies";
+
+        engine.Destroy(&rec);
+        EXPECT_GT(Object::Deaths(), seen) << "a component, at the call, before the frame's end";
+        seen = Object::Deaths();
+        engine.Destroy(&b);
+        EXPECT_GT(Object::Deaths(), seen) << "an object";
+        engine.Frame(0.01f);
+        seen = Object::Deaths();
+        GameObject::Create("C", &a.transform());
+    }
+    EXPECT_GT(Object::Deaths(), seen) << "what the engine's end takes with it";
+}
+
 TEST_F(LifecycleTest, QueriesFindComponentsInParentsChildrenAndScene) {
     struct Marker : Component {};
     GameObject& root = GameObject::Create("Root");
