@@ -17,6 +17,7 @@
 #include "game/enemies/EnemyManagerBaseHuman.h"
 #include "game/enemies/EnemyManagerBaseTank.h"
 #include "game/enemies/EnemySpawnManager.h"
+#include "support/BattleCrowd.h"
 #include "support/ShippedGame.h"
 
 namespace {
@@ -42,13 +43,7 @@ protected:
     // `soldiers` placed on a ring round the mecha beyond their reach (they walk in, as the waves do),
     // a few of them two on one spot, and `tanks` Gatlin tanks on their way.
     void StartWithCrowd(int soldiers, int tanks) {
-        game.Launch();
-        game.AnswerCardMenus();
-        game.StartRun();
-        auto* spawner = game::EnemySpawnManager::Instance();
-        ASSERT_NE(spawner, nullptr);
-        spawner->CancelInvoke("SpawnEnemyWhithCount");
-        ModelGamePlay::ConstantResitant = 1000000;
+        ASSERT_TRUE(vk::test::StartRunWithoutWaves(game));
         vk::Random r;
         r.Seed(5);
         const glm::vec3 c = ModelGamePlay::PlayerPosition();

@@ -7,13 +7,11 @@
 #include <cmath>
 #include <map>
 
-#include "content/templates/enemies.h"
 #include "engine/input/Input.h"
-#include "engine/services/Pool.h"
-#include "engine/services/Random.h"
 #include "game/core/ModelGamePlay.h"
 #include "game/enemies/EnemyManagerBaseHuman.h"
 #include "game/enemies/EnemySpawnManager.h"
+#include "support/BattleCrowd.h"
 #include "support/ShippedGame.h"
 
 namespace {
@@ -73,23 +71,9 @@ protected:
 };
 
 TEST_P(BattleFacing, SoldiersTurnToTheirTargetAsItAndTheyMove) {
-    game.Launch();
-    game.AnswerCardMenus();
-    game.StartRun();
-    auto* spawner = game::EnemySpawnManager::Instance();
-    ASSERT_NE(spawner, nullptr);
-    spawner->CancelInvoke("SpawnEnemyWhithCount");
-    ModelGamePlay::ConstantResitant = 1000000;
+    ASSERT_TRUE(vk::test::StartRunWithoutWaves(game));
     // A ring of soldiers, some near enough to stand and fire at once, some walking in.
-    vk::Random r;
-    r.Seed(11);
-    const glm::vec3 c = ModelGamePlay::PlayerPosition();
-    for (int n = 0; n < 24; ++n) {
-        const float a = 6.2831853f * float(n) / 24.0f, d = r.Range(6.0f, 22.0f);
-        const char* kind = n % 3 ? content::EnemyTemplates::SoldierRifle : content::EnemyTemplates::SoldierGunner;
-        vk::PoolManager::Instance()->Take(kind, c + glm::vec3(std::cos(a) * d, 0.0f, std::sin(a) * d),
-                                          glm::quat(1, 0, 0, 0));
-    }
+    vk::test::PlaceSoldierRing(24, 6.0f, 22.0f, 11);
 
     std::map<const EnemyManagerBaseHuman*, EnemyFSMState> states;
     Seen seen;

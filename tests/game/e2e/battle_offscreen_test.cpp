@@ -3,21 +3,18 @@
 // the same, bit for bit, frame by frame, while soldiers out of sight walk, stand and fire.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <set>
 #include <vector>
 
-#include "content/templates/enemies.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
-#include "engine/services/Pool.h"
-#include "engine/services/Random.h"
 #include "game/core/Constants.h"
 #include "game/core/ModelGamePlay.h"
 #include "game/enemies/EnemyManagerBaseHuman.h"
 #include "game/enemies/EnemySpawnManager.h"
+#include "support/BattleCrowd.h"
 #include "support/ShippedGame.h"
 
 namespace {
@@ -53,26 +50,10 @@ Played Play(const FrameStep& step, bool culling) {
     ShippedGameOptions o;
     o.step = step;
     ShippedGame game(o);
-    game.Launch();
-    game.AnswerCardMenus();
-    game.StartRun();
     Played played;
+    if (!vk::test::StartRunWithoutWaves(game)) return played;
     auto* spawner = game::EnemySpawnManager::Instance();
-    if (!spawner) {
-        ADD_FAILURE() << "no spawner";
-        return played;
-    }
-    spawner->CancelInvoke("SpawnEnemyWhithCount");
-    ModelGamePlay::ConstantResitant = 1000000;
-    vk::Random r;
-    r.Seed(5);
-    const glm::vec3 c = ModelGamePlay::PlayerPosition();
-    for (int n = 0; n < 30; ++n) {
-        const float a = 6.2831853f * float(n) / 30.0f, d = r.Range(6.0f, 40.0f);
-        const char* kind = n % 3 ? content::EnemyTemplates::SoldierRifle : content::EnemyTemplates::SoldierGunner;
-        vk::PoolManager::Instance()->Take(kind, c + glm::vec3(std::cos(a) * d, 0.0f, std::sin(a) * d),
-                                          glm::quat(1, 0, 0, 0));
-    }
+    vk::test::PlaceSoldierRing(30, 6.0f, 40.0f, 5);
     vk::Transform* bullets = &vk::GameObject::Find(game::ModelName::BulletArea)->transform();
     std::set<const vk::Transform*> flying;
     auto frame = [&] {
