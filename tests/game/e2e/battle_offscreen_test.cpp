@@ -6,10 +6,12 @@
 #include <set>
 #include <vector>
 
+#include "content/templates/enemies.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/services/Pool.h"
 #include "game/core/Constants.h"
 #include "game/core/ModelGamePlay.h"
 #include "game/enemies/EnemyManagerBaseHuman.h"
@@ -38,6 +40,7 @@ struct Played {
     std::vector<Frame> frames;
     int unseenSoldierFrames = 0;   // a living soldier out of every camera's sight, frame by frame
     int shotsFiredUnseen = 0;      // bullets that left a gun no camera could see
+    int framesWithTwoUnseenShots = 0;   // frames in which two or more of those left
 };
 
 bool Seen(const vk::Animator& a) {
@@ -54,6 +57,13 @@ Played Play(const FrameStep& step, bool culling) {
     if (!vk::test::StartRunWithoutWaves(game)) return played;
     auto* spawner = game::EnemySpawnManager::Instance();
     vk::test::PlaceSoldierRing(30, 6.0f, 40.0f, 5);
+    // And riflemen in two files off to either side, beyond the view's edges but within their reach
+    // of the mecha: they stand and open fire together, in the same frames, out of sight.
+    const glm::vec3 c = game::ModelGamePlay::PlayerPosition();
+    for (float side : {-13.5f, 13.5f})
+        for (int n = 0; n < 6; ++n)
+            vk::PoolManager::Instance()->Take(content::EnemyTemplates::SoldierRifle,
+                                              c + glm::vec3(side, 0.0f, -2.5f + 1.0f * float(n)), glm::quat(1, 0, 0, 0));
     vk::Transform* bullets = &vk::GameObject::Find(game::ModelName::BulletArea)->transform();
     std::set<const vk::Transform*> flying;
     auto frame = [&] {
@@ -69,6 +79,7 @@ Played Play(const FrameStep& step, bool culling) {
             if (soldier->anime && !Seen(*soldier->anime)) ++played.unseenSoldierFrames;
         }
         std::set<const vk::Transform*> now;
+        const int unseenBefore = played.shotsFiredUnseen;
         for (int i = 0; i < bullets->ChildCount(); ++i) {
             const vk::Transform& b = *bullets->GetChild(i);
             if (!b.gameObject().ActiveInHierarchy()) continue;
@@ -87,6 +98,7 @@ Played Play(const FrameStep& step, bool culling) {
             if (firer && !Seen(*firer)) ++played.shotsFiredUnseen;
         }
         flying.swap(now);
+        if (played.shotsFiredUnseen - unseenBefore >= 2) ++played.framesWithTwoUnseenShots;
         played.frames.push_back(std::move(f));
     };
     game.Key(vk::Key::W, true);
@@ -109,8 +121,10 @@ TEST_P(BattleOffScreen, SoldiersOutOfSightPlayTheSameBattleAsSoldiersPosedEveryF
     }
     RecordProperty("unseen_soldier_frames", shipped.unseenSoldierFrames);
     RecordProperty("shots_fired_unseen", shipped.shotsFiredUnseen);
+    RecordProperty("frames_with_two_unseen_shots", shipped.framesWithTwoUnseenShots);
     EXPECT_GT(shipped.unseenSoldierFrames, 0) << "no soldier was ever out of sight";
     EXPECT_GT(shipped.shotsFiredUnseen, 0) << "no soldier fired out of sight";
+    EXPECT_GT(shipped.framesWithTwoUnseenShots, 0) << "no two soldiers out of sight fired in one frame";
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, BattleOffScreen, ::testing::ValuesIn(vk::test::kFrameSteps), vk::test::FrameStepName);
