@@ -38,11 +38,11 @@ void Push(SeparationMember& a, SeparationMember& b, uint32_t i, uint32_t j) {
     Move(b, n * (overlap * b.mobility / share));
 }
 
-// The grids the pass looks members up in. Each gives the runs of order_ that hold a member's own
+// The grids the pass looks members up in. Each gives the runs of sorted_ that hold a member's own
 // cell and the four cells after it (the next one in its row, the three next to it in the row
 // after), in that order; a hashed run may hold other cells' members too, told apart by Holds.
 struct Run {
-    uint32_t slot, slots;   // slots [slot, slot + slots) of the table, one run in order_
+    uint32_t slot, slots;   // slots [slot, slot + slots) of the table, one run in sorted_
     glm::ivec2 cell;        // the cell a hashed run is for
 };
 struct DenseCells {   // every cell of the members' bounding box, with a free column each side and a row after
@@ -76,42 +76,49 @@ struct HashedCells {
 template <class Cells>
 void SeparationGrid::FindPairs(const std::vector<SeparationMember>& members, const Cells& grid, uint32_t slots) {
     const auto n = uint32_t(members.size());
-    // Members sorted by slot, each slot's in member order.
+    // Members sorted by slot, each slot's in member order, with what the pair test reads of them
+    // side by side in that order, so that a run of candidates is read straight through.
     slotStart_.assign(size_t(slots) + 1, 0);
     slotOf_.resize(n);
     for (uint32_t i = 0; i < n; ++i) ++slotStart_[slotOf_[i] = grid.Slot(cells_[i])];
     for (uint32_t b = 1; b <= slots; ++b) slotStart_[b] += slotStart_[b - 1];
-    order_.resize(n);
-    for (uint32_t i = n; i-- > 0;) order_[--slotStart_[slotOf_[i]]] = i;
+    sorted_.resize(n);
+    placeOf_.resize(n);
+    for (uint32_t i = n; i-- > 0;) {
+        const uint32_t k = --slotStart_[slotOf_[i]];
+        const SeparationMember& m = members[i];
+        sorted_[k] = {m.at, m.radius, m.low, m.high, m.mobility, i};
+        placeOf_[i] = k;
+    }
 
     // Two members closer than their radii sit in the same or neighbouring cells: each pair is
-    // found once, from the member whose cell comes first (its own cell, then the four after it).
-    // Every candidate is written and kept only when it passes, so that the many tests that go
-    // either way cost no mispredicted branches.
+    // found once, from the member whose cell comes first (its own cell, then the four after it);
+    // in its own cell, from the one that comes first in member order, so a member's candidates
+    // there are those after it. Every candidate is written and kept only when it passes, so that
+    // the many tests that go either way cost no mispredicted branches.
     size_t count = 0;
     for (uint32_t i = 0; i < n; ++i) {
         const SeparationMember& a = members[i];
         Run runs[5];
         const int used = grid.Runs(cells_[i], slotOf_[i], runs);
-        const uint32_t ownEnd = slotStart_[slotOf_[i] + 1];   // own cell's members come before
         size_t most = 0;
         for (int r = 0; r < used; ++r) most += slotStart_[runs[r].slot + runs[r].slots] - slotStart_[runs[r].slot];
         if (pairs_.size() < count + most) pairs_.resize(std::max(2 * pairs_.size(), count + most));
         glm::uvec2* out = pairs_.data();
-        for (int r = 0; r < used; ++r)
-            for (uint32_t k = slotStart_[runs[r].slot], end = slotStart_[runs[r].slot + runs[r].slots]; k < end; ++k) {
-                const uint32_t j = order_[k];
-                const SeparationMember& b = members[j];
+        for (int r = 0; r < used; ++r) {
+            const uint32_t end = slotStart_[runs[r].slot + runs[r].slots];
+            for (uint32_t k = r == 0 ? placeOf_[i] + 1 : slotStart_[runs[r].slot]; k < end; ++k) {
+                const Sorted& b = sorted_[k];
                 const glm::vec2 d = b.at - a.at;
                 // Touching, or near enough that the pass may well bring them into touch; and one
                 // of them free to move (two that stay are left out: no push comes of them).
                 const float reach = (a.radius + b.radius) * 1.1f;
                 const bool near = (glm::dot(d, d) < reach * reach) & (a.high >= b.low) & (b.high >= a.low) &
                                   (a.mobility + b.mobility > 0.0f);
-                const bool after = (r > 0) | (k >= ownEnd) | (j > i);
-                out[count] = {i, j};
-                count += near & after & Cells::Holds(cells_[j], runs[r].cell);
+                out[count] = {i, b.index};
+                count += near & Cells::Holds(cells_[b.index], runs[r].cell);
             }
+        }
     }
     pairCount_ = count;
 }

@@ -38,8 +38,15 @@ private:
 
     std::vector<glm::ivec2> cells_;     // each member's grid cell
     std::vector<uint32_t> slotOf_;      // each member's slot in the grid's table
-    std::vector<uint32_t> slotStart_;   // members by slot: start of each slot's run in order_
-    std::vector<uint32_t> order_;
+    std::vector<uint32_t> slotStart_;   // members by slot: start of each slot's run in sorted_
+    // Members by slot, as the pair test reads them, and each member's place among them.
+    struct Sorted {
+        glm::vec2 at;
+        float radius, low, high, mobility;
+        uint32_t index;
+    };
+    std::vector<Sorted> sorted_;
+    std::vector<uint32_t> placeOf_;
     std::vector<glm::uvec2> pairs_;     // members that may touch, each pair once: the first pairCount_
     size_t pairCount_ = 0;
 };
