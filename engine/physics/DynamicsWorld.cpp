@@ -155,8 +155,17 @@ void DynamicsWorld::updateAabbs() {
     // group that has not moved since its box was worked out keeps it: a soldier standing still,
     // and every soldier at a query after a step that left it where the step's box was made for it.
     const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
-    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    const int count = m_nonStaticRigidBodies.size();
+    for (int i = 0; i < count; ++i) {
         btRigidBody* o = m_nonStaticRigidBodies[i];
+        // A crowd's bodies lie apart in memory: what is read of a body (its two poses, handle and
+        // activation state in its first four lines, then a Body's own records after Bullet's
+        // part) is asked for a few bodies ahead, so that the loop does not wait on each in turn.
+        if (i + 4 < count) {
+            const char* ahead = reinterpret_cast<const char*>(m_nonStaticRigidBodies[i + 4]);
+            for (int line = 0; line < 4; ++line) __builtin_prefetch(ahead + 64 * line);
+            for (int line = 0; line < 3; ++line) __builtin_prefetch(ahead + sizeof(btRigidBody) + 64 * line);
+        }
         if (!o->isActive()) continue;
         const btTransform& now = o->getWorldTransform();
         const btTransform& next = o->getInterpolationWorldTransform();

@@ -447,8 +447,17 @@ void World::Mirror() {
         e.version = v;
     }
 
-    for (auto& owned : bodies_) {
-        BodyEntry& b = *owned;
+    const size_t count = bodies_.size();
+    for (size_t k = 0; k < count; ++k) {
+        BodyEntry& b = *bodies_[k];
+        // The entries, and then their transforms and objects, asked for a few bodies ahead: a
+        // crowd's lie apart in memory.
+        if (k + 8 < count) __builtin_prefetch(bodies_[k + 8].get());
+        if (k + 4 < count) {
+            const BodyEntry& ahead = *bodies_[k + 4];
+            __builtin_prefetch(ahead.transform);
+            __builtin_prefetch(ahead.object);
+        }
         if (b.dirty || !b.proxy.inWorld) continue;
         const Transform& t = *b.transform;
         if (b.object->Layer() != b.proxy.layer) {
@@ -554,7 +563,22 @@ void World::WriteBack() {
                          [](const BodyEntry* a, const BodyEntry* b) { return a->depth < b->depth; });
         orderDirty_ = false;
     }
-    for (BodyEntry* b : writeOrder_) {
+    const size_t count = writeOrder_.size();
+    for (size_t k = 0; k < count; ++k) {
+        BodyEntry* b = writeOrder_[k];
+        // As in Mirror: the entries, then their Bullet poses, last poses and transforms, a few
+        // bodies ahead.
+        if (k + 8 < count) __builtin_prefetch(writeOrder_[k + 8]);
+        if (k + 4 < count) {
+            const BodyEntry* ahead = writeOrder_[k + 4];
+            if (const Body* rb = ahead->proxy.rb.get()) {
+                const char* pose = reinterpret_cast<const char*>(&rb->getWorldTransform());
+                __builtin_prefetch(pose);
+                __builtin_prefetch(pose + 64);
+            }
+            __builtin_prefetch(&ahead->lastPose);
+            __builtin_prefetch(ahead->transform);
+        }
         if (b->kinematic || !b->proxy.inWorld) continue;
         btRigidBody& rb = *b->proxy.rb;
         Transform& t = b->comp->transform();
