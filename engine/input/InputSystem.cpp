@@ -61,6 +61,7 @@ SDL_JoystickID g_activePad = -1;
 glm::vec2 g_rawStick{0.0f};
 // The modifier keys held through DeliverKey, as SDL keeps them for its own events.
 Uint16 g_deliveredMods = 0;
+bool g_followDisplayFocus = true;
 
 // Window units to pixels (they differ on high-DPI screens).
 glm::vec2 ToPixels(Uint32 windowId, float x, float y) {
@@ -113,6 +114,8 @@ bool InputSystem::DeliverKey(Key key, bool down) {
     HandleSdlEvent(event);
     return true;
 }
+
+void InputSystem::FollowDisplayFocus(bool follow) { g_followDisplayFocus = follow; }
 
 void InputSystem::DeliverFocus(bool focused) {
     SDL_Event event{};
@@ -249,7 +252,15 @@ void InputSystem::HandleSdlEvent(const SDL_Event& ev) {
 void InputSystem::BeginFrame() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
         SDL_Event ev;
-        while (SDL_PollEvent(&ev)) HandleSdlEvent(ev);
+        while (SDL_PollEvent(&ev)) {
+            const bool focus = ev.type == SDL_WINDOWEVENT && (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                                                              ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+            if (focus && !g_followDisplayFocus) {
+                log::Info("The display's focus change is left out");
+                continue;
+            }
+            HandleSdlEvent(ev);
+        }
     }
     input::ApplyFrame();
 }

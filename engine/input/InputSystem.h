@@ -23,6 +23,10 @@ public:
     static bool DeliverKey(Key key, bool down);
     // The window losing or gaining the keyboard focus, as SDL reports it.
     static void DeliverFocus(bool focused);
+    // Whether the display's own focus changes reach the game (they do unless turned off). Tests
+    // that share one display turn them off, since another test's window may take the focus at
+    // any frame, and give or take it with DeliverFocus.
+    static void FollowDisplayFocus(bool follow);
 };
 
 }  // namespace vk

@@ -117,6 +117,9 @@ void ShippedGame::Start() {
         windowOptions.vsync = false;
         window_ = render::Window::Create(windowOptions);
         if (!window_) GTEST_SKIP() << "no window with an OpenGL 3.3 context";
+        // The tests share one display: another test's window may take the focus at any frame.
+        // The game has it until a test takes it away with Focus().
+        InputSystem::FollowDisplayFocus(false);
         ASSERT_EQ(window_->DrawableSize(), options_.windowSize);
     } else {
         Input::SetScreenSize(options_.windowSize);
@@ -177,6 +180,7 @@ void ShippedGame::Quit() {
         engine_.reset();
     }
     window_.reset();
+    InputSystem::FollowDisplayFocus(true);
     game::SDKManager::ReplaceInstanceForTests(nullptr);   // before the stand-ins go
     platform_ = nullptr;
     Settings::Instance().Close();
