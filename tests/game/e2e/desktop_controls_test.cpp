@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "engine/core/Time.h"
@@ -133,6 +134,33 @@ TEST_P(DesktopTiming, LosingTheFocusPausesARunAndStopsItsTime) {
     EXPECT_TRUE(ShippedGame::Shown(ui.PageGame));
     game.RunFor(1.5);
     EXPECT_NE(ui.Counter->text, countdown);
+}
+
+// In a window the fixture leaves the shared display's focus changes out (another test's window
+// may take the focus at any frame), but a focus change the test delivers still pauses the run, and
+// one lost and found again in a single frame pauses it too.
+TEST_P(DesktopTiming, InAWindowTheFocusTheTestTakesStillPausesTheRun) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    ShippedGameOptions options = Options();
+    options.window = true;
+    ShippedGame game(options);
+    game.Launch();
+    if (::testing::Test::IsSkipped()) return;
+    game::UIManager& ui = game.Ui();
+    game.StartRun();
+    game.RunFor(1.0);
+    ASSERT_TRUE(ShippedGame::Shown(ui.PageGame));
+    game.RunFor(2.0);
+    EXPECT_TRUE(ShippedGame::Shown(ui.PageGame)) << "nothing but the test takes the focus away";
+
+    game.Focus(false);
+    game.Focus(true);
+    game.Step();
+    ASSERT_TRUE(ShippedGame::Shown(ui.PagePause)) << "the pause page opens";
+    EXPECT_EQ(vk::Time::TimeScale(), 0.0f);
+    game.Tap(ui.BtnResume);
+    EXPECT_TRUE(ShippedGame::Shown(ui.PageGame));
+    EXPECT_EQ(vk::Time::TimeScale(), 1.0f);
 }
 
 // The executable's --autoplay --quit-after: when the window loses its focus early in the run (a
