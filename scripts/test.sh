@@ -41,8 +41,9 @@ export LSAN_OPTIONS="suppressions=$here/tests/sanitizer/lsan.supp"
 # Leaks are looked for everywhere but in the test program's own windowed tests: there they could be
 # looked for only once the window has closed and the system has unloaded the display's GL driver,
 # whose leftovers then read as leaks in no known library. The app looks before its window closes.
+windowed='WindowShapes|InAWindow'
 (cd "$asan" && ASAN_OPTIONS="detect_leaks=0" run_ctest --output-on-failure --parallel "$jobs" --timeout 900 \
-  -L whole_game -R 'WindowShapes')
+  -L whole_game -R "$windowed")
 (cd "$asan" && ASAN_OPTIONS="detect_leaks=1" run_ctest --output-on-failure --parallel "$jobs" --timeout 900 \
-  -L whole_game -E 'WindowShapes')
+  -L whole_game -E "$windowed")
 exit "$suite"
