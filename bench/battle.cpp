@@ -120,16 +120,22 @@ struct Battle {
                 }
         return at.empty() ? 0.0 : double(packed) / double(at.size());
     }
-    // The share of the living soldiers still walking towards the mecha (not yet in reach of it).
-    static double Walking() {
-        int soldiers = 0, walking = 0;
+    // The share of the living soldiers still on their way to the mecha (not yet in reach of it),
+    // and the share standing on the way, held up by the ones ahead.
+    struct Moving {
+        double walking = 0.0, heldUp = 0.0;
+    };
+    static Moving Walking() {
+        int soldiers = 0, walking = 0, heldUp = 0;
         for (auto& e : game::EnemySpawnManager::Instance()->enemies) {
             auto* soldier = dynamic_cast<game::EnemyManagerBaseHuman*>(e->EManager.Get());
             if (e->EnemyIsDead() || !soldier) continue;
             ++soldiers;
             walking += soldier->currFSMState == game::EnemyFSMState::Move;
+            heldUp += soldier->IsHeldUp();
         }
-        return soldiers > 0 ? double(walking) / double(soldiers) : 0.0;
+        if (soldiers == 0) return {};
+        return {double(walking) / double(soldiers), double(heldUp) / double(soldiers)};
     }
     static int Bullets() { return int(vk::GameObject::Find(game::ModelName::BulletArea)->transform().ChildCount()); }
     // Living soldiers fire extra shots (their own bullet routine) until `count` bullets fly.
@@ -161,6 +167,7 @@ void FrameWithCrowd(benchmark::State& state, int enemies, int tanks, int extraBu
     double touching = 0.0;  // pairs of colliders in contact after each timed frame, summed
     double packed = 0.0;    // Packed() and Walking() every 30th timed frame, summed
     double walking = 0.0;
+    double heldUp = 0.0;
     int frame = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -174,7 +181,9 @@ void FrameWithCrowd(benchmark::State& state, int enemies, int tanks, int extraBu
         touching += vk::Physics::TouchingPairCount();
         if (frame++ % 30 == 0) {
             packed += Battle::Packed();
-            walking += Battle::Walking();
+            const Battle::Moving moving = Battle::Walking();
+            walking += moving.walking;
+            heldUp += moving.heldUp;
         }
         state.ResumeTiming();
     }
@@ -190,6 +199,7 @@ void FrameWithCrowd(benchmark::State& state, int enemies, int tanks, int extraBu
     // the same whatever the crowd's size.
     state.counters["packed"] = frame > 0 ? packed / double((frame + 29) / 30) : 0.0;
     state.counters["walking"] = frame > 0 ? walking / double((frame + 29) / 30) : 0.0;
+    state.counters["held_up"] = frame > 0 ? heldUp / double((frame + 29) / 30) : 0.0;
 }
 
 void BM_Frame500SoldiersAnd1000Bullets(benchmark::State& state) { FrameWithCrowd(state, 500, 0, 1000); }

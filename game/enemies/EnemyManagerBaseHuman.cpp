@@ -37,6 +37,8 @@ void EnemyManagerBaseHuman::InitThisEnemy() {
     state->SetEnemyToAlive();
     // A new life may fire at once, whatever the last one was doing when it was put back.
     _canFire = true;
+    waitLeft_ = 0.0f;
+    StartStretch();
     PlayAnimation(ModelName::HAnime_Run);
     behavior_ = StartRoutine(AliveBehavior());
     gameObject().SetTag(ModelTag::Enemy);
@@ -80,18 +82,74 @@ vk::Routine EnemyManagerBaseHuman::AliveBehavior() {
 
 void EnemyManagerBaseHuman::StateSwitchToMove() {
     EnemyManager::StateSwitchToMove();
+    waitLeft_ = 0.0f;
+    StartStretch();
     PlayAnimation(ModelName::HAnime_Run);
 }
 
 void EnemyManagerBaseHuman::StateSwitchToIdle() {
     EnemyManager::StateSwitchToIdle();
+    waitLeft_ = 0.0f;
     PlayAnimation(ModelName::HAnime_Idle);
 }
 
+void EnemyManagerBaseHuman::StateSwitchToAttack() {
+    // It attacks from where it stands, as a soldier that ran into reach does.
+    if (IsHeldUp()) RunAgain();
+    EnemyManager::StateSwitchToAttack();
+}
+
 void EnemyManagerBaseHuman::RT_MoveToTarget() {
-    MoveForward();
-    LookAtTarget();
+    if (IsHeldUp()) {
+        LookAtTarget();
+        waitLeft_ -= vk::Time::DeltaTime();
+        const bool targetMoved =
+            target && Calculate2D::Distance2D(target->Position(), waitTargetAt_) > kHeldUpTargetMoves;
+        if (targetReachAttackRadius()) StateSwitchToAttack();
+        else if (waitLeft_ <= 0.0f || targetMoved) RunAgain();
+        return;
+    }
+    if (HeldUp()) {
+        StandAndWait();
+        LookAtTarget();
+    } else {
+        MoveForward();
+        LookAtTarget();
+    }
     if (targetReachAttackRadius()) StateSwitchToAttack();
+}
+
+void EnemyManagerBaseHuman::StartStretch() {
+    stretchFrom_ = transform().Position();
+    stretchDistance_ = 0.0f;
+    stretchSeconds_ = 0.0f;
+}
+
+bool EnemyManagerBaseHuman::HeldUp() {
+    if (stretchSeconds_ < kHeldUpCheckSeconds) return false;
+    // Pushed back counts as no progress; pushed aside round the one ahead, as progress.
+    glm::vec3 moved = transform().Position() - stretchFrom_;
+    moved.y = 0.0f;
+    const float progress = glm::dot(moved, transform().Forward()) > 0.0f ? glm::length(moved) : 0.0f;
+    const bool heldUp = progress < kHeldUpProgress * stretchDistance_;
+    StartStretch();
+    return heldUp;
+}
+
+void EnemyManagerBaseHuman::StandAndWait() {
+    waitLeft_ = kHeldUpWaitSeconds;
+    waitTargetAt_ = target ? target->Position() : transform().Position();
+    // Frozen like a soldier in reach: the ones behind are pushed off it, it is not pushed on.
+    if (rbSelf) rbSelf->SetConstraints(vk::RigidbodyConstraints::FreezeAll);
+    PlayAnimation(ModelName::HAnime_Idle);
+}
+
+void EnemyManagerBaseHuman::RunAgain() {
+    waitLeft_ = 0.0f;
+    if (rbSelf)
+        rbSelf->SetConstraints(vk::RigidbodyConstraints::FreezePositionY | vk::RigidbodyConstraints::FreezeRotation);
+    PlayAnimation(ModelName::HAnime_Run);
+    StartStretch();
 }
 
 void EnemyManagerBaseHuman::IT_IdleAroundTarget() {
@@ -100,9 +158,12 @@ void EnemyManagerBaseHuman::IT_IdleAroundTarget() {
 }
 
 void EnemyManagerBaseHuman::MoveForward() {
-    glm::vec3 p = transform().Position() + transform().Forward() * (MoveSpeed * vk::Time::DeltaTime());
+    const float step = MoveSpeed * vk::Time::DeltaTime();
+    glm::vec3 p = transform().Position() + transform().Forward() * step;
     p.y = 0.0f;
     transform().SetPosition(p);
+    stretchDistance_ += step;
+    stretchSeconds_ += vk::Time::DeltaTime();
 }
 
 void EnemyManagerBaseHuman::PlayAnimation(const std::string& stateName) {

@@ -6,6 +6,11 @@
 //
 // A soldier's bullets fly under "Area Bullets"; those still in flight (or showing their hit) when
 // the soldier goes back to the pool go back with it.
+//
+// A running soldier that has hardly got anywhere over a short stretch (queued behind others at
+// the front of a crowd, or running into a wall) stops and stands, facing its target, instead of
+// treading on the spot; it runs again after a while, or at once when its target moves away. It
+// stays in its move state meanwhile.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -32,6 +37,13 @@ public:
     static constexpr float kBulletLifetime = 3.0f;
     static constexpr float kHitEffectSeconds = 2.0f;
     static constexpr float kDeadDistance = 10000.0f;
+    // Running time over which a soldier's progress is judged, and the share of the distance it
+    // meant to run below which it counts as held up.
+    static constexpr float kHeldUpCheckSeconds = 0.15f;
+    static constexpr float kHeldUpProgress = 0.25f;
+    // How long a held-up soldier then stands at most, and how far its target may move meanwhile.
+    static constexpr float kHeldUpWaitSeconds = 1.0f;
+    static constexpr float kHeldUpTargetMoves = 1.0f;
 
     // Damage from the mecha's weapons, its foot and the allies. Nothing happens once dead.
     void GetDamage(int damage);
@@ -41,6 +53,8 @@ public:
     void SetEnemyDead(const glm::vec3& dir);
 
     bool IsDead() const { return !state || state->EnemyIsDead(); }
+    // Standing in its move state, held up by what is ahead of it.
+    bool IsHeldUp() const { return waitLeft_ > 0.0f; }
     size_t BulletsInFlight() const {
         return size_t(std::count_if(bullets_.begin(), bullets_.end(), [](const vk::PoolLoan& b) { return bool(b); }));
     }
@@ -50,6 +64,7 @@ public:
 
     void StateSwitchToMove() override;
     void StateSwitchToIdle() override;
+    void StateSwitchToAttack() override;
     void RT_MoveToTarget() override;
     void IT_IdleAroundTarget() override;
 
@@ -64,6 +79,12 @@ protected:
 private:
     void InitThisEnemy();
     void MoveForward();
+    // The stretch of running that progress is judged over starts again here.
+    void StartStretch();
+    // True once a stretch is over and the soldier got less far than kHeldUpProgress of it.
+    bool HeldUp();
+    void StandAndWait();
+    void RunAgain();
     void Die();
     vk::Routine Recycle();
     void PlayAnimation(const std::string& stateName);
@@ -76,6 +97,12 @@ private:
     // Taken from the pool and not yet returned, each held as its loan: one sent back by someone
     // else (the end of a run) reads as gone, also once it has been lent out again.
     std::vector<vk::PoolLoan> bullets_;
+    // The current stretch of running: where it began, how far and how long the soldier meant to run.
+    glm::vec3 stretchFrom_{0.0f};
+    float stretchDistance_ = 0.0f;
+    float stretchSeconds_ = 0.0f;
+    float waitLeft_ = 0.0f;          // seconds still to stand when held up; 0: running
+    glm::vec3 waitTargetAt_{0.0f};   // where the target was when the soldier stopped
 };
 
 }  // namespace game
