@@ -106,10 +106,10 @@ void EnemyManagerBaseHuman::RT_MoveToTarget() {
         const bool targetMoved =
             target && Calculate2D::Distance2D(target->Position(), waitTargetAt_) > kHeldUpTargetMoves;
         if (targetReachAttackRadius()) StateSwitchToAttack();
-        else if (waitLeft_ <= 0.0f || targetMoved) RunAgain();
+        else if (waitLeft_ <= 0.0f || targetMoved || GapNear()) RunAgain();
         return;
     }
-    if (HeldUp()) {
+    if (HeldUp() && !GapNear()) {
         StandAndWait();
         LookAtTarget();
     } else {
@@ -134,6 +134,11 @@ bool EnemyManagerBaseHuman::HeldUp() {
     const bool heldUp = progress < kHeldUpProgress * stretchDistance_;
     StartStretch();
     return heldUp;
+}
+
+bool EnemyManagerBaseHuman::GapNear() const {
+    const EnemySpawnManager* spawner = EnemySpawnManager::Instance();
+    return spawner && spawner->GapNear(transform().Position(), kHeldUpGapReach);
 }
 
 void EnemyManagerBaseHuman::StandAndWait() {
@@ -261,6 +266,7 @@ void EnemyManagerBaseHuman::SetEnemyDead(const glm::vec3& dir) {
 }
 
 void EnemyManagerBaseHuman::Die() {
+    if (EnemySpawnManager* spawner = EnemySpawnManager::Instance()) spawner->NoteGap(transform().Position());
     if (rbSelf) rbSelf->SetConstraints(vk::RigidbodyConstraints::FreezeAll);
     if (selfCollider_) selfCollider_->SetEnabled(false);
     StartRoutine(Recycle());

@@ -9,8 +9,8 @@
 //
 // A running soldier that has hardly got anywhere over a short stretch (queued behind others at
 // the front of a crowd, or running into a wall) stops and stands, facing its target, instead of
-// treading on the spot; it runs again after a while, or at once when its target moves away. It
-// stays in its move state meanwhile.
+// treading on the spot; it runs again after a while, or at once when its target moves away or a
+// soldier near it falls. It stays in its move state meanwhile.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -42,8 +42,10 @@ public:
     static constexpr float kHeldUpCheckSeconds = 0.15f;
     static constexpr float kHeldUpProgress = 0.25f;
     // How long a held-up soldier then stands at most, and how far its target may move meanwhile.
-    static constexpr float kHeldUpWaitSeconds = 1.0f;
+    static constexpr float kHeldUpWaitSeconds = 2.0f;
     static constexpr float kHeldUpTargetMoves = 1.0f;
+    // A soldier falling this near a held-up one leaves it a gap to run into at once.
+    static constexpr float kHeldUpGapReach = 2.0f;
 
     // Damage from the mecha's weapons, its foot and the allies. Nothing happens once dead.
     void GetDamage(int damage);
@@ -83,6 +85,8 @@ private:
     void StartStretch();
     // True once a stretch is over and the soldier got less far than kHeldUpProgress of it.
     bool HeldUp();
+    // A soldier fell near it just now: the way may be clear.
+    bool GapNear() const;
     void StandAndWait();
     void RunAgain();
     void Die();

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/services/Pool.h"
 #include "engine/services/Random.h"
@@ -167,6 +168,22 @@ void EnemySpawnManager::GoPreviousNode() {
     --spawnPointsIndex_;
     if (SpawnPoints[spawnPointsIndex_])
         spawnCollider_ = SpawnPoints[spawnPointsIndex_]->gameObject().GetComponent<vk::BoxCollider>();
+}
+
+void EnemySpawnManager::NoteGap(const glm::vec3& at) {
+    const double now = vk::Time::Elapsed();
+    std::erase_if(gaps_, [&](const Gap& g) { return !(now - g.time <= kGapSeconds); });
+    gaps_.push_back({now, {at.x, at.z}});
+}
+
+bool EnemySpawnManager::GapNear(const glm::vec3& at, float radius) const {
+    const double now = vk::Time::Elapsed();
+    for (const Gap& g : gaps_) {
+        if (!(now - g.time <= kGapSeconds)) continue;
+        const glm::vec2 d = g.at - glm::vec2(at.x, at.z);
+        if (glm::dot(d, d) <= radius * radius) return true;
+    }
+    return false;
 }
 
 }  // namespace game

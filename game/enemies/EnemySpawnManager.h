@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "game/core/Callback.h"
@@ -52,6 +54,12 @@ public:
     void GoNextNode();
     void GoPreviousNode();
 
+    // Where soldiers fell in the last kGapSeconds of game time: a soldier held up near one runs on
+    // into the gap.
+    static constexpr double kGapSeconds = 0.25;
+    void NoteGap(const glm::vec3& at);
+    bool GapNear(const glm::vec3& at, float radius) const;
+
     // Read-outs for tests.
     int SpawnCounter() const { return spawnCounter_; }
     int WaveCount() const { return int(spawnEnemyNum_.size()); }
@@ -77,6 +85,11 @@ private:
     int spawnTankCounter_ = 0;
     vk::Ref<vk::BoxCollider> spawnCollider_;
     int spawnCounter_ = 0;
+    struct Gap {
+        double time;
+        glm::vec2 at;   // ground x, z
+    };
+    std::vector<Gap> gaps_;
 };
 
 }  // namespace game

@@ -78,7 +78,8 @@ TEST_P(HeldUp, HeldUpSoldierRunsAgainAtOnceWhenItsTargetMoves) {
 }
 
 // A queue: the first soldier reached its attack radius and stands firing; the one behind runs into
-// its back, stops there without standing inside it, and attacks once it is in reach itself.
+// its back and stops there without standing inside it, until the first falls; then it runs on at
+// once and attacks from its reach.
 TEST_P(HeldUp, SoldierQueuedBehindAnotherStandsClearOfIt) {
     tuning.randomMoveSpeed = {6.0f, 6.0f};
     tuning.attackRadius = 4.0f;
@@ -92,12 +93,15 @@ TEST_P(HeldUp, SoldierQueuedBehindAnotherStandsClearOfIt) {
     EXPECT_EQ(back->currFSMState, EnemyFSMState::Move);
     for (int i = 0; i < 4; ++i) {   // over waits and tries again
         RunFor(0.5f);
-        const glm::vec3 d = back->transform().Position() - front->transform().Position();
+        // Where each stood as drawn: after the physics step, before the next step's run.
+        const glm::vec3 d = back->state->enemyPivotPos - front->state->enemyPivotPos;
         EXPECT_GT(glm::length(glm::vec2(d.x, d.z)), 0.9f * reach) << "not inside the one ahead";
         EXPECT_NE(back->currFSMState, EnemyFSMState::Attack) << "out of reach, it does not attack";
     }
-    front->GetDamage(100);   // a gap opens: the one behind runs on into reach
-    ASSERT_TRUE(RunUntil(2.5f, [&] { return back->currFSMState != EnemyFSMState::Move; }));
+    front->GetDamage(100);   // a gap opens: the one behind runs on at once, into reach
+    RunFor(0.1f);
+    EXPECT_FALSE(back->IsHeldUp());
+    ASSERT_TRUE(RunUntil(1.0f, [&] { return back->currFSMState != EnemyFSMState::Move; }));
     EXPECT_FALSE(back->IsHeldUp());
     EXPECT_LE(game::Calculate2D::Distance2D(back->transform().Position(), back->target->Position()),
               tuning.attackRadius + 1e-3f);
