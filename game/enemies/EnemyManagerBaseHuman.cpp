@@ -144,8 +144,12 @@ bool EnemyManagerBaseHuman::GapNear() const {
 void EnemyManagerBaseHuman::StandAndWait() {
     waitLeft_ = kHeldUpWaitSeconds;
     waitTargetAt_ = target ? target->Position() : transform().Position();
-    // Frozen like a soldier in reach: the ones behind are pushed off it, it is not pushed on.
-    if (rbSelf) rbSelf->SetConstraints(vk::RigidbodyConstraints::FreezeAll);
+    // Frozen like a soldier in reach: the ones behind are pushed off it, it is not pushed on. It
+    // sleeps at once, as one in reach does after a while (its next step wakes it).
+    if (rbSelf) {
+        rbSelf->SetConstraints(vk::RigidbodyConstraints::FreezeAll);
+        rbSelf->Sleep();
+    }
     PlayAnimation(ModelName::HAnime_Idle);
 }
 
