@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/services/Pool.h"
 #include "engine/services/Random.h"
@@ -38,6 +39,7 @@ void EnemyManagerBaseHuman::InitThisEnemy() {
     // A new life may fire at once, whatever the last one was doing when it was put back.
     _canFire = true;
     waitLeft_ = 0.0f;
+    queuedKnown_ = false;
     StartStretch();
     PlayAnimation(ModelName::HAnime_Run);
     behavior_ = StartRoutine(AliveBehavior());
@@ -131,9 +133,32 @@ bool EnemyManagerBaseHuman::HeldUp() {
     glm::vec3 moved = transform().Position() - stretchFrom_;
     moved.y = 0.0f;
     const float progress = glm::dot(moved, transform().Forward()) > 0.0f ? glm::length(moved) : 0.0f;
-    const bool heldUp = progress < kHeldUpProgress * stretchDistance_;
+    bool heldUp = progress < kHeldUpProgress * stretchDistance_;
+    if (heldUp) {
+        // Still where a soldier ahead held it up last time: held up by the queue again.
+        const glm::vec3 at = transform().Position();
+        heldUp = (queuedKnown_ && Calculate2D::Distance2D(at, queuedAt_) < kHeldUpSameSpot) || SoldierAhead();
+        queuedKnown_ = heldUp;
+        queuedAt_ = at;
+    }
     StartStretch();
     return heldUp;
+}
+
+bool EnemyManagerBaseHuman::SoldierAhead() const {
+    // Only a queue makes it stand: one held up by a wall, a building or the mecha keeps pushing
+    // along it, and so finds its way round.
+    const vk::Transform& t = transform();
+    vk::CapsuleCollider* capsule = selfCollider_.Get();
+    const float radius = capsule ? capsule->Radius() : 0.5f;
+    const glm::vec3 centre = capsule ? t.TransformPoint(capsule->Center()) : t.Position() + glm::vec3(0.0f, 1.0f, 0.0f);
+    for (vk::Collider* c : vk::Physics::OverlapSphere(centre + t.Forward() * (1.5f * radius), radius,
+                                                      vk::Physics::kAllLayers, vk::QueryTriggers::Ignore)) {
+        const vk::GameObject& other = c->gameObject();
+        if (&other != &gameObject() && other.CompareTag(ModelTag::Enemy) && other.GetComponent<EnemyManagerBaseHuman>())
+            return true;
+    }
+    return false;
 }
 
 bool EnemyManagerBaseHuman::GapNear() const {

@@ -7,9 +7,9 @@
 // A soldier's bullets fly under "Area Bullets"; those still in flight (or showing their hit) when
 // the soldier goes back to the pool go back with it.
 //
-// A running soldier that has hardly got anywhere over a short stretch (queued behind others at
-// the front of a crowd, or running into a wall) stops and stands, facing its target, instead of
-// treading on the spot; it runs again after a while, or at once when its target moves away or a
+// A running soldier that has hardly got anywhere over a short stretch with another soldier just
+// ahead of it (queued behind others at the front of a crowd) stops and stands, facing its target,
+// instead of treading on the spot; it runs again after a while, or at once when its target moves away or a
 // soldier near it falls. It stays in its move state meanwhile.
 #include <algorithm>
 #include <string>
@@ -46,6 +46,9 @@ public:
     static constexpr float kHeldUpTargetMoves = 1.0f;
     // A soldier falling this near a held-up one leaves it a gap to run into at once.
     static constexpr float kHeldUpGapReach = 2.0f;
+    // Held up again this near where a soldier ahead held it up last time, it is taken to be the
+    // same queue without looking again.
+    static constexpr float kHeldUpSameSpot = 0.25f;
 
     // Damage from the mecha's weapons, its foot and the allies. Nothing happens once dead.
     void GetDamage(int damage);
@@ -83,8 +86,10 @@ private:
     void MoveForward();
     // The stretch of running that progress is judged over starts again here.
     void StartStretch();
-    // True once a stretch is over and the soldier got less far than kHeldUpProgress of it.
+    // True once a stretch is over and the soldier got less far than kHeldUpProgress of it, with
+    // another soldier just ahead of it.
     bool HeldUp();
+    bool SoldierAhead() const;
     // A soldier fell near it just now: the way may be clear.
     bool GapNear() const;
     void StandAndWait();
@@ -107,6 +112,8 @@ private:
     float stretchSeconds_ = 0.0f;
     float waitLeft_ = 0.0f;          // seconds still to stand when held up; 0: running
     glm::vec3 waitTargetAt_{0.0f};   // where the target was when the soldier stopped
+    glm::vec3 queuedAt_{0.0f};       // where a soldier ahead last held it up, when queuedKnown_
+    bool queuedKnown_ = false;
 };
 
 }  // namespace game
