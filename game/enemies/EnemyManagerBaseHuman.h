@@ -40,9 +40,9 @@ public:
     // Running time over which a soldier's progress is judged, and the share of the distance it
     // meant to run below which it counts as held up.
     static constexpr float kHeldUpCheckSeconds = 0.15f;
-    static constexpr float kHeldUpProgress = 0.25f;
+    static constexpr float kHeldUpProgress = 0.1f;
     // How long a held-up soldier then stands at most, and how far its target may move meanwhile.
-    static constexpr float kHeldUpWaitSeconds = 2.0f;
+    static constexpr float kHeldUpWaitSeconds = 1.0f;
     static constexpr float kHeldUpTargetMoves = 1.0f;
     // A soldier falling this near a held-up one leaves it a gap to run into at once.
     static constexpr float kHeldUpGapReach = 2.0f;

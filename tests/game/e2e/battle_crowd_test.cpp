@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "content/scenes/battle.h"
 #include "content/templates/enemies.h"
 #include "content/templates/tanks.h"
+#include "engine/anim/Animator.h"
 #include "engine/input/Input.h"
 #include "engine/services/Pool.h"
 #include "engine/services/Random.h"
@@ -123,6 +126,61 @@ TEST_P(BattleCrowd, SoldiersStandApartInsideTheWallsAndOutOfTheTanks) {
     ASSERT_FALSE(touching.empty()) << "the crowd never packed";
     std::sort(touching.begin(), touching.end());
     EXPECT_LT(touching[touching.size() / 2], 2.0f * kSoldierRadius + 0.08f) << "packed soldiers keep a gap";
+}
+
+// Soldiers queued behind the ones in reach, with nowhere to go, stand and wait facing the mecha
+// instead of running on the spot; once it drives off they run after it at once.
+TEST_P(BattleCrowd, SoldiersQueuedBehindTheFrontStandInsteadOfRunningOnTheSpot) {
+    StartWithCrowd(300, 0);
+    game.RunFor(5.0);   // the ring closes in: the first are in reach, the rest queue behind them
+
+    struct Seen {
+        glm::vec3 at;
+        bool moving;   // in its move state (on its way, not in reach)
+        std::string playing;
+    };
+    const auto look = [] {
+        std::map<const game::EnemyManagerBaseHuman*, Seen> seen;
+        for (auto& e : game::EnemySpawnManager::Instance()->enemies)
+            if (auto* s = dynamic_cast<game::EnemyManagerBaseHuman*>(e->EManager.Get()); s && !e->EnemyIsDead())
+                seen[s] = {s->transform().Position(), s->currFSMState == game::EnemyFSMState::Move,
+                           s->anime->GetCurrentAnimatorStateInfo(0).name};
+        return seen;
+    };
+    // Over short windows: a soldier on its way that ran all through one and got less than a tenth
+    // as far as its speed takes it ran on the spot; one that stood idle all through it waited.
+    struct Count {
+        int onTheWay = 0, runningOnTheSpot = 0, waiting = 0;
+    };
+    const auto watch = [&](int windows) {
+        Count n;
+        for (int w = 0; w < windows; ++w) {
+            const auto before = look();
+            game.RunFor(0.25);
+            for (const auto& [s, now] : look()) {
+                const auto was = before.find(s);
+                if (was == before.end() || !was->second.moving || !now.moving) continue;
+                ++n.onTheWay;
+                const glm::vec3 d = now.at - was->second.at;
+                const bool ran = was->second.playing == "Run" && now.playing == "Run";
+                n.runningOnTheSpot += ran && glm::length(glm::vec2(d.x, d.z)) < 0.1f * s->MoveSpeed * 0.25f;
+                n.waiting += was->second.playing == "Idle" && now.playing == "Idle";
+            }
+        }
+        return n;
+    };
+
+    const Count queued = watch(12);
+    ASSERT_GT(queued.onTheWay, 0) << "every soldier reached the mecha: no queue formed";
+    EXPECT_GT(queued.waiting, queued.onTheWay / 10) << "the queue never stood and waited";
+    EXPECT_LT(queued.runningOnTheSpot, queued.onTheWay / 20) << "soldiers ran on the spot in the queue";
+
+    // The mecha drives off: the ones waiting run after it.
+    vk::Input::InjectStick(1.0f, 0.0f);
+    game.RunFor(0.5);
+    const Count chasing = watch(4);
+    vk::Input::InjectStick(0.0f, 0.0f);
+    EXPECT_LT(chasing.waiting, chasing.onTheWay / 20) << "soldiers stood while the mecha drove off";
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, BattleCrowd, ::testing::ValuesIn(vk::test::kFrameSteps), vk::test::FrameStepName);

@@ -87,6 +87,23 @@ TEST_P(Queue, HeldUpSoldierRunsAgainAtOnceWhenItsTargetMoves) {
     EXPECT_LT(back->transform().Position().z, z - 1.0f) << "it runs towards the target's new place";
 }
 
+// Its target moves and comes into its reach in the same frame: it attacks from where it stands,
+// neither waiting on nor running first.
+TEST_P(Queue, HeldUpSoldierWhoseTargetMovesIntoReachAttacksAtOnce) {
+    ASSERT_TRUE(RunUntil(3.0f, [&] { return back->IsHeldUp(); }));
+    RunFor(0.1f);
+    ASSERT_TRUE(back->IsHeldUp());
+    const glm::vec3 stood = back->transform().Position();
+    PlaceMecha(stood + glm::vec3(2.0f, 0.0f, 2.5f));   // moved more than a metre, and within 4 m of it
+    engine.Frame(last_ = steps_.Next());
+    EXPECT_FALSE(back->IsHeldUp());
+    EXPECT_NE(back->currFSMState, EnemyFSMState::Move);
+    RunFor(0.5f);
+    EXPECT_NE(back->currFSMState, EnemyFSMState::Move);
+    const glm::vec3 d = back->transform().Position() - stood;
+    EXPECT_LT(glm::length(glm::vec2(d.x, d.z)), 0.05f) << "it attacks from where it stood";
+}
+
 // Behind the first, the second stops without standing inside it, until the first falls; then it
 // runs on at once and attacks from its reach.
 TEST_P(Queue, HeldUpSoldierStandsClearOfTheOneAheadAndRunsOnWhenItFalls) {
