@@ -25,6 +25,13 @@ constexpr vk::RigidbodyConstraints kMoveConstraints =
 constexpr vk::RigidbodyConstraints kIdleConstraints = vk::RigidbodyConstraints::FreezeAll;
 }  // namespace
 
+void EnemyManager::SetMoveConstraints() {
+    if (rbSelf) rbSelf->SetConstraints(kMoveConstraints);
+}
+void EnemyManager::SetStandConstraints() {
+    if (rbSelf) rbSelf->SetConstraints(kIdleConstraints);
+}
+
 void EnemyManager::Awake() {
     GameWinEvent::Register({this, &EnemyManager::StopActions});
     GameFailEvent::Register({this, &EnemyManager::StopActions});
@@ -56,13 +63,13 @@ vk::Routine EnemyManager::AliveBehavior() { co_await vk::NextFrame(); }
 void EnemyManager::StateSwitchToMove() {
     currFSMState = EnemyFSMState::Move;
     OnAliveBehaviourUpdate = &EnemyManager::RT_MoveToTarget;
-    if (rbSelf) rbSelf->SetConstraints(kMoveConstraints);
+    SetMoveConstraints();
 }
 
 void EnemyManager::StateSwitchToIdle() {
     currFSMState = EnemyFSMState::Idle;
     OnAliveBehaviourUpdate = &EnemyManager::IT_IdleAroundTarget;
-    if (rbSelf) rbSelf->SetConstraints(kIdleConstraints);
+    SetStandConstraints();
 }
 
 void EnemyManager::StateSwitchToAttack() {
@@ -225,7 +232,7 @@ void EnemyManager::DeadAndDropExp() {
 }
 
 void EnemyManager::StopActions() {
-    if (rbSelf) rbSelf->SetConstraints(kIdleConstraints);
+    SetStandConstraints();
     StopAllRoutines();
 }
 

@@ -80,6 +80,9 @@ public:
     void OnDestroy() override;
 
 protected:
+    // rbSelf's constraints in the move state (upright, on the ground), and standing (fixed in place).
+    void SetMoveConstraints();
+    void SetStandConstraints();
     // The step routine: once at once, then after the end of every frame.
     virtual vk::Routine AliveBehavior();
     virtual vk::Routine FireOneBullet();

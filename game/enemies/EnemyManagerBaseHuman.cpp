@@ -111,13 +111,9 @@ void EnemyManagerBaseHuman::RT_MoveToTarget() {
         else if (waitLeft_ <= 0.0f || targetMoved || GapNear()) RunAgain();
         return;
     }
-    if (HeldUp() && !GapNear()) {
-        StandAndWait();
-        LookAtTarget();
-    } else {
-        MoveForward();
-        LookAtTarget();
-    }
+    if (HeldUp() && !GapNear()) StandAndWait();
+    else MoveForward();
+    LookAtTarget();
     if (targetReachAttackRadius()) StateSwitchToAttack();
 }
 
@@ -171,17 +167,14 @@ void EnemyManagerBaseHuman::StandAndWait() {
     waitTargetAt_ = target ? target->Position() : transform().Position();
     // Frozen like a soldier in reach: the ones behind are pushed off it, it is not pushed on. It
     // sleeps at once, as one in reach does after a while (its next step wakes it).
-    if (rbSelf) {
-        rbSelf->SetConstraints(vk::RigidbodyConstraints::FreezeAll);
-        rbSelf->Sleep();
-    }
+    SetStandConstraints();
+    if (rbSelf) rbSelf->Sleep();
     PlayAnimation(ModelName::HAnime_Idle);
 }
 
 void EnemyManagerBaseHuman::RunAgain() {
     waitLeft_ = 0.0f;
-    if (rbSelf)
-        rbSelf->SetConstraints(vk::RigidbodyConstraints::FreezePositionY | vk::RigidbodyConstraints::FreezeRotation);
+    SetMoveConstraints();
     PlayAnimation(ModelName::HAnime_Run);
     StartStretch();
 }

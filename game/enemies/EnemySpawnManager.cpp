@@ -170,16 +170,18 @@ void EnemySpawnManager::GoPreviousNode() {
         spawnCollider_ = SpawnPoints[spawnPointsIndex_]->gameObject().GetComponent<vk::BoxCollider>();
 }
 
+bool EnemySpawnManager::Gap::FreshAt(double now) const { return now - time <= kGapSeconds; }
+
 void EnemySpawnManager::NoteGap(const glm::vec3& at) {
     const double now = vk::Time::Elapsed();
-    std::erase_if(gaps_, [&](const Gap& g) { return !(now - g.time <= kGapSeconds); });
+    std::erase_if(gaps_, [&](const Gap& g) { return !g.FreshAt(now); });
     gaps_.push_back({now, {at.x, at.z}});
 }
 
 bool EnemySpawnManager::GapNear(const glm::vec3& at, float radius) const {
     const double now = vk::Time::Elapsed();
     for (const Gap& g : gaps_) {
-        if (!(now - g.time <= kGapSeconds)) continue;
+        if (!g.FreshAt(now)) continue;
         const glm::vec2 d = g.at - glm::vec2(at.x, at.z);
         if (glm::dot(d, d) <= radius * radius) return true;
     }

@@ -88,6 +88,7 @@ private:
     struct Gap {
         double time;
         glm::vec2 at;   // ground x, z
+        bool FreshAt(double now) const;   // noted within kGapSeconds before now
     };
     std::vector<Gap> gaps_;
 };
