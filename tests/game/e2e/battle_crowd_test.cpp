@@ -183,6 +183,38 @@ TEST_P(BattleCrowd, SoldiersQueuedBehindTheFrontStandInsteadOfRunningOnTheSpot) 
     EXPECT_LT(chasing.waiting, chasing.onTheWay / 20) << "soldiers stood while the mecha drove off";
 }
 
+// Two things a waiting soldier runs on for come in one frame: the front he queues behind falls, and
+// the mecha drives off. Every one of them runs after it, none waits on.
+TEST_P(BattleCrowd, TheQueueRunsOnWhenTheFrontFallsAsTheMechaDrivesOff) {
+    StartWithCrowd(300, 0);
+    game.RunFor(6.0);
+    std::map<game::EnemyManagerBaseHuman*, glm::vec3> waiting;   // and where each stood
+    std::vector<game::EnemyManagerBaseHuman*> front;
+    for (auto& e : game::EnemySpawnManager::Instance()->enemies)
+        if (auto* s = dynamic_cast<game::EnemyManagerBaseHuman*>(e->EManager.Get()); s && !e->EnemyIsDead()) {
+            if (s->IsHeldUp()) waiting[s] = s->transform().Position();
+            else if (s->currFSMState != game::EnemyFSMState::Move) front.push_back(s);
+        }
+    ASSERT_FALSE(waiting.empty()) << "nobody queued";
+    ASSERT_FALSE(front.empty()) << "nobody reached the mecha";
+
+    for (auto* s : front) s->GetDamage(1000000);
+    vk::Input::InjectStick(1.0f, 0.0f);
+    game.Step();
+    game.RunFor(0.5);
+    vk::Input::InjectStick(0.0f, 0.0f);
+
+    int stillWaiting = 0, ran = 0;
+    for (const auto& [s, stood] : waiting) {
+        if (s->IsDead()) continue;
+        stillWaiting += s->IsHeldUp() && s->transform().Position() == stood;
+        const glm::vec3 d = s->transform().Position() - stood;
+        ran += glm::length(glm::vec2(d.x, d.z)) > 0.5f;
+    }
+    EXPECT_EQ(stillWaiting, 0) << "a soldier waited on where he stood";
+    EXPECT_GT(ran, int(waiting.size()) / 2) << "the queue did not run after the mecha";
+}
+
 INSTANTIATE_TEST_SUITE_P(Steps, BattleCrowd, ::testing::ValuesIn(vk::test::kFrameSteps), vk::test::FrameStepName);
 
 }  // namespace
